@@ -1,0 +1,22 @@
+// The console as a print target.
+#pragma once
+
+#include <string_view>
+
+namespace morvel {
+
+/// What the print channel needs of the screen when the print target is SCRN:.
+class ScreenWriter {
+ public:
+  virtual ~ScreenWriter() = default;
+  /// W: 80 or 40.
+  virtual int width() const = 0;
+  /// c: columns used left of the cursor on its row (0 in column 1).
+  virtual int columnsUsed() const = 0;
+  /// Shows the bytes as shown text (control codes acting as on the screen), without the fit rule.
+  virtual void showBytes(std::string_view bytes) = 0;
+  /// Shows a line end.
+  virtual void showLineEnd() = 0;
+};
+
+}  // namespace morvel

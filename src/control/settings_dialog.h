@@ -1,0 +1,13 @@
+// The questions asked before every print job.
+#pragma once
+
+#include "console/console.h"
+#include "control/print_settings.h"
+
+namespace morvel {
+
+/// Asks for each setting with its current value and stores the answers; chooses the label scheme
+/// and applies the width rule. Raises 6 for a number answer out of range.
+void runSettingsDialog(Console& console, PrintSettings& settings);
+
+}  // namespace morvel

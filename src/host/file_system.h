@@ -1,0 +1,70 @@
+// Drives and files of the host.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvel {
+
+/// Which host file a name reached: device and inode. Two names are the same file when their
+/// identities are equal and valid.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool valid = false;
+
+  bool sameFileAs(const FileIdentity& other) const {
+    return valid && other.valid && device == other.device && inode == other.inode;
+  }
+};
+
+/// A file open for reading.
+class InputFile {
+ public:
+  virtual ~InputFile() = default;
+  /// Reads up to `size` bytes into `buffer`; returns how many, 0 at the end of the file.
+  /// Raises 72 (or 71) for a failure of the host.
+  virtual size_t read(char* buffer, size_t size) = 0;
+  virtual FileIdentity identity() const = 0;
+};
+
+/// A new file open for writing.
+class OutputFile {
+ public:
+  virtual ~OutputFile() = default;
+  /// Writes all `size` bytes or raises 61 (no space), 70, 71 or 72. When it raises, the bytes of
+  /// the call that did reach the file stay there.
+  virtual void write(const char* data, size_t size) = 0;
+  /// Closes the file; raises as `write` does when the host reports a failure on closing.
+  /// Closing twice does nothing.
+  virtual void close() = 0;
+};
+
+/// The drives and their files. Drive 0 is the current directory; 1 to 25 are A to Y, each the
+/// host directory named by MORVEL_DRIVE_A ... MORVEL_DRIVE_Y (a drive without its variable, or
+/// whose directory is missing, raises 71). `hostName` is a plain file name (no "/", not empty,
+/// not "." or ".."); names are matched without regard to the case of ASCII letters, an exact match
+/// winning. All methods raise `ErrorCondition`s, mapped from errno by `conditionFromErrno`.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  /// Host names of the regular files of the drive, hidden ones (leading ".") left out, in the
+  /// order the directory lists them.
+  virtual std::vector<std::string> listFiles(int drive) = 0;
+  /// Opens the matching file for reading; 53 when there is none (or it is not a regular file).
+  virtual std::unique_ptr<InputFile> openRead(int drive, std::string_view hostName) = 0;
+  /// Replaces the matching file (or creates one with the name as given) by a new empty regular
+  /// file. Raises 55 before anything is touched when the existing entry is, through any link,
+  /// the file `outline`. Never writes through a symbolic link and touches no other file.
+  virtual std::unique_ptr<OutputFile> create(int drive, std::string_view hostName,
+                                             const FileIdentity& outline) = 0;
+};
+
+/// The real host file system.
+FileSystem& hostFileSystem();
+
+}  // namespace morvel

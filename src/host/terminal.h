@@ -1,0 +1,58 @@
+// The screen, keyboard and speaker the console runs on.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "host/key.h"
+
+namespace morvel {
+
+/// What the console needs of a terminal. The console keeps the screen model (25 rows by
+/// `columns()`, cursor, scrolling) and tells the terminal every change, so a terminal only mirrors
+/// it. Rows and columns are counted from 1. Implementations: the real terminal (ncursesw), batch
+/// mode (plain text on standard output, answers from standard input) and an in-memory one for tests.
+///
+/// Any waiting operation throws `TerminationSignal` (host/signals.h) when SIGTERM or SIGHUP
+/// arrives, so the job cycle can close its files and exit.
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+
+  /// Width W of the screen model, 80 or 40, fixed for the run.
+  virtual int columns() const = 0;
+  /// True when answers are typed key by key (the console runs its editor); false in batch mode,
+  /// where each answer is one line from `readEntry`.
+  virtual bool readsKeys() const = 0;
+
+  /// Byte `byte` (code page 437) now stands at (row, column).
+  virtual void drawChar(int row, int column, uint8_t byte) = 0;
+  /// Rows 1 to 24 moved up by one; row 24 is blank.
+  virtual void scrollTextArea() = 0;
+  /// All 25 rows are blank.
+  virtual void clearScreen() = 0;
+  /// A line end was shown (batch mode writes a newline; a screen needs nothing more).
+  virtual void lineEnd() = 0;
+  /// The cursor stands at (row, column); visible only while an answer is being typed.
+  virtual void placeCursor(int row, int column, bool visible) = 0;
+  /// Makes what was drawn visible (called before waiting for a key and at the end of output bursts).
+  virtual void flush() = 0;
+
+  /// Starts a tone; the console times it and calls `silence` or starts the next one.
+  virtual void sound(int hertz, int ticks) = 0;
+  virtual void silence() = 0;
+
+  /// Waits for the next key (keys typed ahead come first, in order).
+  virtual Key readKey() = 0;
+  /// The next waiting key, or nothing; never waits. Called once per printed heading, so with no
+  /// key waiting it must cost next to nothing (no system call).
+  virtual std::optional<Key> pollKey() = 0;
+  /// Batch mode: the next input line without its line end, cut to 255 bytes; nothing at the end
+  /// of input.
+  virtual std::optional<std::string> readEntry() = 0;
+  /// Consumes a pending Ctrl-Break (SIGINT); true when there was one.
+  virtual bool takeBreak() = 0;
+};
+
+}  // namespace morvel

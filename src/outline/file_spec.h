@@ -1,0 +1,34 @@
+// What a file or device name denotes.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace morvel {
+
+enum class Device { None, Keyboard, Screen, Cassette, Com1, Com2, Lpt1, Lpt2, Lpt3 };
+
+/// A device, or a disk file: drive 0 (current) or 1..25 (A..Y) and an 8 + 3 name filled with
+/// blanks.
+struct FileSpec {
+  Device device = Device::None;
+  int drive = 0;
+  std::array<char, 11> name{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+
+  bool isDevice() const { return device != Device::None; }
+  /// Same drive and same 11-byte name.
+  bool sameDiskFile(const FileSpec& other) const;
+};
+
+/// Interprets `name` by the file-name rules. Raises 52 "Bad file number" for a name they refuse
+/// and 64 "Bad file name" for COM1:/COM2: with more than 64 bytes after the colon; `operation`
+/// names the caller in the condition.
+FileSpec parseFileName(std::string_view name, const char* operation);
+
+/// The host file name of a disk file: the name part without filler, then "." and the extension
+/// without filler when it is not empty. Raises 52 when a host file name cannot hold it (empty,
+/// "/" inside, "." or "..").
+std::string hostFileName(const FileSpec& file, const char* operation);
+
+}  // namespace morvel

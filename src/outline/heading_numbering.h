@@ -1,0 +1,28 @@
+// Number labels of headings from per-level counters.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "control/print_settings.h"
+
+namespace morvel {
+
+/// One counter per outline level 1 to 20 (index 0 is level 1), and the level of the latest
+/// heading of level 1 or deeper. Default-constructed: every counter 1, previousLevel 0.
+struct LevelCounters {
+  std::array<int16_t, 20> counter{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  int16_t previousLevel = 0;
+
+  void reset() { *this = LevelCounters{}; }
+};
+
+/// Advances `counters` for a heading of `level` and writes its label into `label` (cleared
+/// first; empty for level 0 and while numbering is off; otherwise it ends in one blank).
+/// Raises 5 "Illegal function call" when the label cannot be formed (a code above 255, or a
+/// level above 20 with numbering on), after the counter update.
+void numberHeading(int16_t level, const PrintSettings& settings, LevelCounters& counters,
+                   std::string& label);
+
+}  // namespace morvel

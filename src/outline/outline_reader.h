@@ -1,0 +1,55 @@
+// Reads heading lines from the outline file.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "host/file_system.h"
+#include "host/printer_port.h"
+#include "outline/file_spec.h"
+#include "outline/heading_record.h"
+
+namespace morvel {
+
+/// The outline source of one job. Reads a disk file in 128-byte records through a bounded
+/// buffer, so an outline of any size is read in constant memory. Every failure is an
+/// `ErrorCondition` (see the methods).
+class OutlineReader final {
+ public:
+  /// `ports` tells which printer ports exist (a missing one is 68 before the direction is
+  /// looked at).
+  OutlineReader(FileSystem& files, PrinterPorts& ports);
+  OutlineReader(const OutlineReader&) = delete;
+  OutlineReader& operator=(const OutlineReader&) = delete;
+  ~OutlineReader();
+
+  /// Opens `name` for reading. Raises 52/64 (name rules), 54 (SCRN, LPTn), 68 (CAS1, COM1,
+  /// COM2, a missing port), 53 (no such file), 70/71/72/75 (host failures). The keyboard is
+  /// accepted. After a failed open nothing stays open.
+  void open(std::string_view name);
+  /// True when no byte is left, or the next byte is 26. Raises 5 for the keyboard.
+  bool atEnd();
+  /// The next line by the line rules (CR, LF runs, NUL dropped, 26, the 255-byte cut); raises
+  /// 62 when nothing is left.
+  std::string readLine();
+  /// Fills `heading` with the next heading and returns true, or returns false at the end of the
+  /// outline. Raises 5 for a negative level. Reuses `heading.text`'s storage.
+  bool nextHeading(HeadingRecord& heading);
+  /// Releases the source; does nothing when not open.
+  void close();
+
+  bool isOpen() const;
+  /// What was opened (valid while open).
+  const FileSpec& openedFile() const;
+  /// The host identity of the open disk file (invalid for a device or when closed).
+  FileIdentity openedIdentity() const;
+
+ private:
+  struct State;
+  FileSystem& files_;
+  PrinterPorts& ports_;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace morvel

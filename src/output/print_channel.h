@@ -1,0 +1,56 @@
+// Where a job's formatted outline goes: a printer port, the screen or a disk file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "console/screen_writer.h"
+#include "host/file_system.h"
+#include "host/printer_port.h"
+#include "outline/file_spec.h"
+#include "output/text_output.h"
+
+namespace morvel {
+
+class OutlineReader;
+
+/// The print channel. One object lives for the whole run and is opened once per job; it keeps
+/// each printer port's column from one job to the next. Every failure is an `ErrorCondition`.
+class PrintChannel final : public TextOutput {
+ public:
+  /// `outline` is consulted on `open` so the open outline is never the print target.
+  PrintChannel(FileSystem& files, PrinterPorts& ports, ScreenWriter& screen,
+               const OutlineReader& outline);
+  PrintChannel(const PrintChannel&) = delete;
+  PrintChannel& operator=(const PrintChannel&) = delete;
+  ~PrintChannel() override;
+
+  /// Opens `target` for writing. Raises 52/64 (name rules), 54 (KYBD), 68 (CAS1, COM1, COM2, a
+  /// missing port), 55 (the open outline), 67 (the host refuses to create the file), 70/71/72/75.
+  void open(std::string_view target);
+  /// Raises 52 when not open; 24/25/27 from a printer; 61/70/71/72 from a disk file (after 61 the
+  /// file is closed, holding the records written before).
+  void writeText(std::string_view text) override;
+  void writeBlanks(int32_t count) override;
+  void endLine() override;
+  /// The byte 12 as a text; the column does not change.
+  void writeFormFeed();
+  /// Finishes the target: a disk file gets the mark 26 and zero filler to a whole record. Does
+  /// nothing when not open.
+  void close();
+
+  bool isOpen() const;
+
+ private:
+  struct State;
+  FileSystem& files_;
+  PrinterPorts& ports_;
+  ScreenWriter& screen_;
+  const OutlineReader& outline_;
+  std::array<int, 3> portColumn_{0, 0, 0};
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace morvel
