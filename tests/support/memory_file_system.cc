@@ -1,0 +1,162 @@
+#include "support/memory_file_system.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "control/error_condition.h"
+
+namespace morvel::testing {
+
+namespace {
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+class MemoryInput final : public InputFile {
+ public:
+  MemoryInput(std::shared_ptr<MemoryFileSystem::File> file,
+              std::optional<std::pair<size_t, int16_t>> failAt)
+      : file_(std::move(file)), failAt_(failAt) {}
+  size_t read(char* buffer, size_t size) override {
+    if (failAt_ && position_ >= failAt_->first) throw ErrorCondition(failAt_->second, "read");
+    size_t end = std::min(file_->bytes.size(), position_ + size);
+    if (failAt_) end = std::min(end, std::max(position_, failAt_->first));
+    size_t count = end - position_;
+    std::memcpy(buffer, file_->bytes.data() + position_, count);
+    position_ = end;
+    return count;
+  }
+  FileIdentity identity() const override { return {1, file_->inode, true}; }
+
+ private:
+  std::shared_ptr<MemoryFileSystem::File> file_;
+  std::optional<std::pair<size_t, int16_t>> failAt_;
+  size_t position_ = 0;
+};
+
+class MemoryOutput final : public OutputFile {
+ public:
+  MemoryOutput(std::shared_ptr<MemoryFileSystem::File> file, MemoryFileSystem& owner)
+      : file_(std::move(file)), owner_(owner) {}
+  void write(const char* data, size_t size) override {
+    if (closed_) throw ErrorCondition(cond::BadFileNumber, "write");
+    ++owner_.writeCalls;
+    if (owner_.writeFailsAt) {
+      size_t room = owner_.writeFailsAt->first > file_->bytes.size()
+                        ? owner_.writeFailsAt->first - file_->bytes.size()
+                        : 0;
+      if (size > room) {
+        file_->bytes.append(data, room);
+        throw ErrorCondition(owner_.writeFailsAt->second, "write");
+      }
+    }
+    file_->bytes.append(data, size);
+  }
+  void close() override { closed_ = true; }
+
+ private:
+  std::shared_ptr<MemoryFileSystem::File> file_;
+  MemoryFileSystem& owner_;
+  bool closed_ = false;
+};
+
+}  // namespace
+
+void MemoryFileSystem::addFile(int drive, const std::string& name, std::string bytes) {
+  auto& entries = drives_[drive];
+  auto file = std::make_shared<File>(File{name, std::move(bytes), nextInode_++});
+  for (Entry& e : entries) {
+    if (e.name == name) {
+      e.file = file;
+      return;
+    }
+  }
+  entries.push_back({name, file});
+}
+
+void MemoryFileSystem::addDrive(int drive) { drives_[drive]; }
+
+void MemoryFileSystem::addLink(int drive, const std::string& alias, const std::string& target) {
+  auto& entries = drives_[drive];
+  for (Entry& e : entries) {
+    if (e.name == target) {
+      entries.push_back({alias, e.file});
+      return;
+    }
+  }
+}
+
+std::optional<std::string> MemoryFileSystem::contents(int drive, const std::string& name) const {
+  auto it = drives_.find(drive);
+  if (it == drives_.end()) return std::nullopt;
+  for (const Entry& e : it->second) {
+    if (e.name == name) return e.file->bytes;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> MemoryFileSystem::names(int drive) const {
+  std::vector<std::string> out;
+  auto it = drives_.find(drive);
+  if (it != drives_.end()) {
+    for (const Entry& e : it->second) out.push_back(e.name);
+  }
+  return out;
+}
+
+std::vector<MemoryFileSystem::Entry>& MemoryFileSystem::drive(int number, const char* operation) {
+  auto it = drives_.find(number);
+  if (it == drives_.end()) throw ErrorCondition(cond::DiskNotReady, operation);
+  return it->second;
+}
+
+MemoryFileSystem::Entry* MemoryFileSystem::find(std::vector<Entry>& entries,
+                                                std::string_view name) {
+  for (Entry& e : entries) {
+    if (e.name == name) return &e;
+  }
+  for (Entry& e : entries) {
+    if (sameIgnoringCase(e.name, name)) return &e;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> MemoryFileSystem::listFiles(int number) {
+  std::vector<std::string> out;
+  for (const Entry& e : drive(number, "listFiles")) {
+    if (!e.name.empty() && e.name[0] != '.') out.push_back(e.name);
+  }
+  return out;
+}
+
+std::unique_ptr<InputFile> MemoryFileSystem::openRead(int number, std::string_view hostName) {
+  Entry* e = find(drive(number, "open"), hostName);
+  if (!e) throw ErrorCondition(cond::FileNotFound, "open");
+  return std::make_unique<MemoryInput>(e->file, readFailsAt);
+}
+
+std::unique_ptr<OutputFile> MemoryFileSystem::create(int number, std::string_view hostName,
+                                                     const FileIdentity& outline) {
+  auto& entries = drive(number, "create");
+  Entry* e = find(entries, hostName);
+  if (e && outline.sameFileAs(FileIdentity{1, e->file->inode, true})) {
+    throw ErrorCondition(cond::FileAlreadyOpen, "create");
+  }
+  if (createFails) throw ErrorCondition(*createFails, "create");
+  auto file = std::make_shared<File>(File{std::string(hostName), {}, nextInode_++});
+  if (e) {
+    file->name = e->name;
+    e->file = file;  // a new file in place of the entry; a hard-linked twin keeps the old one
+  } else {
+    entries.push_back({std::string(hostName), file});
+  }
+  return std::make_unique<MemoryOutput>(file, *this);
+}
+
+}  // namespace morvel::testing

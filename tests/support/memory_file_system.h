@@ -1,0 +1,59 @@
+// An in-memory FileSystem for unit tests: drives of named files, with failures to inject.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/file_system.h"
+
+namespace morvel::testing {
+
+class MemoryFileSystem final : public FileSystem {
+ public:
+  struct File {
+    std::string name;
+    std::string bytes;
+    uint64_t inode;
+  };
+
+  /// Adds (or replaces) a file on `drive` (0 = current directory).
+  void addFile(int drive, const std::string& name, std::string bytes);
+  /// Makes `drive` exist (empty). Drive 0 always exists; others exist once given a file or this.
+  void addDrive(int drive);
+  /// A second directory entry `alias` for the file `target` (a hard link).
+  void addLink(int drive, const std::string& alias, const std::string& target);
+  /// The bytes of the file whose name is exactly `name`, or nothing.
+  std::optional<std::string> contents(int drive, const std::string& name) const;
+  /// Names on the drive, in insertion order.
+  std::vector<std::string> names(int drive) const;
+
+  /// Failures to inject: the next `create` raises `code`; an OutputFile raises `code` once the
+  /// file holds `limit` bytes (the bytes up to the limit are kept); reads raise `code` after
+  /// `limit` bytes have been read.
+  std::optional<int16_t> createFails;
+  std::optional<std::pair<size_t, int16_t>> writeFailsAt;
+  std::optional<std::pair<size_t, int16_t>> readFailsAt;
+  /// How many write calls the output files received (to check that output goes in large blocks).
+  size_t writeCalls = 0;
+
+  std::vector<std::string> listFiles(int drive) override;
+  std::unique_ptr<InputFile> openRead(int drive, std::string_view hostName) override;
+  std::unique_ptr<OutputFile> create(int drive, std::string_view hostName,
+                                     const FileIdentity& outline) override;
+
+ private:
+  struct Entry {
+    std::string name;
+    std::shared_ptr<File> file;
+  };
+  std::vector<Entry>& drive(int number, const char* operation);
+  Entry* find(std::vector<Entry>& entries, std::string_view name);
+
+  std::map<int, std::vector<Entry>> drives_{{0, {}}};
+  uint64_t nextInode_ = 1;
+};
+
+}  // namespace morvel::testing
