@@ -1,0 +1,30 @@
+#include "host/cp437.h"
+
+#include <gtest/gtest.h>
+
+namespace morvel {
+namespace {
+
+TEST(Cp437, GlyphsOfControlCodesAndHighBytes) {
+  struct Case {
+    uint8_t byte;
+    const char* glyph;
+  };
+  constexpr Case kCases[] = {{1, "☺"},   {3, "♥"},   {7, "•"},   {13, "♪"},  {27, "←"},
+                             {31, "▼"},  {'A', "A"}, {127, "⌂"}, {128, "Ç"}, {154, "Ü"},
+                             {176, "░"}, {196, "─"}, {219, "█"}, {225, "ß"}, {254, "■"}};
+  for (const Case& c : kCases) EXPECT_EQ(cp437Glyph(c.byte), c.glyph) << int(c.byte);
+}
+
+TEST(Cp437, Utf8TextKeepsLowBytesAndRoundTripsHighOnes) {
+  std::string out;
+  appendCp437AsUtf8(std::string_view("a\r\n\f\x80\xe1", 6), out);
+  EXPECT_EQ(out, "a\r\n\fÇß");
+  for (int byte = 32; byte < 256; ++byte) {
+    EXPECT_EQ(cp437FromCodePoint(cp437CodePoint(uint8_t(byte))), byte) << byte;
+  }
+  EXPECT_EQ(cp437FromCodePoint(U'€'), -1);
+}
+
+}  // namespace
+}  // namespace morvel
