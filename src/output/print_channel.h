@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -43,8 +44,18 @@ class PrintChannel final : public TextOutput {
 
   bool isOpen() const;
 
+  /// A disk file reaches the host in blocks of this many bytes (whole records); only the last
+  /// block, written on `close`, is shorter.
+  static constexpr size_t DiskBlockBytes = 64 * 1024;
+
  private:
   struct State;
+  enum class Kind;
+  void writeBytes(std::string_view text, const char* operation);
+  void sendToPrinter(std::string_view bytes, const char* operation);
+  void appendToDisk(const char* data, size_t size, const char* operation);
+  void writeDiskBlock(size_t size, const char* operation);
+  void dropDiskFile();
   FileSystem& files_;
   PrinterPorts& ports_;
   ScreenWriter& screen_;

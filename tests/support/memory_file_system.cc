@@ -58,6 +58,9 @@ class MemoryOutput final : public OutputFile {
     }
     file_->bytes.append(data, size);
   }
+  void truncate(uint64_t size) override {
+    if (size < file_->bytes.size()) file_->bytes.resize(size);
+  }
   void close() override { closed_ = true; }
 
  private:

@@ -1,0 +1,62 @@
+// In-memory printer ports for unit tests: each port records what it received, and its status
+// can be scripted byte by byte.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "host/printer_port.h"
+
+namespace morvel::testing {
+
+class MemoryPrinterPort final : public PrinterPort {
+ public:
+  /// Every byte that went out, over all jobs, in order (a failing byte is not among them).
+  std::string received;
+  /// The status after the byte with this index (counted over all bytes ever handed over);
+  /// bytes without an entry get 0x90 (selected, not busy).
+  std::map<size_t, uint8_t> statusAt;
+  size_t sendCalls = 0;
+  size_t jobsEnded = 0;
+
+  uint8_t send(std::string_view bytes, size_t& sent) override {
+    ++sendCalls;
+    uint8_t status = ReadyStatus;
+    for (sent = 0; sent < bytes.size(); ++sent) {
+      auto scripted = statusAt.find(handedOver_++);
+      status = scripted == statusAt.end() ? ReadyStatus : scripted->second;
+      if (status & (PrinterStatus::TimeOut | PrinterStatus::IoError)) return status;
+      received.push_back(bytes[sent]);
+    }
+    return status;
+  }
+  void endJob() override { ++jobsEnded; }
+
+ private:
+  static constexpr uint8_t ReadyStatus = 0x90;
+  size_t handedOver_ = 0;
+};
+
+/// LPT1 to LPT3, each present or absent as the test chooses.
+class MemoryPrinterPorts final : public PrinterPorts {
+ public:
+  /// Ports 1 to `count` exist.
+  explicit MemoryPrinterPorts(int count = 3) {
+    for (int n = 0; n < count && n < 3; ++n) ports_[n] = std::make_unique<MemoryPrinterPort>();
+  }
+  PrinterPort* port(int n) override { return printer(n); }
+  /// The fake behind port n (1 to 3), or nullptr when absent.
+  MemoryPrinterPort* printer(int n) {
+    return n >= 1 && n <= 3 ? ports_[n - 1].get() : nullptr;
+  }
+
+ private:
+  std::array<std::unique_ptr<MemoryPrinterPort>, 3> ports_;
+};
+
+}  // namespace morvel::testing
