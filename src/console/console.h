@@ -21,18 +21,19 @@ struct BreakRequested {};
 /// the fit rule, the answer editor, the listing, the key poll and the tones.
 class Console final : public ScreenWriter {
  public:
+  /// A console of `terminal.columns()` columns, blank, cursor at row 1, column 1, no tone.
   Console(Terminal& terminal, FileSystem& files, Clock& clock);
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
+  /// Blanks all 25 rows; cursor to row 1, column 1.
   void clearScreen();
   /// Raises 5 for a row outside 1..25 or a column outside 1..W; the cursor then stays.
   void placeCursor(int16_t row, int16_t column);
-  /// The fit rule, the text, and a line end when `lineEnd` is set.
-  void showText(std::string_view text, bool lineEnd = false);
+  /// The fit rule, the text, and a line end when `withLineEnd` is set.
+  void showText(std::string_view text, bool withLineEnd = false);
   /// The fit rule for the number text plus one blank, then both.
   void showNumber(int16_t value);
-  void showLineEnd();
   /// A sign position (blank or "-") and the digits: " 3", "-5".
   static std::string numberText(int16_t value);
   /// "? ", the answer editor (or one batch line), a line end, the split; "?Redo from start" and
@@ -57,8 +58,15 @@ class Console final : public ScreenWriter {
 
   /// The model's rows 1 to 25 as text (code page 437 bytes), for leaving the last screen visible.
   std::vector<std::string> rows() const;
+  /// The model's cursor (row 1..25, column 1..W).
   int cursorRow() const { return row_; }
   int cursorColumn() const { return column_; }
+  /// The end of the run: silences the tone and hands the last screen to the terminal, which is
+  /// restored. The console draws nothing afterwards.
+  void finish();
+
+  /// Length of a tone of `ticks` timer ticks (2048/1193180 s each), in microseconds.
+  static int64_t tickMicros(int ticks);
 
  private:
   Terminal& terminal_;
@@ -69,7 +77,40 @@ class Console final : public ScreenWriter {
   int column_ = 1;
   std::vector<std::string> cells_;  // 25 rows of width_ bytes
   int64_t toneEnds_ = 0;             // clock time at which the sounding tone stops
-  // More private state and helpers as the implementation needs.
+
+  // The answer being typed: where it began (the row moves up as the text area scrolls), the
+  // entry, the cursor index into it and the insert flag.
+  int anchorRow_ = 1;
+  int anchorColumn_ = 1;
+  std::string entry_;
+  size_t index_ = 0;
+  bool insert_ = false;
+  bool editing_ = false;
+
+  bool dirty_ = false;       // the model changed since the terminal was last flushed
+  int64_t lastFlush_ = 0;
+
+  void showChar(uint8_t byte);
+  void drawGlyph(uint8_t byte);
+  void showGlyphs(std::string_view text);
+  void advance();
+  void lineEnd();
+  void scrollTextArea();
+  void fitItem(size_t length);
+  void putCell(int row, int column, uint8_t byte);
+  void flush();
+  void waitForTone();
+  void startTone(int hertz, int ticks);
+  [[noreturn]] void showBreak();
+
+  std::string editEntry();
+  std::string readLineEntry();
+  void entryPosition(size_t index, int& row, int& column) const;
+  void bringIntoView(size_t index);
+  void drawEntry(size_t from, size_t blanksAfter);
+  void blankEntry(size_t from);
+  void typeCharacter(uint8_t byte);
+  void typeTab();
 };
 
 }  // namespace morvel

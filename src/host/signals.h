@@ -1,4 +1,5 @@
-// Signals from outside: Ctrl-Break (SIGINT) and the requests to end (SIGTERM, SIGHUP).
+// Signals from outside: Ctrl-Break (SIGINT), the requests to end (SIGTERM, SIGHUP) and the
+// wake-ups of the key poll (SIGIO, SIGWINCH).
 #pragma once
 
 namespace morvel {
@@ -9,13 +10,24 @@ struct TerminationSignal {
   int signalNumber;
 };
 
-/// Installs the handlers for SIGINT, SIGTERM and SIGHUP (after the terminal library's own).
+/// Installs the handlers for SIGINT, SIGTERM and SIGHUP (after the terminal library's own), without
+/// SA_RESTART so that a blocking read wakes up with EINTR.
 void installSignalHandlers();
 /// Consumes a pending SIGINT; true when there was one.
 bool takePendingBreak();
+/// True while a SIGINT is pending (nothing consumed).
+bool breakPending();
 /// The first SIGTERM/SIGHUP received, or 0.
 int pendingTermination();
 /// Throws `TerminationSignal` when one is pending.
 void checkTermination();
+
+/// Installs handlers for SIGIO and SIGWINCH that mark "input may be waiting" (SIGWINCH then runs
+/// the handler that was there before, the terminal library's). Both restart interrupted calls.
+void installInputWakeupHandlers();
+/// Consumes the "input may be waiting" mark; true when it was set. A plain memory read.
+bool takeInputWakeup();
+/// Sets the mark again (more input may be buffered after a key was read).
+void markInputWakeup();
 
 }  // namespace morvel

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/key.h"
 
@@ -53,6 +54,11 @@ class Terminal {
   virtual std::optional<std::string> readEntry() = 0;
   /// Consumes a pending Ctrl-Break (SIGINT); true when there was one.
   virtual bool takeBreak() = 0;
+
+  /// The end of the run: restores the terminal and leaves `rows` (the model's 25 rows, code page
+  /// 437 bytes) visible where full-screen mode would otherwise take them away. Flushes all output.
+  /// Nothing may be drawn afterwards.
+  virtual void finish(const std::vector<std::string>& rows) { (void)rows; }
 };
 
 }  // namespace morvel

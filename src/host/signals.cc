@@ -1,0 +1,78 @@
+// Signal handlers only set flags; everything else happens when the program looks at them.
+#include "host/signals.h"
+
+#include <signal.h>
+
+
+namespace morvel {
+
+namespace {
+
+volatile sig_atomic_t breakFlag = 0;
+volatile sig_atomic_t terminationSignal = 0;
+volatile sig_atomic_t inputWakeup = 0;
+struct sigaction previousWinch {};
+
+
+void onInterrupt(int) { breakFlag = 1; }
+
+void onTermination(int signalNumber) {
+  if (terminationSignal == 0) terminationSignal = signalNumber;
+}
+
+void onInput(int) { inputWakeup = 1; }
+
+void onWinch(int signalNumber) {
+  inputWakeup = 1;
+  if ((previousWinch.sa_flags & SA_SIGINFO) == 0 && previousWinch.sa_handler != SIG_DFL &&
+      previousWinch.sa_handler != SIG_IGN && previousWinch.sa_handler != nullptr) {
+    previousWinch.sa_handler(signalNumber);
+  }
+}
+
+void install(int signalNumber, void (*handler)(int), int flags, struct sigaction* previous) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(signalNumber, &action, previous);
+}
+
+}  // namespace
+
+void installSignalHandlers() {
+  install(SIGINT, onInterrupt, 0, nullptr);
+  install(SIGTERM, onTermination, 0, nullptr);
+  install(SIGHUP, onTermination, 0, nullptr);
+}
+
+bool takePendingBreak() {
+  if (breakFlag == 0) return false;
+  breakFlag = 0;
+  return true;
+}
+
+bool breakPending() { return breakFlag != 0; }
+
+int pendingTermination() { return terminationSignal; }
+
+void checkTermination() {
+  if (int signalNumber = terminationSignal; signalNumber != 0) {
+    throw TerminationSignal{signalNumber};
+  }
+}
+
+void installInputWakeupHandlers() {
+  install(SIGIO, onInput, SA_RESTART, nullptr);
+  install(SIGWINCH, onWinch, SA_RESTART, &previousWinch);
+}
+
+bool takeInputWakeup() {
+  if (inputWakeup == 0) return false;
+  inputWakeup = 0;
+  return true;
+}
+
+void markInputWakeup() { inputWakeup = 1; }
+
+}  // namespace morvel
