@@ -1,0 +1,269 @@
+// The drives and files of the Linux host: directories named by the environment, files matched
+// without regard to the case of ASCII letters.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+
+#include "host/file_system.h"
+#include "host/host_error.h"
+
+namespace morvel {
+
+namespace {
+
+constexpr const char* kListFiles = "FileSystem.listFiles";
+constexpr const char* kOpenRead = "FileSystem.openRead";
+constexpr const char* kCreate = "FileSystem.create";
+constexpr const char* kRead = "InputFile.read";
+constexpr const char* kWrite = "OutputFile.write";
+constexpr const char* kClose = "OutputFile.close";
+
+// Owns one open file descriptor.
+class Descriptor final {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  int release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_;
+};
+
+FileIdentity identityOf(const struct stat& st) {
+  return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), true};
+}
+
+class PosixInputFile final : public InputFile {
+ public:
+  PosixInputFile(int fd, FileIdentity identity) : fd_(fd), identity_(identity) {}
+  PosixInputFile(const PosixInputFile&) = delete;
+  PosixInputFile& operator=(const PosixInputFile&) = delete;
+
+  size_t read(char* buffer, size_t size) override {
+    for (;;) {
+      ssize_t count = ::read(fd_.get(), buffer, size);
+      if (count >= 0) return static_cast<size_t>(count);
+      if (errno != EINTR) throw conditionFromErrno(errno, kRead);
+    }
+  }
+  FileIdentity identity() const override { return identity_; }
+
+ private:
+  Descriptor fd_;
+  FileIdentity identity_;
+};
+
+class PosixOutputFile final : public OutputFile {
+ public:
+  explicit PosixOutputFile(int fd) : fd_(fd) {}
+  PosixOutputFile(const PosixOutputFile&) = delete;
+  PosixOutputFile& operator=(const PosixOutputFile&) = delete;
+
+  void write(const char* data, size_t size) override {
+    if (fd_.get() < 0) throw ErrorCondition(cond::BadFileNumber, kWrite);
+    while (size > 0) {
+      ssize_t count = ::write(fd_.get(), data, size);
+      if (count < 0) {
+        if (errno == EINTR) continue;
+        throw conditionFromErrno(errno, kWrite);
+      }
+      if (count == 0) throw ErrorCondition(cond::DiskMediaError, kWrite);  // no progress
+      data += count;
+      size -= static_cast<size_t>(count);
+    }
+  }
+
+  void close() override {
+    int fd = fd_.release();
+    if (fd < 0) return;
+    // On Linux the descriptor is gone even when close is interrupted; EINTR is no failure.
+    if (::close(fd) != 0 && errno != EINTR) throw conditionFromErrno(errno, kClose);
+  }
+
+ private:
+  Descriptor fd_;
+};
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// The open directory of a drive; a drive without its directory is not ready.
+int openDrive(int drive, const char* operation) {
+  const char* path = nullptr;
+  if (drive == 0) {
+    path = ".";
+  } else if (drive >= 1 && drive <= 25) {
+    char variable[] = "MORVEL_DRIVE_?";
+    variable[sizeof variable - 2] = static_cast<char>('A' + drive - 1);
+    path = std::getenv(variable);
+  }
+  if (path == nullptr || *path == '\0') throw ErrorCondition(cond::DiskNotReady, operation);
+  int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) throw ErrorCondition(cond::DiskNotReady, operation);
+    throw conditionFromErrno(errno, operation);
+  }
+  return fd;
+}
+
+// Calls `visit(name, type)` for every entry of the directory, "." and ".." left out.
+template <typename Visit>
+void forEachEntry(int directory, const char* operation, Visit visit) {
+  int copy = ::dup(directory);
+  if (copy < 0) throw conditionFromErrno(errno, operation);
+  DIR* stream = ::fdopendir(copy);
+  if (stream == nullptr) {
+    int error = errno;
+    ::close(copy);
+    throw conditionFromErrno(error, operation);
+  }
+  for (;;) {
+    errno = 0;
+    struct dirent* entry = ::readdir(stream);
+    if (entry == nullptr) break;
+    std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    visit(name, entry->d_type);
+  }
+  int error = errno;
+  ::closedir(stream);
+  if (error != 0) throw conditionFromErrno(error, operation);
+}
+
+bool isRegularFile(int directory, std::string_view name, unsigned char type) {
+  if (type == DT_REG) return true;
+  if (type != DT_LNK && type != DT_UNKNOWN) return false;
+  struct stat st;
+  return ::fstatat(directory, std::string(name).c_str(), &st, 0) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isDirectory(int directory, std::string_view name, unsigned char type) {
+  if (type != DT_UNKNOWN) return type == DT_DIR;
+  struct stat st;
+  return ::fstatat(directory, std::string(name).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+         S_ISDIR(st.st_mode);
+}
+
+// The entry that `name` denotes among those `accept` takes: the one spelt exactly so, else the
+// first that differs only in the case of ASCII letters.
+template <typename Accept>
+std::optional<std::string> findEntry(int directory, std::string_view name, const char* operation,
+                                     Accept accept) {
+  std::optional<std::string> match;
+  bool exact = false;
+  forEachEntry(directory, operation, [&](std::string_view entry, unsigned char type) {
+    if (exact || !sameIgnoringCase(entry, name)) return;
+    if (match && entry != name) return;
+    if (!accept(entry, type)) return;
+    match = std::string(entry);
+    exact = entry == name;
+  });
+  return match;
+}
+
+void checkPlainName(std::string_view name, const char* operation) {
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos ||
+      name.find('\0') != std::string_view::npos) {
+    throw ErrorCondition(cond::BadFileNumber, operation);
+  }
+}
+
+class PosixFileSystem final : public FileSystem {
+ public:
+  std::vector<std::string> listFiles(int drive) override {
+    Descriptor directory(openDrive(drive, kListFiles));
+    std::vector<std::string> names;
+    forEachEntry(directory.get(), kListFiles, [&](std::string_view name, unsigned char type) {
+      if (name[0] != '.' && isRegularFile(directory.get(), name, type)) {
+        names.emplace_back(name);
+      }
+    });
+    return names;
+  }
+
+  std::unique_ptr<InputFile> openRead(int drive, std::string_view hostName) override {
+    checkPlainName(hostName, kOpenRead);
+    Descriptor directory(openDrive(drive, kOpenRead));
+    std::optional<std::string> name =
+        findEntry(directory.get(), hostName, kOpenRead,
+                  [&](std::string_view entry, unsigned char type) {
+                    return isRegularFile(directory.get(), entry, type);
+                  });
+    if (!name) throw ErrorCondition(cond::FileNotFound, kOpenRead);
+    Descriptor file(::openat(directory.get(), name->c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) throw conditionFromErrno(errno, kOpenRead);
+    struct stat st;
+    if (::fstat(file.get(), &st) != 0) throw conditionFromErrno(errno, kOpenRead);
+    if (!S_ISREG(st.st_mode)) throw ErrorCondition(cond::FileNotFound, kOpenRead);
+    return std::make_unique<PosixInputFile>(file.release(), identityOf(st));
+  }
+
+  std::unique_ptr<OutputFile> create(int drive, std::string_view hostName,
+                                     const FileIdentity& outline) override {
+    checkPlainName(hostName, kCreate);
+    Descriptor directory(openDrive(drive, kCreate));
+    // Any entry but a directory can be replaced: a symbolic link is replaced, never followed.
+    std::optional<std::string> existing =
+        findEntry(directory.get(), hostName, kCreate,
+                  [&](std::string_view entry, unsigned char type) {
+                    return !isDirectory(directory.get(), entry, type);
+                  });
+    std::string name(hostName);
+    if (existing) {
+      struct stat st;
+      if (::fstatat(directory.get(), existing->c_str(), &st, 0) == 0 &&
+          outline.sameFileAs(identityOf(st))) {
+        throw ErrorCondition(cond::FileAlreadyOpen, kCreate);
+      }
+      if (::unlinkat(directory.get(), existing->c_str(), 0) != 0 && errno != ENOENT) {
+        throw creationFailure(errno);
+      }
+      name = *existing;
+    }
+    int fd = ::openat(directory.get(), name.c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) throw creationFailure(errno);
+    return std::make_unique<PosixOutputFile>(fd);
+  }
+
+ private:
+  // The host's named refusals keep their own conditions (no permission, read-only, no space,
+  // too many files); any other refusal to make the file (a directory in the way, say) is the
+  // platform refusing to create it.
+  static ErrorCondition creationFailure(int error) {
+    int16_t code = conditionCodeFromErrno(error);
+    if (code == cond::DiskMediaError && error != EIO) code = cond::TooManyFiles;
+    return ErrorCondition(code, kCreate);
+  }
+};
+
+}  // namespace
+
+FileSystem& hostFileSystem() {
+  static PosixFileSystem files;
+  return files;
+}
+
+}  // namespace morvel

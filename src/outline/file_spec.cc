@@ -1,0 +1,108 @@
+#include "outline/file_spec.h"
+
+#include <cstdint>
+
+#include "control/error_condition.h"
+#include "host/cp437.h"
+
+namespace morvel {
+
+namespace {
+
+struct DeviceName {
+  std::string_view name;
+  Device device;
+};
+
+constexpr DeviceName kDevices[] = {
+    {"KYBD", Device::Keyboard}, {"SCRN", Device::Screen}, {"CAS1", Device::Cassette},
+    {"COM1", Device::Com1},     {"COM2", Device::Com2},   {"LPT1", Device::Lpt1},
+    {"LPT2", Device::Lpt2},     {"LPT3", Device::Lpt3},
+};
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool equalsIgnoringCase(std::string_view typed, std::string_view upperName) {
+  if (typed.size() != upperName.size()) return false;
+  for (size_t i = 0; i < typed.size(); ++i) {
+    if (upper(typed[i]) != upperName[i]) return false;
+  }
+  return true;
+}
+
+// Slots 0-7 hold the name, 8-10 the extension.
+constexpr size_t kExtensionSlot = 8;
+constexpr size_t kSlots = 11;
+
+void fillSlots(std::string_view filePart, FileSpec& spec, const char* operation) {
+  size_t next = 0;
+  for (char c : filePart) {
+    if (next == kSlots) break;  // the rest is not even looked at
+    if (static_cast<unsigned char>(c) < 32) throw ErrorCondition(cond::BadFileNumber, operation);
+    if (c == '.') {
+      if (next == 0 || next > kExtensionSlot) throw ErrorCondition(cond::BadFileNumber, operation);
+      next = kExtensionSlot;  // the name part keeps its filler blanks
+      continue;
+    }
+    spec.name[next++] = c;
+  }
+}
+
+}  // namespace
+
+bool FileSpec::sameDiskFile(const FileSpec& other) const {
+  return !isDevice() && !other.isDevice() && drive == other.drive && name == other.name;
+}
+
+FileSpec parseFileName(std::string_view name, const char* operation) {
+  FileSpec spec;
+  std::string_view filePart = name;
+  if (size_t colon = name.find(':'); colon != std::string_view::npos) {
+    std::string_view prefix = name.substr(0, colon);
+    filePart = name.substr(colon + 1);
+    if (prefix.empty()) throw ErrorCondition(cond::BadFileNumber, operation);
+    if (prefix.size() == 1) {
+      char letter = upper(prefix[0]);
+      if (letter >= 'A' && letter <= 'Y') {
+        spec.drive = letter - 'A' + 1;
+      } else if (letter != '@') {
+        throw ErrorCondition(cond::BadFileNumber, operation);
+      }
+    } else {
+      for (const DeviceName& d : kDevices) {
+        if (equalsIgnoringCase(prefix, d.name)) spec.device = d.device;
+      }
+      if (!spec.isDevice()) throw ErrorCondition(cond::BadFileNumber, operation);
+    }
+  }
+
+  if (spec.device == Device::Com1 || spec.device == Device::Com2) {
+    if (filePart.size() > 64) throw ErrorCondition(cond::BadFileName, operation);
+    return spec;
+  }
+  fillSlots(filePart, spec, operation);
+  if (spec.isDevice()) spec.name.fill(' ');  // checked, then of no further use
+  return spec;
+}
+
+std::string hostFileName(const FileSpec& file, const char* operation) {
+  std::string_view all(file.name.data(), file.name.size());
+  std::string_view base = all.substr(0, kExtensionSlot);
+  std::string_view extension = all.substr(kExtensionSlot);
+  base = base.substr(0, base.find_last_not_of(' ') + 1);
+  extension = extension.substr(0, extension.find_last_not_of(' ') + 1);
+
+  // Bytes 128-255 are code page 437 letters; host names are UTF-8, as the listing shows them.
+  std::string host;
+  appendCp437AsUtf8(base, host);
+  if (!extension.empty()) {
+    host.push_back('.');
+    appendCp437AsUtf8(extension, host);
+  }
+  if (host.empty() || host == "." || host == ".." || host.find('/') != std::string::npos) {
+    throw ErrorCondition(cond::BadFileNumber, operation);
+  }
+  return host;
+}
+
+}  // namespace morvel

@@ -1,0 +1,205 @@
+#include "outline/outline_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "control/error_condition.h"
+#include "control/text_to_integer.h"
+
+namespace morvel {
+
+namespace {
+
+constexpr const char* kOpen = "OutlineReader.open";
+constexpr const char* kAtEnd = "OutlineReader.atEnd";
+constexpr const char* kReadLine = "OutlineReader.readLine";
+constexpr const char* kNextHeading = "OutlineReader.nextHeading";
+
+constexpr size_t kMaxLine = 255;
+// The host is read in blocks of whole 128-byte records, large enough that a read call costs
+// little per byte, small enough that memory stays bounded.
+constexpr size_t kBlockSize = 512 * 128;
+
+constexpr char kEndMark = 26;
+
+// Bytes that an ordinary run of line text stops at.
+constexpr std::array<bool, 256> kStopsRun = [] {
+  std::array<bool, 256> table{};
+  table[0] = table['\n'] = table['\r'] = table[static_cast<unsigned char>(kEndMark)] = true;
+  return table;
+}();
+
+const FileSpec kNoFile{};
+
+}  // namespace
+
+struct OutlineReader::State {
+  FileSpec spec;
+  std::unique_ptr<InputFile> file;  // null for the keyboard
+  FileIdentity identity;
+  std::vector<char> block;
+  size_t position = 0;
+  size_t filled = 0;
+  bool endOfData = false;
+  std::string line;  // the latest line, its storage kept from line to line
+
+  // Makes sure a byte is waiting unless the data has ended; false at the end of the data.
+  bool haveByte(const char* operation) {
+    while (position == filled) {
+      if (endOfData) return false;
+      size_t count = 0;
+      try {
+        count = file->read(block.data(), block.size());
+      } catch (const ErrorCondition& failure) {
+        throw ErrorCondition(failure.code(), operation);
+      }
+      position = 0;
+      filled = count;
+      if (count == 0) endOfData = true;
+    }
+    return true;
+  }
+
+  // The next byte other than 0 (the zeros before it dropped), not taken; -1 at the end of data.
+  int peekVisible(const char* operation) {
+    for (;;) {
+      if (!haveByte(operation)) return -1;
+      while (position < filled && block[position] == 0) ++position;
+      if (position < filled) return static_cast<unsigned char>(block[position]);
+    }
+  }
+
+  bool atEnd(const char* operation) {
+    return !haveByte(operation) || block[position] == kEndMark;
+  }
+
+  // The line rules. A byte 0 is dropped wherever it stands, so no rule ever sees it; the mark
+  // 26 is never taken, so it ends every later line as well.
+  void readLine(const char* operation) {
+    line.clear();
+    bool afterLineFeed = false;
+    while (line.size() < kMaxLine) {
+      int c = peekVisible(operation);
+      if (c < 0 || c == kEndMark) return;
+      if (afterLineFeed) {
+        if (c == '\n') {
+          line.push_back('\n');
+          ++position;
+          continue;
+        }
+        afterLineFeed = false;
+        if (c == '\r') {  // a carriage return right after line feeds stays in the line
+          line.push_back('\r');
+          ++position;
+          continue;
+        }
+      }
+      if (c == '\r') {
+        ++position;
+        if (peekVisible(operation) == '\n') ++position;
+        return;
+      }
+      if (c == '\n') {
+        line.push_back('\n');
+        ++position;
+        afterLineFeed = true;
+        continue;
+      }
+      size_t start = position;
+      size_t limit = std::min(filled, position + (kMaxLine - line.size()));
+      while (position < limit && !kStopsRun[static_cast<unsigned char>(block[position])]) {
+        ++position;
+      }
+      line.append(block.data() + start, position - start);
+    }
+  }
+};
+
+OutlineReader::OutlineReader(FileSystem& files, PrinterPorts& ports)
+    : files_(files), ports_(ports) {}
+
+OutlineReader::~OutlineReader() = default;
+
+void OutlineReader::open(std::string_view name) {
+  close();
+  auto state = std::make_unique<State>();
+  state->spec = parseFileName(name, kOpen);
+  switch (state->spec.device) {
+    case Device::Keyboard:
+      state_ = std::move(state);
+      return;
+    case Device::Lpt1:
+    case Device::Lpt2:
+    case Device::Lpt3: {
+      int port = 1 + static_cast<int>(state->spec.device) - static_cast<int>(Device::Lpt1);
+      if (ports_.port(port) == nullptr) throw ErrorCondition(cond::DeviceUnavailable, kOpen);
+      throw ErrorCondition(cond::BadFileMode, kOpen);
+    }
+    case Device::Screen:
+      throw ErrorCondition(cond::BadFileMode, kOpen);
+    case Device::Cassette:
+    case Device::Com1:
+    case Device::Com2:
+      throw ErrorCondition(cond::DeviceUnavailable, kOpen);
+    case Device::None:
+      break;
+  }
+
+  std::string hostName = hostFileName(state->spec, kOpen);
+  try {
+    state->file = files_.openRead(state->spec.drive, hostName);
+  } catch (const ErrorCondition& failure) {
+    throw ErrorCondition(failure.code(), kOpen);
+  }
+  state->identity = state->file->identity();
+  state->block.resize(kBlockSize);
+  state->line.reserve(kMaxLine);
+  state->haveByte(kOpen);  // the first record now, so that a failing disk fails the open
+  state_ = std::move(state);
+}
+
+bool OutlineReader::atEnd() {
+  if (!state_) throw ErrorCondition(cond::BadFileNumber, kAtEnd);
+  if (!state_->file) throw ErrorCondition(cond::IllegalFunctionCall, kAtEnd);
+  return state_->atEnd(kAtEnd);
+}
+
+std::string OutlineReader::readLine() {
+  if (!state_) throw ErrorCondition(cond::BadFileNumber, kReadLine);
+  if (!state_->file) throw ErrorCondition(cond::IllegalFunctionCall, kReadLine);
+  if (state_->atEnd(kReadLine)) throw ErrorCondition(cond::InputPastEnd, kReadLine);
+  state_->readLine(kReadLine);
+  return state_->line;
+}
+
+bool OutlineReader::nextHeading(HeadingRecord& heading) {
+  if (!state_) throw ErrorCondition(cond::BadFileNumber, kNextHeading);
+  if (!state_->file) throw ErrorCondition(cond::IllegalFunctionCall, kNextHeading);
+  if (state_->atEnd(kNextHeading)) return false;
+  state_->readLine(kNextHeading);
+  std::string_view line = state_->line;
+  if (line.empty() || line[0] != '.') return false;
+
+  std::string_view levelField = line.size() > 6 ? line.substr(6, 2) : std::string_view();
+  int16_t level = textToInteger(levelField);
+  if (level < 0) throw ErrorCondition(cond::IllegalFunctionCall, kNextHeading);
+
+  size_t separator = line.find("  ");
+  heading.level = level;
+  heading.text.assign(separator == std::string_view::npos ? line.substr(1)
+                                                          : line.substr(separator + 2));
+  return true;
+}
+
+void OutlineReader::close() { state_.reset(); }
+
+bool OutlineReader::isOpen() const { return state_ != nullptr; }
+
+const FileSpec& OutlineReader::openedFile() const { return state_ ? state_->spec : kNoFile; }
+
+FileIdentity OutlineReader::openedIdentity() const {
+  return state_ ? state_->identity : FileIdentity{};
+}
+
+}  // namespace morvel
