@@ -1,0 +1,379 @@
+// The real drives, on a private temporary directory.
+#include <fcntl.h>
+#include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "control/error_condition.h"
+#include "host/file_system.h"
+
+namespace morvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDriveB = 2;
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::string readAll(InputFile& file) {
+  std::string bytes;
+  char buffer[7];  // small on purpose: several reads per file
+  for (size_t n; (n = file.read(buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
+  return bytes;
+}
+
+int conditionOf(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const ErrorCondition& e) {
+    return e.code();
+  }
+  return 0;
+}
+
+// Runs `step` in a child process and gives its exit status (-1 when it died of a signal).
+int inChild(const std::function<int()>& step) {
+  pid_t child = fork();
+  if (child == 0) {
+    int status = 99;
+    try {
+      status = step();
+    } catch (...) {
+    }
+    _exit(status);  // never back into the test runner
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A child's report that it could not set up what the test needs.
+constexpr int kCannotSetUp = 200;
+
+class PosixFileSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/morvel-drive-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    drive_ = root_ / "b";
+    fs::create_directory(drive_);
+    setenv("MORVEL_DRIVE_B", drive_.c_str(), 1);
+    unsetenv("MORVEL_DRIVE_C");
+  }
+  void TearDown() override {
+    unsetenv("MORVEL_DRIVE_B");
+    unsetenv("MORVEL_DRIVE_C");
+    std::error_code ignored;
+    fs::permissions(drive_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(root_, ignored);
+  }
+
+  std::vector<std::string> sortedListing(int drive) {
+    std::vector<std::string> names = files_.listFiles(drive);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  FileSystem& files_ = hostFileSystem();
+  fs::path root_;
+  fs::path drive_;
+};
+
+TEST_F(PosixFileSystemTest, MatchesWithoutCaseAndPrefersTheExactName) {
+  writeFile(drive_ / "report.tlo", "lower");
+  EXPECT_EQ(readAll(*files_.openRead(kDriveB, "REPORT.TLO")), "lower");
+  EXPECT_EQ(readAll(*files_.openRead(kDriveB, "Report.Tlo")), "lower");
+
+  writeFile(drive_ / "REPORT.TLO", "upper");
+  EXPECT_EQ(readAll(*files_.openRead(kDriveB, "REPORT.TLO")), "upper");
+  EXPECT_EQ(readAll(*files_.openRead(kDriveB, "report.tlo")), "lower");
+
+  // Only regular files count: the exact name is a directory, the file differs in case.
+  fs::create_directory(drive_ / "x.tlo");
+  writeFile(drive_ / "X.TLO", "file");
+  EXPECT_EQ(readAll(*files_.openRead(kDriveB, "x.tlo")), "file");
+  fs::create_directory(drive_ / "dir.tlo");
+  EXPECT_EQ(conditionOf([&] { files_.openRead(kDriveB, "DIR.TLO"); }), cond::FileNotFound);
+  EXPECT_EQ(conditionOf([&] { files_.openRead(kDriveB, "none.tlo"); }), cond::FileNotFound);
+  // Letters beyond ASCII are not folded.
+  writeFile(drive_ / "\xc3\xa9t\xc3\xa9", "accent");
+  EXPECT_EQ(conditionOf([&] { files_.openRead(kDriveB, "\xc3\x89t\xc3\x89"); }),
+            cond::FileNotFound);
+  EXPECT_EQ(readAll(*files_.openRead(kDriveB, "\xc3\xa9T\xc3\xa9")), "accent");
+
+  fs::create_symlink("report.tlo", drive_ / "link.tlo");
+  EXPECT_EQ(readAll(*files_.openRead(kDriveB, "LINK.TLO")), "lower");
+}
+
+TEST_F(PosixFileSystemTest, IdentityIsTheHostFile) {
+  writeFile(drive_ / "o.tlo", "outline");
+  fs::create_hard_link(drive_ / "o.tlo", drive_ / "twin.tlo");
+  writeFile(drive_ / "other.tlo", "outline");
+  FileIdentity outline = files_.openRead(kDriveB, "o.tlo")->identity();
+  struct stat st;
+  ASSERT_EQ(stat((drive_ / "o.tlo").c_str(), &st), 0);
+  EXPECT_TRUE(outline.valid);
+  EXPECT_EQ(outline.inode, static_cast<uint64_t>(st.st_ino));
+  EXPECT_TRUE(files_.openRead(kDriveB, "TWIN.TLO")->identity().sameFileAs(outline));
+  EXPECT_FALSE(files_.openRead(kDriveB, "other.tlo")->identity().sameFileAs(outline));
+}
+
+TEST_F(PosixFileSystemTest, ListingShowsOnlyVisibleRegularFiles) {
+  writeFile(drive_ / "a.tlo", "");
+  writeFile(drive_ / "B.TXT", "x");
+  writeFile(drive_ / ".hidden", "x");
+  writeFile(drive_ / ".x.tlo", "x");
+  fs::create_directory(drive_ / "sub.tlo");
+  fs::create_symlink("a.tlo", drive_ / "link.tlo");
+  fs::create_symlink("missing", drive_ / "dangling.tlo");
+  fs::create_symlink("sub.tlo", drive_ / "dirlink");
+  EXPECT_EQ(sortedListing(kDriveB), (std::vector<std::string>{"B.TXT", "a.tlo", "link.tlo"}));
+
+  fs::remove_all(drive_);
+  fs::create_directory(drive_);
+  EXPECT_TRUE(files_.listFiles(kDriveB).empty());
+}
+
+TEST_F(PosixFileSystemTest, DrivesComeFromTheEnvironment) {
+  auto allThree = [&](int drive) {
+    return std::vector<int>{
+        conditionOf([&] { files_.listFiles(drive); }),
+        conditionOf([&] { files_.openRead(drive, "x.tlo"); }),
+        conditionOf([&] { files_.create(drive, "x.txt", FileIdentity{}); }),
+    };
+  };
+  const std::vector<int> notReady{cond::DiskNotReady, cond::DiskNotReady, cond::DiskNotReady};
+  EXPECT_EQ(allThree(3), notReady) << "unset MORVEL_DRIVE_C";
+  setenv("MORVEL_DRIVE_C", "", 1);
+  EXPECT_EQ(allThree(3), notReady) << "empty MORVEL_DRIVE_C";
+  setenv("MORVEL_DRIVE_C", (root_ / "absent").c_str(), 1);
+  EXPECT_EQ(allThree(3), notReady) << "missing directory";
+  writeFile(root_ / "plain", "");
+  setenv("MORVEL_DRIVE_C", (root_ / "plain").c_str(), 1);
+  EXPECT_EQ(allThree(3), notReady) << "a file, not a directory";
+  EXPECT_EQ(allThree(26), notReady) << "no drive beyond Y";
+
+  writeFile(drive_ / "x.tlo", "on b");
+  EXPECT_EQ(readAll(*files_.openRead(kDriveB, "x.tlo")), "on b");
+  EXPECT_EQ(conditionOf([&] { files_.openRead(1, "x.tlo"); }), cond::DiskNotReady)
+      << "MORVEL_DRIVE_A is unset in the tests";
+
+  // Drive 0 is the current directory.
+  fs::path here = fs::current_path();
+  fs::current_path(drive_);
+  std::vector<std::string> current = files_.listFiles(0);
+  std::string read = readAll(*files_.openRead(0, "X.TLO"));
+  fs::current_path(here);
+  EXPECT_EQ(current, std::vector<std::string>{"x.tlo"});
+  EXPECT_EQ(read, "on b");
+}
+
+TEST_F(PosixFileSystemTest, RefusesNamesThatLeaveTheDrive) {
+  fs::create_directory(drive_ / "sub");
+  writeFile(drive_ / "sub" / "x", "");
+  for (const char* name : {"", ".", "..", "sub/x", "../b/sub/x", "/etc/passwd"}) {
+    EXPECT_EQ(conditionOf([&] { files_.openRead(kDriveB, name); }), cond::BadFileNumber) << name;
+    EXPECT_EQ(conditionOf([&] { files_.create(kDriveB, name, FileIdentity{}); }),
+              cond::BadFileNumber)
+        << name;
+  }
+  EXPECT_TRUE(fs::exists(drive_ / "sub" / "x"));
+}
+
+TEST_F(PosixFileSystemTest, CreateMakesANewFileWithTheMatchingName) {
+  mode_t old = umask(022);
+  auto out = files_.create(kDriveB, "New.Txt", FileIdentity{});
+  umask(old);
+  out->write("abc", 3);
+  out->write(std::string(100000, 'z').data(), 100000);
+  out->close();
+  out->close();  // twice does nothing
+  EXPECT_EQ(readFile(drive_ / "New.Txt"), "abc" + std::string(100000, 'z'));
+  EXPECT_EQ(fs::status(drive_ / "New.Txt").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                fs::perms::others_read);
+  EXPECT_EQ(conditionOf([&] { out->write("x", 1); }), cond::BadFileNumber);
+
+  // An existing file is replaced under its own spelling, by an empty one.
+  writeFile(drive_ / "Report.txt", "old contents");
+  files_.create(kDriveB, "REPORT.TXT", FileIdentity{})->close();
+  EXPECT_EQ(sortedListing(kDriveB), (std::vector<std::string>{"New.Txt", "Report.txt"}));
+  EXPECT_EQ(readFile(drive_ / "Report.txt"), "");
+
+  // The exact spelling wins over a file that differs in case.
+  writeFile(drive_ / "report.txt", "exact");
+  files_.create(kDriveB, "report.txt", FileIdentity{})->close();
+  EXPECT_EQ(readFile(drive_ / "report.txt"), "");
+  EXPECT_EQ(sortedListing(kDriveB),
+            (std::vector<std::string>{"New.Txt", "Report.txt", "report.txt"}));
+}
+
+TEST_F(PosixFileSystemTest, CreateReplacesLinksWithoutTouchingTheirTargets) {
+  writeFile(root_ / "target", "keep me");
+  fs::create_symlink(root_ / "target", drive_ / "out.txt");
+  auto out = files_.create(kDriveB, "OUT.TXT", FileIdentity{});
+  out->write("new", 3);
+  out->close();
+  EXPECT_FALSE(fs::is_symlink(drive_ / "out.txt"));
+  EXPECT_EQ(readFile(drive_ / "out.txt"), "new");
+  EXPECT_EQ(readFile(root_ / "target"), "keep me");
+
+  // A dangling link is replaced as well, and nothing appears where it pointed.
+  fs::create_symlink(root_ / "nowhere", drive_ / "dangling.txt");
+  files_.create(kDriveB, "dangling.txt", FileIdentity{})->close();
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(drive_ / "dangling.txt")));
+  EXPECT_FALSE(fs::exists(root_ / "nowhere"));
+
+  // A hard-linked twin of another file: the entry gets a new file, the twin keeps its bytes.
+  writeFile(drive_ / "first.txt", "shared");
+  fs::create_hard_link(drive_ / "first.txt", drive_ / "second.txt");
+  files_.create(kDriveB, "second.txt", FileIdentity{})->close();
+  EXPECT_EQ(readFile(drive_ / "first.txt"), "shared");
+  EXPECT_EQ(readFile(drive_ / "second.txt"), "");
+}
+
+TEST_F(PosixFileSystemTest, CreateRefusesTheOpenOutlineThroughAnyName) {
+  const std::string bytes = ".ABCDE 1  heading\r\n\x1a";
+  writeFile(drive_ / "o.tlo", bytes);
+  fs::create_hard_link(drive_ / "o.tlo", drive_ / "hard.txt");
+  fs::create_symlink("o.tlo", drive_ / "soft.txt");
+  fs::create_symlink(drive_ / "o.tlo", root_ / "elsewhere");
+  setenv("MORVEL_DRIVE_C", root_.c_str(), 1);
+  auto input = files_.openRead(kDriveB, "o.tlo");
+  FileIdentity outline = input->identity();
+
+  struct Attempt {
+    int drive;
+    const char* name;
+  };
+  for (Attempt a : {Attempt{kDriveB, "O.TLO"}, Attempt{kDriveB, "hard.txt"},
+                    Attempt{kDriveB, "SOFT.TXT"}, Attempt{3, "elsewhere"}}) {
+    EXPECT_EQ(conditionOf([&] { files_.create(a.drive, a.name, outline); }),
+              cond::FileAlreadyOpen)
+        << a.name;
+  }
+  EXPECT_EQ(readFile(drive_ / "o.tlo"), bytes);
+  EXPECT_EQ(readFile(drive_ / "hard.txt"), bytes);
+  EXPECT_TRUE(fs::is_symlink(drive_ / "soft.txt"));
+  EXPECT_TRUE(fs::is_symlink(root_ / "elsewhere"));
+  EXPECT_EQ(readAll(*input), bytes);
+}
+
+TEST_F(PosixFileSystemTest, DirectoryInTheWayIsARefusalToCreate) {
+  fs::create_directory(drive_ / "out.txt");
+  EXPECT_EQ(conditionOf([&] { files_.create(kDriveB, "out.txt", FileIdentity{}); }),
+            cond::TooManyFiles);
+  EXPECT_TRUE(fs::is_directory(drive_ / "out.txt"));
+}
+
+TEST_F(PosixFileSystemTest, ReadOnlyDirectoryIsPermissionDenied) {
+  writeFile(drive_ / "old.txt", "old");
+  fs::permissions(drive_, fs::perms::owner_read | fs::perms::owner_exec |
+                              fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(root_, fs::perms::all & ~(fs::perms::group_write | fs::perms::others_write));
+  auto attempt = [&] {
+    return std::vector<int>{
+        conditionOf([&] { files_.create(kDriveB, "new.txt", FileIdentity{}); }),
+        conditionOf([&] { files_.create(kDriveB, "OLD.TXT", FileIdentity{}); }),
+    };
+  };
+  const std::vector<int> denied{cond::PermissionDenied, cond::PermissionDenied};
+  if (geteuid() != 0) {
+    EXPECT_EQ(attempt(), denied);
+  } else {
+    // Permission bits do not stop root: the attempt runs as the unprivileged user "nobody".
+    int status = inChild([&] {
+      if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) {
+        return kCannotSetUp;
+      }
+      return attempt() == denied ? 0 : 1;
+    });
+    if (status == kCannotSetUp) GTEST_SKIP() << "cannot become an unprivileged user";
+    EXPECT_EQ(status, 0);
+  }
+  EXPECT_EQ(readFile(drive_ / "old.txt"), "old");
+  EXPECT_FALSE(fs::exists(drive_ / "new.txt"));
+}
+
+// Mounts a tmpfs on the drive in a private mount namespace of a child process, so nothing is
+// left mounted whatever happens; `options` as for mount(8).
+int withTmpfsDrive(const fs::path& drive, const char* options, const std::function<int()>& step) {
+  return inChild([&] {
+    if (unshare(CLONE_NEWNS) != 0) return kCannotSetUp;
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return kCannotSetUp;
+    if (mount("tmpfs", drive.c_str(), "tmpfs", 0, options) != 0) return kCannotSetUp;
+    return step();
+  });
+}
+
+TEST_F(PosixFileSystemTest, ReadOnlyFileSystemIsWriteProtect) {
+  int status = withTmpfsDrive(drive_, "size=64k", [&] {
+    writeFile(drive_ / "old.txt", "old");
+    if (mount(nullptr, drive_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+      return kCannotSetUp;
+    }
+    if (conditionOf([&] { files_.create(kDriveB, "new.txt", FileIdentity{}); }) !=
+        cond::DiskWriteProtect) {
+      return 1;
+    }
+    if (conditionOf([&] { files_.create(kDriveB, "OLD.TXT", FileIdentity{}); }) !=
+        cond::DiskWriteProtect) {
+      return 2;
+    }
+    if (readFile(drive_ / "old.txt") != "old") return 3;
+    return 0;
+  });
+  if (status == kCannotSetUp) GTEST_SKIP() << "cannot mount a read-only tmpfs here";
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(PosixFileSystemTest, FullDiskIsDiskFull) {
+  int status = withTmpfsDrive(drive_, "size=16k", [&] {
+    auto out = files_.create(kDriveB, "big.txt", FileIdentity{});
+    std::string block(4096, 'x');
+    int code = 0;
+    size_t written = 0;
+    for (int i = 0; i < 64 && code == 0; ++i) {
+      code = conditionOf([&] { out->write(block.data(), block.size()); });
+      if (code == 0) written += block.size();
+    }
+    if (code != cond::DiskFull) return 1;
+    out->close();
+    // What did fit stays in the file.
+    size_t size = fs::file_size(drive_ / "big.txt");
+    if (size < written || size == 0) return 2;
+    return 0;
+  });
+  if (status == kCannotSetUp) GTEST_SKIP() << "cannot mount a small tmpfs here";
+  EXPECT_EQ(status, 0);
+}
+
+}  // namespace
+}  // namespace morvel
