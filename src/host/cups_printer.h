@@ -1,0 +1,54 @@
+// A printer port whose jobs go to a CUPS destination.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "host/printer_port.h"
+
+namespace morvel {
+
+/// The printer state CUPS reports, as the PC status byte: media-empty is paper out with an I/O
+/// error; stopped, offline or any other error is an I/O error; else ready.
+uint8_t pcStatusFromCupsState(int printerState, std::string_view stateReasons);
+
+/// A CUPS queue (or the default destination) through libcups. Each print job on the port is one
+/// CUPS job, created at its first byte and finished by `endJob`: a text/plain document of the
+/// port's bytes with code page 437 turned into UTF-8. The bytes are gathered and streamed to the
+/// server in chunks; the printer's state is asked when the job starts and before each chunk.
+/// A server that cannot be reached is a time-out.
+class CupsPrinter final : public PrinterPort {
+ public:
+  /// How many bytes of the document go to the server at a time.
+  static constexpr size_t ChunkBytes = 64 * 1024;
+
+  /// `queue` names the destination; empty for the default destination.
+  explicit CupsPrinter(std::string queue);
+  CupsPrinter(const CupsPrinter&) = delete;
+  CupsPrinter& operator=(const CupsPrinter&) = delete;
+  /// Finishes a job still in progress.
+  ~CupsPrinter() override;
+
+  uint8_t send(std::string_view bytes, size_t& sent) override;
+  /// Finishes the job holding every byte sent so far; does nothing when no job was started.
+  void endJob() override;
+
+  /// True when CUPS has a default destination. Gives up within a few seconds when the server
+  /// does not answer.
+  static bool hasDefaultDestination();
+
+ private:
+  struct Job;
+  /// Connects, checks the printer and creates the job; returns the status.
+  uint8_t startJob();
+  /// Checks the printer, then hands the gathered document bytes to the server.
+  uint8_t writeGathered();
+
+  std::string queue_;
+  std::unique_ptr<Job> job_;
+};
+
+}  // namespace morvel

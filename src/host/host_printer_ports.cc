@@ -1,0 +1,43 @@
+#include "host/host_printer_ports.h"
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "host/cups_printer.h"
+#include "host/path_printer.h"
+
+namespace morvel {
+
+namespace {
+
+constexpr std::string_view CupsPrefix = "cups:";
+
+std::unique_ptr<PrinterPort> configuredPort(std::string_view where) {
+  if (where.starts_with(CupsPrefix)) {
+    return std::make_unique<CupsPrinter>(std::string(where.substr(CupsPrefix.size())));
+  }
+  return PathPrinter::open(std::string(where));
+}
+
+}  // namespace
+
+HostPrinterPorts::HostPrinterPorts() {
+  constexpr const char* Variables[] = {"MORVEL_LPT1", "MORVEL_LPT2", "MORVEL_LPT3"};
+  for (size_t i = 0; i < ports_.size(); ++i) {
+    const char* where = std::getenv(Variables[i]);
+    if (where != nullptr) {
+      if (*where != '\0') ports_[i] = configuredPort(where);
+    } else if (i == 0 && CupsPrinter::hasDefaultDestination()) {
+      ports_[i] = std::make_unique<CupsPrinter>("");
+    }
+  }
+}
+
+HostPrinterPorts::~HostPrinterPorts() = default;
+
+PrinterPort* HostPrinterPorts::port(int n) {
+  return n >= 1 && n <= 3 ? ports_[n - 1].get() : nullptr;
+}
+
+}  // namespace morvel

@@ -1,0 +1,28 @@
+// The printer ports of this machine, as the environment configures them.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "host/printer_port.h"
+
+namespace morvel {
+
+/// LPT1 to LPT3 from MORVEL_LPT1 ... MORVEL_LPT3, read once at construction (program start):
+/// "cups:" or "cups:NAME" is a CUPS destination, anything else a path opened for appending. A
+/// port whose variable is unset or empty is absent, and so is a path that cannot be opened;
+/// LPT1 without its variable is the default CUPS destination when CUPS has one.
+class HostPrinterPorts final : public PrinterPorts {
+ public:
+  HostPrinterPorts();
+  HostPrinterPorts(const HostPrinterPorts&) = delete;
+  HostPrinterPorts& operator=(const HostPrinterPorts&) = delete;
+  ~HostPrinterPorts() override;
+
+  PrinterPort* port(int n) override;
+
+ private:
+  std::array<std::unique_ptr<PrinterPort>, 3> ports_;
+};
+
+}  // namespace morvel
