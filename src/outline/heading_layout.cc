@@ -1,0 +1,117 @@
+// The working text lives in one buffer laid out as [reserve blanks][label][text]. A continued
+// line needs its prefix blanks directly in front of the rest, and everything in front of the
+// rest has been printed already, so the prefix is written over those printed bytes: no string
+// is built per line and the segment always goes out as one piece.
+//
+// Where no break at a blank gives a line that holds a character of the heading (a word longer
+// than the line, an available width of 0 or less, a level-0 width of 3 or less, a label as wide
+// as the line), the line is cut instead: it takes the available width, and at least the prefix
+// and one character of the heading. Nothing is dropped at a cut. A working text that holds
+// nothing of the heading but its prefix blanks is written whole and ends the heading.
+#include "outline/heading_layout.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "control/error_condition.h"
+
+namespace morvel {
+
+namespace {
+
+constexpr const char* kOperation = "layOutHeading";
+// The blanks that stand in front of a level-0 heading's text and are never printed.
+constexpr size_t kPlaceholder = 3;
+// Alpha and numeric continuations start three columns after the label's first column.
+constexpr size_t kLabelContinuation = 3;
+
+// Blanks in front of what follows the break blank on a continued line.
+size_t continuationBlanks(int level, std::string_view label, const PrintSettings& settings) {
+  if (level == 0) return kPlaceholder;
+  if (!settings.numberingOn()) return 0;
+  if (settings.sectionStyle()) return label.size();
+  return kLabelContinuation;
+}
+
+// Every heading the outline reader can give fits on the stack; only larger ones use the heap.
+class WorkingBuffer final {
+ public:
+  explicit WorkingBuffer(size_t size) {
+    if (size > local_.size()) heap_.resize(size);
+  }
+  WorkingBuffer(const WorkingBuffer&) = delete;
+  WorkingBuffer& operator=(const WorkingBuffer&) = delete;
+
+  char* data() { return heap_.empty() ? local_.data() : heap_.data(); }
+
+ private:
+  std::array<char, 1024> local_;
+  std::string heap_;
+};
+
+}  // namespace
+
+void layOutHeading(int level, std::string_view text, std::string_view label,
+                   const PrintSettings& settings, TextOutput& out) {
+  const bool levelZero = level == 0;
+  if (levelZero) label = {};
+  const int64_t levelIndent = (int64_t{level} - 1) * settings.indentPerLevel;
+  const int64_t available = settings.lineWidth - levelIndent;
+  const int64_t margin = levelZero ? settings.leftMargin : settings.leftMargin + levelIndent;
+  const size_t prefix = continuationBlanks(level, label, settings);
+  const size_t hidden = levelZero ? kPlaceholder : 0;
+
+  WorkingBuffer buffer(prefix + label.size() + text.size());
+  char* const work = buffer.data();
+  std::fill_n(work, prefix, ' ');
+  std::copy(label.begin(), label.end(), work + prefix);
+  std::copy(text.begin(), text.end(), work + prefix + label.size());
+  const size_t end = prefix + label.size() + text.size();
+  size_t start = levelZero ? 0 : prefix;  // the working text is work[start, end)
+  size_t heading = prefix;                // the first character of the heading not yet printed
+
+  if (level <= settings.separationLevel) out.endLine();
+  if (margin < 0 || margin > std::numeric_limits<int32_t>::max()) {
+    throw ErrorCondition(cond::IllegalFunctionCall, kOperation);
+  }
+
+  for (;;) {
+    const int64_t length = static_cast<int64_t>(end - start);
+    const int64_t lead = static_cast<int64_t>(heading - start);  // prefix blanks in front
+    int64_t segment = length;
+    bool atBlank = false;
+    if (available <= length && length > lead) {
+      // The rightmost blank at positions lead + 2 .. available + 1 (from 1): a break there
+      // leaves at least one character of the heading on the line.
+      for (int64_t p = std::min(available + 1, length); p >= lead + 2; --p) {
+        if (work[start + p - 1] == ' ') {
+          segment = p - 1;
+          atBlank = true;
+          break;
+        }
+      }
+      if (!atBlank) segment = std::max(available, lead + 1);
+    }
+
+    out.writeBlanks(static_cast<int32_t>(margin));
+    out.writeText(std::string_view(work + start + hidden, segment - hidden));
+    if (levelZero) {
+      out.endLine();
+      if (settings.separationLevel == 0) out.endLine();
+    } else {
+      for (int n = 0; n < settings.lineSpacing; ++n) out.endLine();
+    }
+
+    size_t next = start + static_cast<size_t>(segment);
+    if (next == end) return;
+    if (atBlank) ++next;  // the break blank is part of the continuation prefix
+    heading = next;
+    start = next - prefix;
+    std::fill_n(work + start, prefix, ' ');
+  }
+}
+
+}  // namespace morvel

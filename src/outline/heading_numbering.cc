@@ -1,0 +1,78 @@
+#include "outline/heading_numbering.h"
+
+#include <charconv>
+#include <limits>
+
+#include "control/error_condition.h"
+
+namespace morvel {
+
+namespace {
+
+constexpr const char* kOperation = "numberHeading";
+constexpr int kLevels = 20;
+constexpr int kLargestCode = 255;
+
+void advance(LevelCounters& counters, int level) {
+  auto bump = [&counters](int at) {
+    if (at > kLevels) return;
+    int16_t& value = counters.counter[at - 1];
+    // Counters only grow while numbering is off too; holding at the top keeps them
+    // meaningful instead of wrapping to negative codes.
+    if (value < std::numeric_limits<int16_t>::max()) ++value;
+  };
+  if (level == counters.previousLevel) {
+    bump(level);
+  } else if (level < counters.previousLevel) {
+    for (int deeper = level + 1; deeper <= kLevels; ++deeper) counters.counter[deeper - 1] = 1;
+    bump(level);
+  }
+  counters.previousLevel = static_cast<int16_t>(level);
+}
+
+// The code that the scheme character of `level` and its counter give; raises 5 when the scheme
+// has no character there or the code lies past the character set.
+int labelCode(const PrintSettings& settings, const LevelCounters& counters, int level) {
+  if (level > kLevels || static_cast<size_t>(level) > settings.labelScheme.size()) {
+    throw ErrorCondition(cond::IllegalFunctionCall, kOperation);
+  }
+  const int code = static_cast<unsigned char>(settings.labelScheme[level - 1]) +
+                   counters.counter[level - 1] - 1;
+  if (code > kLargestCode) throw ErrorCondition(cond::IllegalFunctionCall, kOperation);
+  return code;
+}
+
+void appendDecimal(std::string& label, int value) {
+  char digits[12];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  label.append(digits, result.ptr);
+}
+
+}  // namespace
+
+void numberHeading(int16_t level, const PrintSettings& settings, LevelCounters& counters,
+                   std::string& label) {
+  label.clear();
+  if (level < 1) return;
+  advance(counters, level);
+  if (!settings.numberingOn()) return;
+  if (level > kLevels) throw ErrorCondition(cond::IllegalFunctionCall, kOperation);
+
+  if (settings.sectionStyle()) {
+    for (int n = 1; n <= level; ++n) {
+      if (n > 1) label += '.';
+      appendDecimal(label, labelCode(settings, counters, n) - '0');
+    }
+    label += level == 1 ? ". " : " ";
+    return;
+  }
+  const int code = labelCode(settings, counters, level);
+  if (settings.labelScheme[level - 1] == '1') {
+    appendDecimal(label, code - '0');
+  } else {
+    label += static_cast<char>(code);
+  }
+  label += ": ";
+}
+
+}  // namespace morvel
