@@ -16,6 +16,69 @@ void MemoryTerminal::typeText(std::string_view text) {
   for (char c : text) pressKey(Key::character(static_cast<uint8_t>(c)));
 }
 
+void MemoryTerminal::typeKeys(std::string_view script) {
+  static const struct {
+    std::string_view name;
+    Key key;
+  } kNamed[] = {
+      {"Enter", Key::character(13)},
+      {"Bksp", Key::character(8)},
+      {"Tab", Key::character(9)},
+      {"Esc", Key::character(27)},
+      {"Left", Key::special(ExtendedKey::Left)},
+      {"Right", Key::special(ExtendedKey::Right)},
+      {"Up", Key::special(ExtendedKey::Up)},
+      {"Down", Key::special(ExtendedKey::Down)},
+      {"Home", Key::special(ExtendedKey::Home)},
+      {"End", Key::special(ExtendedKey::End)},
+      {"PgUp", Key::special(ExtendedKey::PageUp)},
+      {"PgDn", Key::special(ExtendedKey::PageDown)},
+      {"Ins", Key::special(ExtendedKey::Insert)},
+      {"Del", Key::special(ExtendedKey::Delete)},
+      {"Ctrl-Left", Key::special(ExtendedKey::CtrlLeft)},
+      {"Ctrl-Right", Key::special(ExtendedKey::CtrlRight)},
+      {"Ctrl-Home", Key::special(ExtendedKey::CtrlHome)},
+      {"Ctrl-End", Key::special(ExtendedKey::CtrlEnd)},
+      {"F11", Key::special(ExtendedKey::F11)},
+      {"F12", Key::special(ExtendedKey::F12)},
+  };
+  size_t i = 0;
+  while (i < script.size()) {
+    if (script[i] != '{') {
+      pressKey(Key::character(static_cast<uint8_t>(script[i++])));
+      continue;
+    }
+    size_t close = script.find('}', i);
+    if (close == std::string_view::npos) throw std::invalid_argument("typeKeys: no closing brace");
+    std::string_view name = script.substr(i + 1, close - i - 1);
+    i = close + 1;
+    if (name == "Break") {
+      pressBreak();
+      continue;
+    }
+    if (name.size() == 2 && name[0] == '^' && name[1] >= 'A' && name[1] <= 'Z') {
+      pressKey(Key::character(static_cast<uint8_t>(name[1] - 'A' + 1)));
+      continue;
+    }
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F' && name != "F11" && name != "F12") {
+      int n = std::stoi(std::string(name.substr(1)));
+      if (n >= 1 && n <= 10) {
+        pressKey(Key::special(static_cast<uint8_t>(ExtendedKey::F1 + n - 1)));
+        continue;
+      }
+    }
+    bool found = false;
+    for (const auto& named : kNamed) {
+      if (named.name == name) {
+        pressKey(named.key);
+        found = true;
+        break;
+      }
+    }
+    if (!found) throw std::invalid_argument("typeKeys: unknown key {" + std::string(name) + "}");
+  }
+}
+
 void MemoryTerminal::typeLine(std::string_view text) {
   if (input_ == Input::Lines) {
     events_.push_back({Kind::Line, {}, std::string(text), 0});

@@ -39,6 +39,11 @@ class MemoryTerminal final : public Terminal {
   void pressKey(Key key);
   /// Each byte as the character key that types it.
   void typeText(std::string_view text);
+  /// Keys written as text: plain bytes type themselves, and in braces {Enter} {Left} {Right}
+  /// {Up} {Down} {Home} {End} {PgUp} {PgDn} {Ins} {Del} {Bksp} {Tab} {Esc} {F1}..{F12}
+  /// {Ctrl-Left} {Ctrl-Right} {Ctrl-Home} {Ctrl-End} {^A}..{^Z} (Ctrl-letters), {Break} (as
+  /// `pressBreak`). An unknown name throws std::invalid_argument.
+  void typeKeys(std::string_view script);
   /// Keys mode: the text's keys and Enter. Lines mode: one input line.
   void typeLine(std::string_view text);
   /// Ctrl-Break at this point of the script: seen by `takeBreak` once the keys before it are
