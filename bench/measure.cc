@@ -1,0 +1,68 @@
+// measure IN OUT PROGRAM [ARGS...]: runs PROGRAM with standard input from IN and standard output
+// to OUT (either may be "-" to keep the caller's) and prints one line on standard error:
+// "<wall seconds> <peak resident KiB> <exit status>". The peak is the child's own high-water
+// mark (getrusage of the waited-for child), so no GNU time is needed. Exit status 128 + N means
+// the child died of signal N.
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+double seconds(const timespec& t) { return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9; }
+
+bool redirect(const char* path, int fd, int flags) {
+  if (std::strcmp(path, "-") == 0) return true;
+  int opened = open(path, flags, 0644);
+  if (opened < 0) return false;
+  if (dup2(opened, fd) < 0) return false;
+  close(opened);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: measure IN OUT PROGRAM [ARGS...]\n");
+    return 2;
+  }
+  timespec start{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  pid_t child = fork();
+  if (child < 0) {
+    std::perror("fork");
+    return 1;
+  }
+  if (child == 0) {
+    if (!redirect(argv[1], STDIN_FILENO, O_RDONLY) ||
+        !redirect(argv[2], STDOUT_FILENO, O_WRONLY | O_CREAT | O_TRUNC)) {
+      std::perror("measure: redirect");
+      _exit(127);
+    }
+    execvp(argv[3], argv + 3);
+    std::perror(argv[3]);
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  while (wait4(child, &status, 0, &usage) < 0) {
+    if (errno != EINTR) {
+      std::perror("wait4");
+      return 1;
+    }
+  }
+  timespec end{};
+  clock_gettime(CLOCK_MONOTONIC, &end);
+  int exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  std::fprintf(stderr, "%.6f %ld %d\n", seconds(end) - seconds(start), usage.ru_maxrss,
+               exitStatus);
+  return 0;
+}
