@@ -8,6 +8,7 @@
 #include "control/error_condition.h"
 #include "control/print_settings.h"
 #include "outline/heading_numbering.h"
+#include "outline/heading_record.h"
 #include "outline/outline_reader.h"
 #include "output/print_channel.h"
 
@@ -29,6 +30,24 @@ class JobCycle final {
   static std::string completeOutlineName(std::string_view answer);
 
  private:
+  /// Closes everything, silences the tone, restores the defaults and arms the error policy.
+  void resetCycle();
+  /// The start screen and the file question; returns the answer (empty: the program ends).
+  std::string showStartScreen();
+  /// One print job of `outlineName_`, from opening the outline to the form feed or Esc.
+  void runJob();
+  /// True when the condition sends the cycle back to the start screen (the beep sounded);
+  /// false when it ends the program, its report shown.
+  bool applyErrorPolicy(const ErrorCondition& condition);
+  /// "message in operation" between line ends.
+  void showReport(const ErrorCondition& condition);
+  /// A line end, every file closed; returns `status` (1 instead of 0 when closing failed, the
+  /// failure reported).
+  int endProgram(int status);
+  /// Closes the print target and the outline; both are closed even when the first one raises,
+  /// and the first condition is then raised.
+  void closeFiles();
+
   Console& console_;
   OutlineReader& reader_;
   PrintChannel& channel_;
@@ -36,8 +55,10 @@ class JobCycle final {
   LevelCounters counters_;
   std::string outlineName_;
   bool recoveryUsed_ = false;
-  // More state and the steps (resetCycle, showStartScreen, runJob, applyErrorPolicy,
-  // endProgram) as the implementation needs.
+  bool armed_ = false;
+  // Reused by every heading of every job, so the heading loop allocates nothing.
+  HeadingRecord heading_;
+  std::string label_;
 };
 
 }  // namespace morvel
