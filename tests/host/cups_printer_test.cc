@@ -1,0 +1,283 @@
+// CUPS destinations as printer ports, against a private CUPS server started for these tests.
+#include "host/cups_printer.h"
+
+#include <cups/cups.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "host/cp437.h"
+#include "host/host_printer_ports.h"
+
+namespace morvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint8_t Failure = PrinterStatus::TimeOut | PrinterStatus::IoError;
+constexpr uint8_t OutOfPaper = PrinterStatus::PaperOut | PrinterStatus::IoError;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+// Runs a shell command; returns its exit status.
+int shell(const std::string& command) {
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void useServer(const std::string& server) {
+  setenv("CUPS_SERVER", server.c_str(), 1);
+  cupsSetServer(server.c_str());
+}
+
+TEST(CupsPrinterState, StateAndReasonsAsThePcStatus) {
+  struct Case {
+    int state;
+    const char* reasons;
+    uint8_t failure;
+  };
+  constexpr Case cases[] = {
+      {3, "none", 0},
+      {4, "connecting-to-device", 0},
+      {3, "media-empty-error", OutOfPaper},
+      {3, "media-empty", OutOfPaper},
+      {5, "media-empty-error,paused", OutOfPaper},
+      {3, "media-empty-warning", 0},
+      {3, "media-low-report", 0},
+      {5, "paused", PrinterStatus::IoError},
+      {3, "offline-report", PrinterStatus::IoError},
+      {4, "toner-empty-warning,door-open-error", PrinterStatus::IoError},
+      {3, "cups-missing-filter-warning", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pcStatusFromCupsState(c.state, c.reasons) & (Failure | PrinterStatus::PaperOut),
+              c.failure)
+        << c.state << " " << c.reasons;
+  }
+}
+
+TEST(CupsPrinterUnreachable, ServerThatCannotBeReachedIsATimeOut) {
+  useServer("/nonexistent/morvel-test/cups.sock");
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(CupsPrinter::hasDefaultDestination());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+
+  CupsPrinter printer("anything");
+  size_t sent = 99;
+  EXPECT_EQ(printer.send("abc", sent) & Failure, PrinterStatus::TimeOut);
+  EXPECT_EQ(sent, 0u);
+  printer.endJob();
+
+  // Without a default destination LPT1 is absent, unless its variable names a port.
+  unsetenv("MORVEL_LPT1");
+  EXPECT_EQ(HostPrinterPorts().port(1), nullptr);
+  setenv("MORVEL_LPT1", "cups:", 1);
+  EXPECT_NE(HostPrinterPorts().port(1), nullptr);
+  unsetenv("MORVEL_LPT1");
+}
+
+class CupsPrinterTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char pattern[] = "/tmp/morvel-cups-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    capture_ = dir_ / "capture";
+    fs::create_directory(capture_);
+    fs::permissions(capture_, fs::perms::all);
+    fs::path script = fs::path(__FILE__).parent_path().parent_path() / "support" / "cups_server.sh";
+    std::string portFile = (dir_ / "server").string();
+    int status = shell("bash '" + script.string() + "' start '" + dir_.string() + "' >'" +
+                       portFile + "' 2>'" + (dir_ / "start.log").string() + "'");
+    if (status != 0) {
+      skipWhy_ = "no private CUPS server (" + readFile(dir_ / "start.log") + ")";
+      return;
+    }
+    script_ = script;
+    std::string port = readFile(portFile);
+    port.erase(port.find_last_not_of("\n") + 1);
+    server_ = "127.0.0.1:" + port;
+  }
+  static void TearDownTestSuite() {
+    if (!script_.empty()) shell("bash '" + script_.string() + "' stop '" + dir_.string() + "'");
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+    unsetenv("CUPS_SERVER");
+    cupsSetServer(nullptr);
+  }
+  void SetUp() override {
+    if (!skipWhy_.empty()) GTEST_SKIP() << skipWhy_;
+    useServer(server_);
+  }
+
+  // A new queue whose printer appends every job to capture_/name.
+  static void addQueue(const std::string& name) {
+    ASSERT_EQ(shell("bash '" + script_.string() + "' add-queue '" + dir_.string() + "' " + name +
+                    " '" + (capture_ / name).string() + "'"),
+              0)
+        << name;
+  }
+  static std::string admin(const std::string& arguments) {
+    return "lpadmin -h " + server_ + " " + arguments + " >/dev/null 2>&1";
+  }
+  // What the queue's printer has received so far, once it holds `size` bytes.
+  static std::string printed(const std::string& queue, size_t size) {
+    fs::path file = capture_ / queue;
+    waitFor([&] { return fs::exists(file) && fs::file_size(file) >= size; },
+            std::chrono::seconds(15));
+    return readFile(file);
+  }
+  static int jobsOf(const std::string& queue) {
+    cups_job_t* jobs = nullptr;
+    int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
+    cupsFreeJobs(count, jobs);
+    return count;
+  }
+  static std::string reasonsOf(const std::string& queue) {
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), nullptr);
+    if (dest == nullptr) return "";
+    const char* reasons = cupsGetOption("printer-state-reasons", dest->num_options, dest->options);
+    std::string result = reasons ? reasons : "";
+    cupsFreeDests(1, dest);
+    return result;
+  }
+  // Prints one small job on `queue` through the port, so its backend runs once.
+  static void printOnce(const std::string& queue) {
+    CupsPrinter printer(queue);
+    size_t sent = 0;
+    printer.send("x\r\n", sent);
+    printer.endJob();
+  }
+
+  static inline fs::path dir_;
+  static inline fs::path capture_;
+  static inline fs::path script_;
+  static inline std::string server_;
+  static inline std::string skipWhy_;
+};
+
+TEST_F(CupsPrinterTest, JobArrivesAsUtf8Text) {
+  const std::string first = "        1: Budget \x80\xe1\xc4\xc4\r\n";
+  const std::string second = "\r\n\f";
+  addQueue("plain");
+  CupsPrinter printer("plain");
+  size_t sent = 0;
+  EXPECT_EQ(printer.send(first, sent) & Failure, 0);
+  EXPECT_EQ(sent, first.size());
+  EXPECT_EQ(printer.send(second, sent) & Failure, 0);
+  printer.endJob();
+
+  const std::string expected = "        1: Budget Çß──\r\n\r\n\f";
+  EXPECT_EQ(printed("plain", expected.size()), expected);
+  EXPECT_EQ(jobsOf("plain"), 1);
+}
+
+TEST_F(CupsPrinterTest, EachPrintJobIsOneCupsJob) {
+  std::string expected;
+  std::string all;
+  for (int i = 0; i < 256; ++i) all.push_back(char(i == 26 ? 'z' : i));
+  // Large enough to go to the server in several chunks.
+  std::string job;
+  while (job.size() < 3 * CupsPrinter::ChunkBytes) job += all;
+  appendCp437AsUtf8(job, expected);
+
+  addQueue("chunks");
+  CupsPrinter printer("chunks");
+  for (size_t at = 0; at < job.size(); at += 1000) {
+    size_t sent = 0;
+    std::string_view piece = std::string_view(job).substr(at, 1000);
+    ASSERT_EQ(printer.send(piece, sent) & Failure, 0) << at;
+    ASSERT_EQ(sent, piece.size());
+  }
+  printer.endJob();
+  printer.endJob();  // a second end without bytes starts no job
+  size_t sent = 0;
+  printer.send("second job\f", sent);
+  printer.endJob();
+  expected += "second job\f";
+
+  EXPECT_EQ(printed("chunks", expected.size()), expected);
+  EXPECT_EQ(jobsOf("chunks"), 2);
+}
+
+TEST_F(CupsPrinterTest, PrinterOutOfMediaIsOutOfPaper) {
+  addQueue("dry");
+  std::ofstream(capture_ / "dry.fail") << "STATE: +media-empty-error\n0\n";
+  printOnce("dry");
+  ASSERT_TRUE(waitFor([] { return reasonsOf("dry").find("media-empty") != std::string::npos; },
+                      std::chrono::seconds(15)));
+  CupsPrinter printer("dry");
+  size_t sent = 99;
+  EXPECT_EQ(printer.send("abc", sent) & (Failure | PrinterStatus::PaperOut), OutOfPaper);
+  EXPECT_EQ(sent, 0u);
+  printer.endJob();
+  EXPECT_EQ(jobsOf("dry"), 1);  // only the first job, none for the refused bytes
+}
+
+TEST_F(CupsPrinterTest, StoppedPrinterIsAnIoError) {
+  addQueue("jammed");
+  std::ofstream(capture_ / "jammed.fail") << "STATE: +door-open-warning\n4\n";
+  printOnce("jammed");
+  ASSERT_TRUE(waitFor([] { return reasonsOf("jammed").find("paused") != std::string::npos; },
+                      std::chrono::seconds(15)));
+  CupsPrinter printer("jammed");
+  size_t sent = 99;
+  EXPECT_EQ(printer.send("abc", sent) & (Failure | PrinterStatus::PaperOut),
+            PrinterStatus::IoError);
+  EXPECT_EQ(sent, 0u);
+}
+
+TEST_F(CupsPrinterTest, UnknownQueueIsAnIoError) {
+  CupsPrinter printer("no-such-queue");
+  size_t sent = 99;
+  EXPECT_EQ(printer.send("abc", sent) & Failure, PrinterStatus::IoError);
+  EXPECT_EQ(sent, 0u);
+}
+
+TEST_F(CupsPrinterTest, DefaultDestinationServesLpt1) {
+  unsetenv("MORVEL_LPT1");
+  EXPECT_FALSE(CupsPrinter::hasDefaultDestination());
+  EXPECT_EQ(HostPrinterPorts().port(1), nullptr);
+
+  addQueue("default-queue");
+  ASSERT_EQ(shell(admin("-d default-queue")), 0);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(CupsPrinter::hasDefaultDestination());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+
+  HostPrinterPorts ports;
+  ASSERT_NE(ports.port(1), nullptr);
+  EXPECT_EQ(ports.port(2), nullptr);
+  size_t sent = 0;
+  ports.port(1)->send("to the default\r\n", sent);
+  ports.port(1)->endJob();
+  EXPECT_EQ(printed("default-queue", 16), "to the default\r\n");
+  shell(admin("-x default-queue"));
+}
+
+}  // namespace
+}  // namespace morvel
