@@ -1,0 +1,268 @@
+// Random input of every kind: the reader, the number rule and the name rules must give a
+// result or a condition, never a crash. Seeds are fixed, so every run sees the same input.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "control/error_condition.h"
+#include "control/text_to_integer.h"
+#include "outline/file_spec.h"
+#include "outline/outline_reader.h"
+
+namespace morvel {
+namespace {
+
+class Random {
+ public:
+  explicit Random(uint32_t seed) : engine_(seed) {}
+  // 0 .. n-1, the same on every platform.
+  size_t below(size_t n) { return static_cast<size_t>(engine_() % n); }
+  char pick(std::string_view alphabet) { return alphabet[below(alphabet.size())]; }
+
+ private:
+  std::mt19937 engine_;
+};
+
+// Hands out the bytes in reads of random sizes, so that lines straddle reads everywhere.
+class RandomReadsFileSystem final : public FileSystem {
+ public:
+  RandomReadsFileSystem(const std::string& bytes, uint32_t seed) : bytes_(bytes), seed_(seed) {}
+  std::vector<std::string> listFiles(int) override { return {}; }
+  std::unique_ptr<InputFile> openRead(int, std::string_view) override {
+    return std::make_unique<Input>(bytes_, seed_);
+  }
+  std::unique_ptr<OutputFile> create(int, std::string_view, const FileIdentity&) override {
+    throw ErrorCondition(cond::TooManyFiles, "create");
+  }
+
+ private:
+  class Input final : public InputFile {
+   public:
+    Input(const std::string& bytes, uint32_t seed) : bytes_(bytes), random_(seed) {}
+    size_t read(char* buffer, size_t size) override {
+      size_t most = random_.below(4) == 0 ? size : 1 + random_.below(300);
+      size_t count = std::min({size, most, bytes_.size() - position_});
+      std::memcpy(buffer, bytes_.data() + position_, count);
+      position_ += count;
+      return count;
+    }
+    FileIdentity identity() const override { return {}; }
+
+   private:
+    const std::string& bytes_;
+    Random random_;
+    size_t position_ = 0;
+  };
+  const std::string& bytes_;
+  uint32_t seed_;
+};
+
+class NoPorts final : public PrinterPorts {
+ public:
+  PrinterPort* port(int) override { return nullptr; }
+};
+
+// The line rules taken one byte at a time, straight from their wording.
+std::vector<std::string> modelLines(const std::string& raw) {
+  std::vector<std::string> lines;
+  size_t n = raw.size(), pos = 0;
+  auto skipZeros = [&] {
+    while (pos < n && raw[pos] == 0) ++pos;
+  };
+  while (pos < n && raw[pos] != 26) {
+    std::string line;
+    bool afterLineFeed = false;
+    while (line.size() < 255) {
+      skipZeros();
+      if (pos == n || raw[pos] == 26) break;
+      char c = raw[pos++];
+      if (c == '\r' && !afterLineFeed) {
+        skipZeros();
+        if (pos < n && raw[pos] == '\n') ++pos;
+        break;
+      }
+      line.push_back(c);
+      afterLineFeed = c == '\n';
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string randomOutline(Random& random, size_t length) {
+  static constexpr char kRich[] = "\0\0\n\n\n\r\r\r\x1a..   1-&x";
+  std::string bytes;
+  while (bytes.size() < length) {
+    switch (random.below(4)) {
+      case 0:
+        bytes.push_back(static_cast<char>(random.below(256)));
+        break;
+      case 1:
+        bytes.push_back(random.pick(std::string_view(kRich, sizeof kRich - 1)));
+        break;
+      case 2:
+        bytes += std::string(random.below(8) == 0 ? ".ABCDE-" : ".ABCDE") +
+                 std::to_string(random.below(30)) + "  text";
+        break;
+      default:
+        bytes.append(random.below(300), 'y');
+        break;
+    }
+  }
+  // Mostly without the mark, so that the whole file is read.
+  if (random.below(3) != 0) std::replace(bytes.begin(), bytes.end(), '\x1a', 'z');
+  return bytes;
+}
+
+TEST(ReaderRandomTest, LinesMatchTheRulesOverRandomBytes) {
+  Random random(20261222);
+  for (int round = 0; round < 1500; ++round) {
+    size_t length = round % 100 == 99 ? 150000 + random.below(100000) : random.below(2000);
+    std::string bytes = randomOutline(random, length);
+    RandomReadsFileSystem files(bytes, static_cast<uint32_t>(round));
+    NoPorts ports;
+    OutlineReader reader(files, ports);
+    reader.open("X");
+    std::vector<std::string> lines;
+    while (!reader.atEnd()) lines.push_back(reader.readLine());
+    std::vector<std::string> expected = modelLines(bytes);
+    ASSERT_EQ(lines.size(), expected.size()) << "round " << round;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      ASSERT_EQ(lines[i], expected[i]) << "round " << round << ", line " << i;
+    }
+  }
+}
+
+TEST(ReaderRandomTest, HeadingsOverRandomBytes) {
+  Random random(7);
+  size_t headings = 0, refusals = 0;
+  for (int round = 0; round < 1500; ++round) {
+    // Lines that mostly begin with a point, so that outlines run on for a while.
+    std::string bytes;
+    for (size_t lines = random.below(40); lines > 0; --lines) {
+      if (random.below(10) != 0) bytes.push_back('.');
+      bytes += randomOutline(random, random.below(60));
+      bytes += random.below(2) ? "\r\n" : "\r";
+    }
+    RandomReadsFileSystem files(bytes, static_cast<uint32_t>(round));
+    NoPorts ports;
+    OutlineReader reader(files, ports);
+    reader.open("X");
+    std::vector<std::string> lines = modelLines(bytes);
+    HeadingRecord heading;
+    size_t line = 0;
+    try {
+      while (reader.nextHeading(heading)) {
+        ASSERT_LT(line, lines.size()) << "round " << round;
+        const std::string& from = lines[line++];
+        ++headings;
+        ASSERT_EQ(from[0], '.') << "round " << round;
+        EXPECT_GE(heading.level, 0) << "round " << round;
+        EXPECT_LE(heading.level, 99) << "round " << round;
+        EXPECT_LE(heading.text.size(), 254u) << "round " << round;
+        EXPECT_TRUE(from.size() > heading.text.size() &&
+                    from.compare(from.size() - heading.text.size(), std::string::npos,
+                                 heading.text) == 0)
+            << "round " << round << ": text is not the end of its line";
+      }
+    } catch (const ErrorCondition& e) {
+      EXPECT_EQ(e.code(), cond::IllegalFunctionCall) << "round " << round;
+      ++refusals;
+      ASSERT_LT(line, lines.size()) << "round " << round;
+      const std::string& from = lines[line];
+      EXPECT_TRUE(from.size() > 6 && textToInteger(from.substr(6, 2)) < 0) << "round " << round;
+    }
+  }
+  // The input is meant to reach both outcomes often.
+  EXPECT_GT(headings, 1500u);
+  EXPECT_GT(refusals, 20u);
+}
+
+TEST(ReaderRandomTest, NumbersOverRandomTexts) {
+  Random random(1982);
+  static constexpr std::string_view kAlphabet = "0123456789012345+-..eEdD&&hHoO %#!\t\nAFx";
+  for (int round = 0; round < 200000; ++round) {
+    std::string text;
+    size_t length = random.below(12) == 0 ? 200 + random.below(56) : random.below(14);
+    while (text.size() < length) text.push_back(random.pick(kAlphabet));
+    try {
+      textToInteger(text);
+    } catch (const ErrorCondition& e) {
+      ASSERT_EQ(e.code(), cond::Overflow) << "text [" << text << "]";
+    }
+  }
+}
+
+// Whole numbers written with blanks between their characters and an exponent: the result is
+// the exact value, or condition 6 exactly when it lies outside 16 bits.
+TEST(ReaderRandomTest, NumbersWithKnownValues) {
+  Random random(99);
+  for (int round = 0; round < 50000; ++round) {
+    int64_t mantissa = static_cast<int64_t>(random.below(80001)) - 40000;
+    int exponent = static_cast<int>(random.below(4));
+    int64_t value = mantissa;
+    for (int i = 0; i < exponent; ++i) value *= 10;
+    std::string digits = std::to_string(mantissa) + (random.below(2) ? "E" : "d") +
+                         std::to_string(exponent);
+    std::string text;
+    for (char c : digits) {
+      text.push_back(c);
+      if (random.below(3) == 0) text.push_back(random.pick(" \t\n"));
+    }
+    bool fits = value >= -32768 && value <= 32767;
+    try {
+      EXPECT_EQ(textToInteger(text), value) << "text [" << text << "]";
+      EXPECT_TRUE(fits) << "text [" << text << "] gave no condition";
+    } catch (const ErrorCondition& e) {
+      EXPECT_EQ(e.code(), cond::Overflow) << "text [" << text << "]";
+      EXPECT_FALSE(fits) << "text [" << text << "] raised";
+    }
+  }
+}
+
+TEST(ReaderRandomTest, NamesOverRandomTexts) {
+  Random random(1234);
+  static constexpr std::string_view kAlphabet =
+      "abcdeXYZ@:::....//  \x01\x1f\x7f\x80\xe9\xffKYBDSCRNCOMLPT123";
+  for (int round = 0; round < 100000; ++round) {
+    std::string name;
+    size_t length = random.below(10) == 0 ? 60 + random.below(196) : random.below(16);
+    while (name.size() < length) name.push_back(random.pick(kAlphabet));
+    try {
+      FileSpec spec = parseFileName(name, "test");
+      if (spec.isDevice()) continue;
+      ASSERT_GE(spec.drive, 0) << "name [" << name << "]";
+      ASSERT_LE(spec.drive, 25) << "name [" << name << "]";
+      std::string host = hostFileName(spec, "test");
+      EXPECT_FALSE(host.empty() || host == "." || host == ".." ||
+                   host.find('/') != std::string::npos)
+          << "name [" << name << "] gave host [" << host << "]";
+    } catch (const ErrorCondition& e) {
+      EXPECT_TRUE(e.code() == cond::BadFileNumber || e.code() == cond::BadFileName)
+          << "name [" << name << "] raised " << e.code();
+    }
+  }
+}
+
+// A plain 8.3 name comes back as its host name, whatever the letters.
+TEST(ReaderRandomTest, PlainNamesComeBackWhole) {
+  Random random(55);
+  static constexpr std::string_view kLetters = "abcXYZ019_-~";
+  for (int round = 0; round < 20000; ++round) {
+    std::string name;
+    for (size_t i = 1 + random.below(8); i > 0; --i) name.push_back(random.pick(kLetters));
+    if (random.below(2)) {
+      name.push_back('.');
+      for (size_t i = 1 + random.below(3); i > 0; --i) name.push_back(random.pick(kLetters));
+    }
+    EXPECT_EQ(hostFileName(parseFileName(name, "test"), "test"), name);
+  }
+}
+
+}  // namespace
+}  // namespace morvel
