@@ -39,10 +39,10 @@ class OutputFile {
   /// Writes all `size` bytes or raises 61 (no space), 70, 71 or 72. When it raises, the bytes of
   /// the call that did reach the file stay there.
   virtual void write(const char* data, size_t size) = 0;
-  /// Cuts the file back to its first `size` bytes (never longer), so that a write that failed
-  /// part-way leaves only whole records. Raises as `write` does. The default keeps the bytes, for
-  /// files that cannot be cut.
-  virtual void truncate(uint64_t size) { (void)size; }
+  /// Cuts off the bytes after the last whole `unit` bytes, so that a write that failed part-way
+  /// leaves whole records only. Raises as `write` does. The default keeps the bytes, for files
+  /// that cannot be cut.
+  virtual void truncateToMultipleOf(size_t unit) { (void)unit; }
   /// Closes the file; raises as `write` does when the host reports a failure on closing.
   /// Closing twice does nothing.
   virtual void close() = 0;

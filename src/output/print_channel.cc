@@ -62,11 +62,10 @@ struct PrintChannel::State {
   int port = 0;
   // The bytes of one text as the port receives them, reused from text to text.
   std::string portBytes;
-  // Disk file: the block being filled, how much of it is used, and what reached the host.
+  // Disk file: the block being filled and how much of it is used.
   std::unique_ptr<OutputFile> file;
   std::unique_ptr<char[]> block;
   size_t blockUsed = 0;
-  uint64_t bytesWritten = 0;
   uint64_t diskColumn = 0;
   // Blanks for writeBlanks, grown to the longest run asked for.
   std::string blanks;
@@ -131,7 +130,6 @@ void PrintChannel::open(std::string_view target) {
   }
   if (!state.block) state.block = std::make_unique<char[]>(DiskBlockBytes);
   state.blockUsed = 0;
-  state.bytesWritten = 0;
   state.diskColumn = 0;
   state.kind = Kind::Disk;
 }
@@ -255,17 +253,16 @@ void PrintChannel::writeDiskBlock(size_t size, const char* operation) {
   try {
     state.file->write(state.block.get(), size);
   } catch (const ErrorCondition& condition) {
-    // The host may have taken part of the block: cut the file back to the blocks written
-    // before, so it holds whole records only, and close it.
+    // The host may have taken part of the block: keep the whole records that reached the
+    // file, drop a torn one, and close it.
     try {
-      state.file->truncate(state.bytesWritten);
+      state.file->truncateToMultipleOf(RecordBytes);
     } catch (const ErrorCondition&) {
       // The condition of the write is the one to report.
     }
     dropDiskFile();
     throw ErrorCondition(condition.code(), operation);
   }
-  state.bytesWritten += size;
   state.blockUsed = 0;
 }
 

@@ -399,7 +399,7 @@ TEST_F(PrintChannelTest, HostRefusesToCreate) {
 TEST_F(PrintChannelTest, DiskFailureKeepsWholeRecordsAndClosesTheFile) {
   struct Case {
     const char* name;
-    size_t limit;      // the host takes this many bytes, then fails
+    size_t limit;      // the host takes this many bytes, then fails (a record may be torn)
     int16_t code;
     size_t textBytes;  // written in texts of 100 bytes, then close
     const char* operation;
@@ -408,10 +408,12 @@ TEST_F(PrintChannelTest, DiskFailureKeepsWholeRecordsAndClosesTheFile) {
   constexpr size_t Block = PrintChannel::DiskBlockBytes;
   constexpr Case cases[] = {
       {"disk full in the third block", 2 * Block + 1000, cond::DiskFull, 4 * Block,
-       "PrintChannel.writeText", 2 * Block},
+       "PrintChannel.writeText", 2 * Block + 896},
       {"disk full at a block's edge", Block, cond::DiskFull, 3 * Block, "PrintChannel.writeText",
        Block},
-      {"disk full in the last record", 300, cond::DiskFull, 1000, "PrintChannel.close", 0},
+      {"disk full in the first record", 100, cond::DiskFull, 2 * Block, "PrintChannel.writeText",
+       0},
+      {"disk full in the last record", 300, cond::DiskFull, 1000, "PrintChannel.close", 256},
       {"media error", Block + 5, cond::DiskMediaError, 2 * Block + 500, "PrintChannel.writeText",
        Block},
   };

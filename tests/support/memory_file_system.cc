@@ -58,8 +58,8 @@ class MemoryOutput final : public OutputFile {
     }
     file_->bytes.append(data, size);
   }
-  void truncate(uint64_t size) override {
-    if (size < file_->bytes.size()) file_->bytes.resize(size);
+  void truncateToMultipleOf(size_t unit) override {
+    file_->bytes.resize(file_->bytes.size() / unit * unit);
   }
   void close() override { closed_ = true; }
 
