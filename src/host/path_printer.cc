@@ -108,9 +108,9 @@ uint8_t PathPrinter::send(std::string_view bytes, size_t& sent) {
     // The path is busy: wait for it, but no longer than the time-out.
     uint8_t device = status();
     if (device & Failure) return device;
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                      SteadyClock::now());
-    if (left.count() <= 0) return device | PrinterStatus::TimeOut;
+    auto now = SteadyClock::now();
+    if (now >= deadline) return device | PrinterStatus::TimeOut;
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
     if (readsDeviceStatus_) left = std::min(left, DeviceSlice);
     if (pollSaidReady) {
       // Some devices (the parallel port driver among them) cannot be polled and always look
