@@ -1,0 +1,96 @@
+#include "host/batch_terminal.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "host/cp437.h"
+#include "host/signals.h"
+
+namespace morvel {
+
+namespace {
+constexpr size_t kMaxEntry = 255;
+}  // namespace
+
+BatchTerminal::BatchTerminal(int input, std::FILE* output) : input_(input), output_(output) {}
+
+void BatchTerminal::drawChar(int, int, uint8_t byte) {
+  std::string_view glyph = cp437Glyph(byte);
+  std::fwrite(glyph.data(), 1, glyph.size(), output_);
+}
+
+void BatchTerminal::lineEnd() { std::fputc('\n', output_); }
+
+void BatchTerminal::flush() { std::fflush(output_); }
+
+bool BatchTerminal::fill() {
+  if (ended_) return false;
+  char chunk[4096];
+  for (;;) {
+    ssize_t count = ::read(input_, chunk, sizeof chunk);
+    if (count > 0) {
+      buffer_.append(chunk, static_cast<size_t>(count));
+      return true;
+    }
+    if (count == 0) {
+      ended_ = true;
+      return false;
+    }
+    if (errno != EINTR) {  // an unreadable input ends it, as its end would
+      ended_ = true;
+      return false;
+    }
+    checkTermination();
+    if (breakPending()) return false;
+  }
+}
+
+Key BatchTerminal::readKey() {
+  flush();
+  if (buffer_.empty() && !fill()) return Key::character(13);
+  auto byte = static_cast<uint8_t>(buffer_.front());
+  buffer_.erase(0, 1);
+  return Key::character(byte == '\n' ? 13 : byte);
+}
+
+std::optional<Key> BatchTerminal::pollKey() {
+  checkTermination();
+  return std::nullopt;
+}
+
+std::optional<std::string> BatchTerminal::readEntry() {
+  flush();
+  // Only the first 256 bytes are kept (one more than an entry holds, for a "\r" at the end);
+  // the rest of a long line is read and dropped.
+  std::string line;
+  bool gotLine = false;
+  for (;;) {
+    size_t newline = buffer_.find('\n');
+    size_t take = newline == std::string::npos ? buffer_.size() : newline;
+    if (take > 0) gotLine = true;
+    if (line.size() <= kMaxEntry) {
+      line.append(buffer_, 0, std::min(take, kMaxEntry + 1 - line.size()));
+    }
+    if (newline != std::string::npos) {
+      buffer_.erase(0, newline + 1);
+      gotLine = true;
+      break;
+    }
+    buffer_.clear();
+    if (fill()) continue;
+    if (breakPending()) return std::string();
+    if (!gotLine) return std::nullopt;
+    break;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > kMaxEntry) line.resize(kMaxEntry);
+  return line;
+}
+
+bool BatchTerminal::takeBreak() { return takePendingBreak(); }
+
+void BatchTerminal::finish(const std::vector<std::string>&) { flush(); }
+
+}  // namespace morvel

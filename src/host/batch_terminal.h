@@ -1,0 +1,55 @@
+// Batch mode: what the screen shows goes to standard output as plain text, answers come from
+// standard input one line at a time.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/terminal.h"
+
+namespace morvel {
+
+/// A terminal without a screen. Drawn bytes are written as their UTF-8 glyphs in the order drawn,
+/// each line end as a newline; clearing, scrolling and cursor moves write nothing, tones are
+/// silent. No byte below 32 other than the newline is ever written. Output is buffered and flushed
+/// by `flush`, before a line is read and by `finish`.
+class BatchTerminal final : public Terminal {
+ public:
+  /// Reads lines from the file descriptor `input` and writes to `output`; owns neither.
+  BatchTerminal(int input, std::FILE* output);
+  BatchTerminal(const BatchTerminal&) = delete;
+  BatchTerminal& operator=(const BatchTerminal&) = delete;
+
+  int columns() const override { return 80; }
+  bool readsKeys() const override { return false; }
+  void drawChar(int row, int column, uint8_t byte) override;
+  void scrollTextArea() override {}
+  void clearScreen() override {}
+  void lineEnd() override;
+  void placeCursor(int, int, bool) override {}
+  void flush() override;
+  void sound(int, int) override {}
+  void silence() override {}
+  /// The next input byte as a character key; Enter at the end of input.
+  Key readKey() override;
+  /// Never a key; throws TerminationSignal when one is pending.
+  std::optional<Key> pollKey() override;
+  /// The next line without "\n" (and without a "\r" before it), cut to 255 bytes; nothing at the
+  /// end of input. A SIGINT while waiting gives the empty text and leaves the break pending.
+  std::optional<std::string> readEntry() override;
+  bool takeBreak() override;
+  void finish(const std::vector<std::string>& rows) override;
+
+ private:
+  /// Fills `buffer_` from the input; false at the end of input or after a SIGINT.
+  bool fill();
+
+  int input_;
+  std::FILE* output_;
+  std::string buffer_;  // read ahead, not yet taken
+  bool ended_ = false;
+};
+
+}  // namespace morvel

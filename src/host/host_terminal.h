@@ -1,0 +1,17 @@
+// The terminal of this run, chosen from what standard input and output are.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/terminal.h"
+
+namespace morvel {
+
+/// The real terminal when standard input and output are both terminals (80 columns when it has
+/// at least 80, else 40), batch mode otherwise; then installs the signal handlers. Returns nullptr
+/// and sets `error` to a one-line message (main prints it and exits with 2) when the terminal is
+/// smaller than 40 x 25 or cannot be started.
+std::unique_ptr<Terminal> openHostTerminal(std::string& error);
+
+}  // namespace morvel

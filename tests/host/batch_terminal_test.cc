@@ -1,0 +1,126 @@
+#include "host/batch_terminal.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "console/console.h"
+#include "support/fake_clock.h"
+#include "support/memory_file_system.h"
+
+namespace morvel {
+namespace {
+
+// A batch terminal reading `input` through a pipe and writing into a temporary file.
+class BatchTerminalTest : public ::testing::Test {
+ protected:
+  void start(const std::string& input) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(write(fds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    close(fds[1]);
+    input_ = fds[0];
+    output_ = std::tmpfile();
+    ASSERT_NE(output_, nullptr);
+    terminal_ = std::make_unique<BatchTerminal>(input_, output_);
+    console_ = std::make_unique<Console>(*terminal_, files_, clock_);
+  }
+  void TearDown() override {
+    console_.reset();
+    terminal_.reset();
+    if (output_) std::fclose(output_);
+    if (input_ >= 0) close(input_);
+  }
+  std::string output() {
+    terminal_->flush();
+    std::rewind(output_);
+    std::string text;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, output_)) > 0) text.append(buffer, n);
+    return text;
+  }
+
+  int input_ = -1;
+  std::FILE* output_ = nullptr;
+  testing::MemoryFileSystem files_;
+  testing::FakeClock clock_;
+  std::unique_ptr<BatchTerminal> terminal_;
+  std::unique_ptr<Console> console_;
+};
+
+TEST_F(BatchTerminalTest, DialogIsPlainTextWithTheAnswersEchoed) {
+  start("notes\r\na,b\n  8\n");
+  files_.addFile(0, "notes.TLO", "");
+  files_.addFile(0, "caf\xc3\xa9.txt", "");
+  console_->clearScreen();
+  console_->placeCursor(4, 12);
+  console_->showText("MORVEL", true);
+  console_->listFiles();
+  console_->showText("  TLO File to Print <CR to end>");
+  EXPECT_EQ(console_->askAnswer(), "notes");
+  console_->showText("  Indent");
+  console_->showNumber(3);
+  console_->showText("spaces/level ");
+  EXPECT_EQ(console_->askAnswer(), "8");
+  EXPECT_EQ(output(),
+            "MORVEL\n"
+            "notes   .TLO caf\xc3\xa9    .txt \n"
+            "  TLO File to Print <CR to end>? notes\n"
+            "  Indent 3 spaces/level ? a,b\n"
+            "?Redo from start\n"
+            "?   8\n");
+}
+
+TEST_F(BatchTerminalTest, NoControlByteButNewlineReachesTheOutput) {
+  start("x\x1b[2J\x07\n");
+  console_->showBytes(std::string("\x01\t\x07\x0c\x1b[31m\x1d\x1c\x7f\x80\xff\x00", 15));
+  console_->showLineEnd();
+  console_->beep();
+  std::string answer = console_->askAnswer();
+  EXPECT_EQ(answer, "x\x1b[2J\x07");
+  std::string text = output();
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    EXPECT_TRUE(byte >= 32 || byte == '\n') << "control byte " << int(byte) << " in: " << text;
+  }
+  // ☺, the tab's blanks, nothing for bell, clearing and cursor moves; then the glyphs.
+  EXPECT_EQ(text.substr(0, text.find('\n')),
+            "\xe2\x98\xba       \xe2\x86\x90[31m\xe2\x8c\x82\xc3\x87\xc2\xa0 ");
+  EXPECT_NE(text.find("? x\xe2\x86\x90[2J\xe2\x80\xa2\n"), std::string::npos) << text;
+}
+
+TEST_F(BatchTerminalTest, EndOfInputIsTheEmptyAnswer) {
+  start("last line without a line end");
+  EXPECT_EQ(console_->askAnswer(), "last line without a line end");
+  EXPECT_EQ(console_->askAnswer(), "");
+  EXPECT_EQ(console_->askAnswer(), "");
+  EXPECT_EQ(output(), "? last line without a line end\n? \n? \n");
+}
+
+TEST_F(BatchTerminalTest, EmptyLineIsAnEmptyAnswerNotTheEnd) {
+  start("\n\nabc\n");
+  EXPECT_EQ(terminal_->readEntry(), std::optional<std::string>(""));
+  EXPECT_EQ(terminal_->readEntry(), std::optional<std::string>(""));
+  EXPECT_EQ(terminal_->readEntry(), std::optional<std::string>("abc"));
+  EXPECT_EQ(terminal_->readEntry(), std::nullopt);
+}
+
+TEST_F(BatchTerminalTest, LongLinesAreCutTo255) {
+  std::string longLine(10000, 'x');
+  start(longLine + "\n" + std::string(255, 'y') + "\r\n" + "next\n");
+  EXPECT_EQ(terminal_->readEntry(), std::optional<std::string>(std::string(255, 'x')));
+  EXPECT_EQ(terminal_->readEntry(), std::optional<std::string>(std::string(255, 'y')));
+  EXPECT_EQ(terminal_->readEntry(), std::optional<std::string>("next"));
+}
+
+TEST_F(BatchTerminalTest, ThePollFindsNoKey) {
+  start("typed ahead\n");
+  EXPECT_EQ(console_->pollKey(), "");
+  EXPECT_EQ(console_->askAnswer(), "typed ahead");
+}
+
+}  // namespace
+}  // namespace morvel
