@@ -139,11 +139,15 @@ TEST_F(JobCycleTest, StartScreenAndTheEmptyAnswer) {
 
 TEST_F(JobCycleTest, JobToDiskFileThenToPrinter) {
   files_.addFile(0, "BUDGET.TLO", std::string(Budget));
-  job("budget", "out.txt");
+  job("budget", "out.txt", "", "40");
   job("budget", "");  // LPT1:
   answer({""});
   EXPECT_EQ(cycle_.run(), 0);
   EXPECT_EQ(file("out.txt"), diskImage(std::string(BudgetPrinted) + "\f"));
+  // The second job's dialog offers the defaults again.
+  const std::string& t = terminal_.transcript();
+  EXPECT_NE(t.find("  Line Width of 66 ? \n", t.find("Printing budget.TLO to out.txt")),
+            std::string::npos);
   EXPECT_EQ(ports_.printer(1)->received, std::string(BudgetPrinted) + "\f");
   EXPECT_EQ(ports_.printer(1)->jobsEnded, 1u);
   EXPECT_NE(terminal_.transcript().find("Printing budget.TLO to out.txt\n"), std::string::npos);

@@ -1,0 +1,51 @@
+# Esc while a long job prints abandons it: the headings printed so far are in the disk target,
+# whole, with the end mark but no form feed, and the next cycle offers the defaults again.
+source "$(dirname "$0")/lib.sh" "$1"
+
+file_question="  TLO File to Print <CR to end>"
+headings=200000
+awk -v n=$headings 'BEGIN {
+  for (i = 1; i <= n; i++) printf ".%05d 1  Heading number %d of a long outline\r\n", i % 100000, i
+}' >BIG.TLO
+cp "$FIXTURES/BUDGET.TLO" .
+
+start_morvel
+reply "$file_question" big
+# Numbering off: no label style counts 200000 headings of one level.
+dialog big.txt "" "" "" n ""
+# Esc typed right behind the last answer waits in the keyboard for the first key poll.
+wait_until "the width question" at_prompt "  Line Width of 66 "
+press Enter Escape
+wait_until "the start screen after Esc" at_prompt "$file_question"
+
+[ -s big.txt ] || fail "the abandoned job left no file"
+size=$(stat -c %s big.txt)
+[ $((size % 128)) = 0 ] || fail "the file is $size bytes, not whole records"
+# The outline text holds neither 0 nor 26: what is left without the zero filler is the body and
+# its end mark.
+tr -d '\000' <big.txt >.e2e/marked
+[ "$(tail -c 1 .e2e/marked | od -An -tx1 | tr -d ' ')" = 1a ] || fail "no end mark 26 after the text"
+head -c -1 .e2e/marked >.e2e/body
+body=$(stat -c %s .e2e/body)
+[ $((size - body - 1)) -lt 128 ] || fail "more than one record of filler"
+[ "$(tr -cd '\032\014' <.e2e/body | wc -c)" = 0 ] || fail "a form feed or a second end mark"
+printed=$(grep -c 'Heading number' .e2e/body || true)
+[ "$printed" -ge 1 ] && [ "$printed" -lt $headings ] || fail "$printed of $headings headings printed"
+[ "$(tail -c 2 .e2e/body | od -An -tx1 | tr -d ' ')" = 0d0a ] || fail "the last heading is not whole"
+printf '\r\n        Heading number 1 of a long outline\r\n' >.e2e/first
+cmp -s -n "$(stat -c %s .e2e/first)" .e2e/first .e2e/body || fail "the file does not begin with heading 1"
+pass "Esc abandons the job after $printed of $headings headings, without a form feed"
+
+reply "$file_question" budget
+wait_until "the default print target" at_prompt "  Print to LPT1:"
+dialog out.txt
+for q in "  Indent 3 spaces/level " "  Line Spacing of 1 " "  Lowest level for separation is 1 " \
+  "  Numbering (y)" "  A)lpha, N)um or S)pec (A)" "  Print Left Margin of 8 " "  Line Width of 66 "; do
+  reply "$q" ""
+done
+wait_until "the next start screen" at_prompt "$file_question"
+reply "$file_question" ""
+expect_status 0 "$(wait_exit)" "the empty answer"
+disk_file "$FIXTURES/BUDGET.expected" .e2e/expected
+same_bytes .e2e/expected out.txt "the job after Esc"
+pass "the cycle after Esc starts with the defaults"
