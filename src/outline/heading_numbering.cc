@@ -36,8 +36,8 @@ int labelCode(const PrintSettings& settings, const LevelCounters& counters, int 
   if (level > kLevels || static_cast<size_t>(level) > settings.labelScheme.size()) {
     throw ErrorCondition(cond::IllegalFunctionCall, kOperation);
   }
-  const int code = static_cast<unsigned char>(settings.labelScheme[level - 1]) +
-                   counters.counter[level - 1] - 1;
+  const int code =
+      static_cast<unsigned char>(settings.labelScheme[level - 1]) + counters.counter[level - 1] - 1;
   if (code > kLargestCode) throw ErrorCondition(cond::IllegalFunctionCall, kOperation);
   return code;
 }

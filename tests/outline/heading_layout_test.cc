@@ -92,22 +92,21 @@ struct PrintoutCase {
 const PrintoutCase kPrintouts[] = {
     {"y",
      "A",
-     {"", "··Title·of·the·whole", "··outline·here", "", "··A:·Introduction·to",
-      "·····the·subject", "·····matter", "·····1:·First·point", "·····2:·Second·point",
-      "········is·longer·than", "········a·line", "········a:·Detail", "", "··B:·Next", "",
-      "··Closing·words·of·the", "··outline·follow"}},
+     {"", "··Title·of·the·whole", "··outline·here", "", "··A:·Introduction·to", "·····the·subject",
+      "·····matter", "·····1:·First·point", "·····2:·Second·point", "········is·longer·than",
+      "········a·line", "········a:·Detail", "", "··B:·Next", "", "··Closing·words·of·the",
+      "··outline·follow"}},
     {"y",
      "S",
-     {"", "··Title·of·the·whole", "··outline·here", "", "··1.·Introduction·to",
-      "·····the·subject", "·····matter", "·····1.1·First·point", "·····1.2·Second·point",
-      "·········is·longer", "·········than·a·line", "········1.2.1·Detail", "", "··2.·Next", "",
-      "··Closing·words·of·the", "··outline·follow"}},
+     {"", "··Title·of·the·whole", "··outline·here", "", "··1.·Introduction·to", "·····the·subject",
+      "·····matter", "·····1.1·First·point", "·····1.2·Second·point", "·········is·longer",
+      "·········than·a·line", "········1.2.1·Detail", "", "··2.·Next", "", "··Closing·words·of·the",
+      "··outline·follow"}},
     {"n",
      "A",
-     {"", "··Title·of·the·whole", "··outline·here", "", "··Introduction·to·the",
-      "··subject·matter", "·····First·point", "·····Second·point·is", "·····longer·than·a",
-      "·····line", "········Detail", "", "··Next", "", "··Closing·words·of·the",
-      "··outline·follow"}},
+     {"", "··Title·of·the·whole", "··outline·here", "", "··Introduction·to·the", "··subject·matter",
+      "·····First·point", "·····Second·point·is", "·····longer·than·a", "·····line",
+      "········Detail", "", "··Next", "", "··Closing·words·of·the", "··outline·follow"}},
 };
 
 TEST(HeadingLayout, WorkedOutlinePrintouts) {
@@ -140,6 +139,7 @@ struct CallCase {
   const char* calls;
 };
 
+// clang-format off
 const CallCase kCallCases[] = {
     {"empty text at level 0", {}, 0, "", "", "[··][]/"},
     {"empty text at level 2", {}, 2, "", "", "[·····][]/"},
@@ -162,7 +162,8 @@ const CallCase kCallCases[] = {
     {"a one-character label keeps the word",
      {.numbering = "y"}, 1, "7: ", "abcdefg hi", "[··][7:·abcdefg]/[··][···hi]/"},
     {"section continuation under the text",
-     {.numbering = "y", .style = "S"}, 2, "1.2 ", "ab cd ef", "[·····][1.2·ab]/[·····][····cd]/[·····][····ef]/"},
+     {.numbering = "y", .style = "S"}, 2, "1.2 ", "ab cd ef",
+     "[·····][1.2·ab]/[·····][····cd]/[·····][····ef]/"},
     {"no line spacing", {.width = 5, .spacing = 0}, 1, "", "ab cd ef", "[··][ab·cd][··][ef]"},
     {"negative spacing", {.spacing = -1}, 1, "", "ab", "[··][ab]"},
     {"level 0 ends its line whatever the spacing", {.spacing = 0}, 0, "", "ab", "[··][ab]/"},
@@ -172,19 +173,23 @@ const CallCase kCallCases[] = {
      {.width = 5, .separation = 0}, 0, "", "abcd efgh", "/[··][abcd]//[··][efgh]//"},
     {"separation 0 leaves level 1 alone", {.separation = 0}, 1, "", "ab", "[··][ab]/"},
     {"negative separation leaves level 0 alone", {.separation = -1}, 0, "", "ab", "[··][ab]/"},
+    {"level 21 with its indent", {.margin = 0, .indent = 1, .width = 30}, 21, "", "ab",
+     "[····················][ab]/"},
     {"margin and indent of 0", {.margin = 0, .indent = 0}, 4, "", "ab", "[][ab]/"},
     {"negative indent within the margin", {.margin = 5, .indent = -2}, 2, "", "ab", "[···][ab]/"},
     // Words that no break at a blank can place are cut at the available width.
     {"a word longer than the line",
      {.width = 5}, 1, "", "abcdefghijkl mn", "[··][abcde]/[··][fghij]/[··][kl]/[··][mn]/"},
     {"a word longer than the alpha continuation",
-     {.width = 6, .numbering = "y"}, 1, "A: ", "abcdefgh", "[··][A:]/[··][···abc]/[··][···def]/[··][···gh]/"},
+     {.width = 6, .numbering = "y"}, 1, "A: ", "abcdefgh",
+     "[··][A:]/[··][···abc]/[··][···def]/[··][···gh]/"},
     {"a leading blank on a continued line that cannot break",
      {}, 1, "", "abcdefghij  klmnopqrstuv", "[··][abcdefghij]/[··][·klmnopqrs]/[··][tuv]/"},
     {"level 0 with room for one character", {.indent = 3, .width = 1}, 0, "", "ab",
      "[··][a]/[··][b]/"},
     {"level 0 without room, empty text", {.indent = 3, .width = -3}, 0, "", "", "[··][]/"},
-    {"level 0 without room", {.indent = 3, .width = -3}, 0, "", "ab c", "[··][a]/[··][b]/[··][·]/[··][c]/"},
+    {"level 0 without room", {.indent = 3, .width = -3}, 0, "", "ab c",
+     "[··][a]/[··][b]/[··][·]/[··][c]/"},
     {"label as wide as the line, empty text",
      {.width = 3, .numbering = "y"}, 1, "A: ", "", "[··][A:]/[··][···]/"},
     {"label wider than the line, all blanks",
@@ -195,6 +200,7 @@ const CallCase kCallCases[] = {
     {"available width below 0", {.width = 5}, 3, "", "ab c",
      "[········][a]/[········][b]/[········][·]/[········][c]/"},
 };
+// clang-format on
 
 TEST(HeadingLayout, CallsOfOneHeading) {
   for (const CallCase& c : kCallCases) {

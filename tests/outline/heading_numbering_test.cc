@@ -28,11 +28,11 @@ struct LabelRow {
 
 // Fifteen headings in file order; level 0 and a skipped level among them.
 constexpr LabelRow kOutline[] = {
-    {1, "A: ", "1: ", "1. "},     {2, "1: ", "1: ", "1.1 "},     {2, "2: ", "2: ", "1.2 "},
-    {1, "B: ", "2: ", "2. "},     {2, "1: ", "1: ", "2.1 "},     {3, "a: ", "1: ", "2.1.1 "},
-    {3, "b: ", "2: ", "2.1.2 "},  {2, "2: ", "2: ", "2.2 "},     {0, "", "", ""},
-    {2, "3: ", "3: ", "2.3 "},    {1, "C: ", "3: ", "3. "},      {3, "a: ", "1: ", "3.1.1 "},
-    {2, "2: ", "2: ", "3.2 "},    {3, "a: ", "1: ", "3.2.1 "},   {1, "D: ", "4: ", "4. "},
+    {1, "A: ", "1: ", "1. "},    {2, "1: ", "1: ", "1.1 "},   {2, "2: ", "2: ", "1.2 "},
+    {1, "B: ", "2: ", "2. "},    {2, "1: ", "1: ", "2.1 "},   {3, "a: ", "1: ", "2.1.1 "},
+    {3, "b: ", "2: ", "2.1.2 "}, {2, "2: ", "2: ", "2.2 "},   {0, "", "", ""},
+    {2, "3: ", "3: ", "2.3 "},   {1, "C: ", "3: ", "3. "},    {3, "a: ", "1: ", "3.1.1 "},
+    {2, "2: ", "2: ", "3.2 "},   {3, "a: ", "1: ", "3.2.1 "}, {1, "D: ", "4: ", "4. "},
 };
 
 TEST(HeadingNumbering, OutlineInEveryStyle) {
@@ -41,7 +41,7 @@ TEST(HeadingNumbering, OutlineInEveryStyle) {
     const char* LabelRow::*label;
   };
   constexpr Style kStyles[] = {
-      {"A", &LabelRow::alpha}, {"a", &LabelRow::alpha},   {"N", &LabelRow::numeric},
+      {"A", &LabelRow::alpha},   {"a", &LabelRow::alpha},     {"N", &LabelRow::numeric},
       {"x", &LabelRow::numeric}, {"Sec", &LabelRow::numeric}, {"S", &LabelRow::section},
       {"s", &LabelRow::section},
   };
@@ -97,12 +97,12 @@ struct FarCase {
 };
 
 constexpr FarCase kFarCases[] = {
-    {"A", 1, 27, "[: "},    {"A", 1, 33, "a: "},     {"A", 1, 191, "\xFF: "},
-    {"A", 1, 192, nullptr}, {"A", 3, 26, "z: "},     {"A", 3, 27, "{: "},
-    {"A", 3, 159, "\xFF: "}, {"A", 3, 160, nullptr}, {"A", 2, 207, "207: "},
-    {"A", 2, 208, nullptr}, {"N", 1, 12, "12: "},    {"N", 1, 207, "207: "},
-    {"N", 1, 208, nullptr}, {"N", 20, 208, nullptr}, {"S", 1, 207, "207. "},
-    {"S", 1, 208, nullptr}, {"S", 3, 207, "1.1.207 "}, {"S", 3, 208, nullptr},
+    {"A", 1, 27, "[: "},     {"A", 1, 33, "a: "},       {"A", 1, 191, "\xFF: "},
+    {"A", 1, 192, nullptr},  {"A", 3, 26, "z: "},       {"A", 3, 27, "{: "},
+    {"A", 3, 159, "\xFF: "}, {"A", 3, 160, nullptr},    {"A", 2, 207, "207: "},
+    {"A", 2, 208, nullptr},  {"N", 1, 12, "12: "},      {"N", 1, 207, "207: "},
+    {"N", 1, 208, nullptr},  {"N", 20, 208, nullptr},   {"S", 1, 207, "207. "},
+    {"S", 1, 208, nullptr},  {"S", 3, 207, "1.1.207 "}, {"S", 3, 208, nullptr},
 };
 
 TEST(HeadingNumbering, LargestCountersAndTheOnePast) {

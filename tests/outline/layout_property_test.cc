@@ -224,8 +224,8 @@ TEST(LayoutProperty, RandomHeadingsEndAndPrintEveryCharacterOnce) {
       } catch (const ErrorCondition& e) {
         ASSERT_EQ(e.code(), cond::IllegalFunctionCall) << describe(c);
         const int64_t margin = c.level == 0 ? c.settings.leftMargin
-                                            : c.settings.leftMargin +
-                                                  (int64_t{c.level} - 1) * c.settings.indentPerLevel;
+                                            : c.settings.leftMargin + (int64_t{c.level} - 1) *
+                                                                          c.settings.indentPerLevel;
         ASSERT_LT(margin, 0) << describe(c);
         ++raised;
         continue;
