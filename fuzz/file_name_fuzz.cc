@@ -1,0 +1,94 @@
+// The file-name rules on any name: only conditions 52 and 64; a disk file's 8 + 3 name holds no
+// control byte and no "."; its host name never leaves the drive's directory; and a plain host
+// name read back by the rules gives the same 8 + 3 name.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "control/error_condition.h"
+#include "outline/file_spec.h"
+
+namespace {
+
+[[noreturn]] void fail(const char* what, std::string_view name) {
+  std::fprintf(stderr, "%s for the name \"%.*s\"\n", what, static_cast<int>(name.size()),
+               name.data());
+  std::abort();
+}
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool isSerialPrefix(std::string_view prefix) {
+  return prefix.size() == 4 && upper(prefix[0]) == 'C' && upper(prefix[1]) == 'O' &&
+         upper(prefix[2]) == 'M' && (prefix[3] == '1' || prefix[3] == '2');
+}
+
+void checkHostName(const morvel::FileSpec& spec, std::string_view name) {
+  std::string host;
+  try {
+    host = morvel::hostFileName(spec, "open");
+  } catch (const morvel::ErrorCondition& condition) {
+    if (condition.code() != morvel::cond::BadFileNumber) fail("host name: not condition 52", name);
+    return;
+  }
+  if (host.empty() || host == "." || host == "..") fail("host name empty, . or ..", name);
+  if (host.find('/') != std::string::npos) fail("host name with a /", name);
+  if (host.find('\0') != std::string::npos) fail("host name with a NUL", name);
+
+  // A plain ASCII host name that the rules can read back must give the same 8 + 3 name.
+  bool plain = host[0] != '.' && host.find(':') == std::string::npos;
+  for (char c : host) plain = plain && c >= 32 && c < 127;
+  if (!plain) return;
+  morvel::FileSpec again;
+  try {
+    again = morvel::parseFileName(host, "open");
+  } catch (const morvel::ErrorCondition&) {
+    fail("the host name is refused by the rules", name);
+  }
+  if (again.isDevice() || again.drive != 0 || again.name != spec.name)
+    fail("the host name reads back as another name", name);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 255) size = 255;
+  std::string_view name(reinterpret_cast<const char*>(data), size);
+  size_t colon = name.find(':');
+  std::string_view prefix = colon == std::string_view::npos ? "" : name.substr(0, colon);
+
+  morvel::FileSpec spec;
+  try {
+    spec = morvel::parseFileName(name, "open");
+  } catch (const morvel::ErrorCondition& condition) {
+    if (condition.code() == morvel::cond::BadFileName) {
+      if (!isSerialPrefix(prefix) || name.size() - colon - 1 <= 64)
+        fail("condition 64 without a long COM1:/COM2: name", name);
+      return 0;
+    }
+    if (condition.code() != morvel::cond::BadFileNumber) fail("a condition other than 52", name);
+    if (isSerialPrefix(prefix) && name.size() - colon - 1 <= 64)
+      fail("a short COM1:/COM2: name refused", name);
+    return 0;
+  }
+
+  if (colon == std::string_view::npos && (spec.isDevice() || spec.drive != 0))
+    fail("a name without a colon is not a file of the current drive", name);
+  if (spec.drive < 0 || spec.drive > 25) fail("drive out of range", name);
+  if (prefix.size() == 1) {
+    char letter = upper(prefix[0]);
+    int drive = letter == '@' ? 0 : letter - 'A' + 1;
+    if (spec.isDevice() || spec.drive != drive) fail("wrong drive", name);
+  }
+  if (spec.isDevice()) return 0;
+  for (char c : spec.name) {
+    if (static_cast<unsigned char>(c) < 32) fail("control byte in the 8 + 3 name", name);
+    if (c == '.') fail("a . in the 8 + 3 name", name);
+  }
+  checkHostName(spec, name);
+  return 0;
+}
