@@ -3,11 +3,15 @@
 // rest has been printed already, so the prefix is written over those printed bytes: no string
 // is built per line and the segment always goes out as one piece.
 //
-// Where no break at a blank gives a line that holds a character of the heading (a word longer
-// than the line, an available width of 0 or less, a level-0 width of 3 or less, a label as wide
-// as the line), the line is cut instead: it takes the available width, and at least the prefix
-// and one character of the heading. Nothing is dropped at a cut. A working text that holds
-// nothing of the heading but its prefix blanks is written whole and ends the heading.
+// Breaking. Where the break at a blank leaves a character of the heading (label or text) on
+// the line, it is taken exactly as the break rule gives it. Where it would not (a word longer
+// than the line, an available width of 0 or less, a level-0 width of 3 or less, a label or
+// section prefix as wide as the line), the word is cut instead: the line takes available-width
+// characters, or the prefix and one character of the heading when that is more, and the rest
+// goes on behind the usual continuation prefix with nothing dropped. So a line is never wider
+// than the available width unless that width leaves no room behind the prefix. A working text
+// that holds nothing of the heading but prefix blanks is written whole as the heading's last
+// line.
 #include "outline/heading_layout.h"
 
 #include <algorithm>
@@ -107,7 +111,7 @@ void layOutHeading(int level, std::string_view text, std::string_view label,
 
     size_t next = start + static_cast<size_t>(segment);
     if (next == end) return;
-    if (atBlank) ++next;  // the break blank is part of the continuation prefix
+    if (atBlank) ++next;  // the prefix blanks cover the break blank
     heading = next;
     start = next - prefix;
     std::fill_n(work + start, prefix, ' ');

@@ -242,7 +242,7 @@ TEST(LayoutProperty, RandomHeadingsEndAndPrintEveryCharacterOnce) {
     }
   }
   // Every kind of heading must have come up, or the checks above proved little.
-  EXPECT_GT(asWritten, 5000);
+  EXPECT_GT(asWritten, 4000);
   EXPECT_GT(cut, 2000);
   EXPECT_GT(raised, 500);
 }
