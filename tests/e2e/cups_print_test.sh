@@ -1,0 +1,98 @@
+# Whole jobs printed through CUPS, on a private server with a capture printer: the queue gets
+# each job as one CUPS job whose document is the printer's bytes in UTF-8; LPT1 is the default
+# destination when there is one; a printer out of paper, a stopped one and a server that cannot
+# be reached end the program with their reports.
+server_script="$(cd "$(dirname "$0")/../support" && pwd)/cups_server.sh"
+source "$(dirname "$0")/lib.sh" "$1"
+
+cups_dir="$tmp/cups"
+cups_cleanup() {
+  bash "$server_script" stop "$cups_dir" >/dev/null 2>&1 || true
+  e2e_cleanup
+}
+trap cups_cleanup EXIT
+
+start_status=0
+port=$(bash "$server_script" start "$cups_dir" 2>"$tmp/.e2e/cups-start.err") || start_status=$?
+if [ "$start_status" = 77 ]; then
+  echo "SKIP ($TEST_NAME): $(cat "$tmp/.e2e/cups-start.err")"
+  exit 0
+fi
+[ "$start_status" = 0 ] || fail "the private CUPS server did not start: $(cat "$tmp/.e2e/cups-start.err")"
+server="127.0.0.1:$port"
+export CUPS_SERVER=$server
+captures="$tmp/.e2e/captures"
+mkdir -p "$captures"
+add_queue() { bash "$server_script" add-queue "$cups_dir" "$1" "$captures/$1" || fail "no queue $1"; }
+
+# wait_printed QUEUE SIZE: waits until the queue's printer has received SIZE bytes.
+printed_size() { [ -e "$captures/$1" ] && [ "$(stat -c %s "$captures/$1")" -ge "$2" ]; }
+wait_printed() { wait_until "$2 bytes printed on $1" printed_size "$1" "$2"; }
+completed_jobs() { lpstat -h "$server" -W completed -o "$1" 2>/dev/null | wc -l; }
+
+cp "$FIXTURES/BUDGET.TLO" .
+iconv -f CP437 -t UTF-8 "$FIXTURES/BUDGET.expected" >.e2e/budget.utf8
+budget_job=(budget "" "" "" "" "" "" "" "")
+
+# Two jobs on a named queue: two CUPS jobs, each the job's bytes.
+add_queue notes
+status=$(MORVEL_LPT1=cups:notes batch "${budget_job[@]}" "${budget_job[@]}")
+expect_status 0 "$status" "two jobs to cups:notes"
+cat .e2e/budget.utf8 .e2e/budget.utf8 >.e2e/expected
+wait_printed notes "$(stat -c %s .e2e/expected)"
+same_bytes .e2e/expected "$captures/notes" "what the queue printed"
+wait_until "two completed jobs" test "$(completed_jobs notes)" = 2
+pass "each print job is one CUPS job with the printer's bytes"
+
+# Bytes of the PC's character set arrive as their letters and box drawings in UTF-8. The printer
+# receives what a disk file holds, without its end mark and filler.
+printf '.00001 1  Caf\x82 cr\x8ame \x80\xe1\r\n.00002 2  \xc4\xc4\xcd\xcd \xb0\xb1\xb2 \xe0\xe3\xea\r\n' \
+  >ACCENTS.TLO
+status=$(batch accents accents.out "" "" "" "" "" "" "")
+expect_status 0 "$status" "the accents to a disk file"
+size=$(tr -d '\000' <accents.out | wc -c)
+head -c $((size - 1)) accents.out | iconv -f CP437 -t UTF-8 >.e2e/accents.utf8
+grep -q 'Café crème Çß' .e2e/accents.utf8 || fail "the accents outline was not printed: $(cat .e2e/accents.utf8)"
+add_queue accents
+status=$(MORVEL_LPT1=cups:accents batch accents "" "" "" "" "" "" "" "")
+expect_status 0 "$status" "the accents to cups:accents"
+wait_printed accents "$(stat -c %s .e2e/accents.utf8)"
+same_bytes .e2e/accents.utf8 "$captures/accents" "the accents as the queue printed them"
+pass "code page 437 arrives as UTF-8"
+
+# Without MORVEL_LPT1, LPT1 is CUPS's default destination when the server has one.
+add_queue standard
+lpadmin -h "$server" -d standard || fail "cannot make standard the default destination"
+status=$(batch "${budget_job[@]}")
+expect_status 0 "$status" "a job to the default destination"
+wait_printed standard "$(stat -c %s .e2e/budget.utf8)"
+same_bytes .e2e/budget.utf8 "$captures/standard" "what the default destination printed"
+pass "LPT1 is the default destination"
+
+# report_case NAME WANT LPT1: a job to LPT1 ends the program with the report WANT and status 1.
+report_case() {
+  local name=$1 want=$2 lpt1=$3 got
+  got=$(MORVEL_LPT1=$lpt1 batch "${budget_job[@]}")
+  expect_status 1 "$got" "$name"
+  grep -q "^$want in PrintChannel\.endLine$" .e2e/batch.out \
+    || fail "$name: no report '$want in PrintChannel.endLine' in: $(cat .e2e/batch.out)"
+  pass "$name: '$want' and status 1"
+}
+
+# A backend reports the printer out of paper, another stops its queue.
+reasons_of() { lpstat -h "$server" -l -p "$1" 2>/dev/null; }
+has_reason() { reasons_of "$1" | grep -q "$2"; }
+add_queue dry
+printf 'STATE: +media-empty-error\n0\n' >"$captures/dry.fail"
+echo prime | lp -h "$server" -d dry >/dev/null
+wait_until "the printer dry out of paper" has_reason dry media-empty
+report_case "a printer out of paper" "Out of Paper" cups:dry
+
+add_queue jammed
+printf 'STATE: +cover-open-error\n4\n' >"$captures/jammed.fail"
+echo prime | lp -h "$server" -d jammed >/dev/null
+wait_until "the printer jammed stopped" has_reason jammed paused
+report_case "a stopped printer" "Device Fault" cups:jammed
+
+# A server that cannot be reached.
+CUPS_SERVER="$tmp/no-such-server.sock" report_case "no print server" "Device Timeout" cups:notes
