@@ -63,6 +63,10 @@ int16_t readRadixForm(NumberScanner& in) {
 // from the range of int.
 constexpr long kExponentClamp = 100000;
 
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 int16_t readDecimalForm(NumberScanner& in) {
   bool negative = false;
   if (int c = in.peek(); c == '+' || c == '-') {
@@ -115,11 +119,19 @@ int16_t readDecimalForm(NumberScanner& in) {
   if (integerDigits > 5) throw ErrorCondition(cond::Overflow, kOperation);
   if (integerDigits < -1) return 0;
 
-  digits.push_back('e');
-  digits += std::to_string(scale);
   double value = 0;
-  std::from_chars(digits.data(), digits.data() + digits.size(), value,
-                  std::chars_format::scientific);
+  if (digits.size() <= 15 && scale >= -22 && scale <= 22) {
+    // Digits and power of ten are both exact doubles, so one operation rounds correctly;
+    // this is the path every short answer and level field takes.
+    double mantissa = 0;
+    for (char d : digits) mantissa = mantissa * 10 + (d - '0');
+    value = scale >= 0 ? mantissa * kPowersOfTen[scale] : mantissa / kPowersOfTen[-scale];
+  } else {
+    digits.push_back('e');
+    digits += std::to_string(scale);
+    std::from_chars(digits.data(), digits.data() + digits.size(), value,
+                    std::chars_format::scientific);
+  }
   double rounded = std::round(negative ? -value : value);  // halves away from zero
   if (rounded < -32768.0 || rounded > 32767.0) throw ErrorCondition(cond::Overflow, kOperation);
   return static_cast<int16_t>(rounded);

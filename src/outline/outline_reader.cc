@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "control/error_condition.h"
@@ -108,7 +110,18 @@ struct OutlineReader::State {
       }
       size_t start = position;
       size_t limit = std::min(filled, position + (kMaxLine - line.size()));
-      while (position < limit && !kStopsRun[static_cast<unsigned char>(block[position])]) {
+      while (position < limit) {
+        // Eight bytes at a time while none of them is a control byte (the bytes that stop a
+        // run all are); byte by byte near one.
+        if (position + 8 <= limit) {
+          uint64_t word;
+          std::memcpy(&word, block.data() + position, 8);
+          if (((word - 0x2020202020202020u) & ~word & 0x8080808080808080u) == 0) {
+            position += 8;
+            continue;
+          }
+        }
+        if (kStopsRun[static_cast<unsigned char>(block[position])]) break;
         ++position;
       }
       line.append(block.data() + start, position - start);
