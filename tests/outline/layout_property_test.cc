@@ -46,8 +46,8 @@ std::string nonBlank(std::string_view text) {
 }
 
 // The layout rules followed word for word on plain strings. Empty where they reach a line that
-// ends before any character of the heading (there they would never end).
-std::optional<Calls> layOutAsWritten(const Case& c) {
+// ends before any character of the heading (from there the rules alone may never end).
+std::optional<Calls> literalLayout(const Case& c) {
   const PrintSettings& s = c.settings;
   const bool zero = c.level == 0;
   const int64_t indent = (int64_t{c.level} - 1) * s.indentPerLevel;
@@ -210,7 +210,7 @@ class CaseMaker {
 };
 
 TEST(LayoutProperty, RandomHeadingsEndAndPrintEveryCharacterOnce) {
-  int asWritten = 0;
+  int literal = 0;
   int cut = 0;
   int raised = 0;
   for (uint32_t seed : {1u, 2u, 3u}) {
@@ -233,16 +233,16 @@ TEST(LayoutProperty, RandomHeadingsEndAndPrintEveryCharacterOnce) {
         FAIL() << "did not end: " << describe(c);
       }
       ASSERT_EQ(check(c, out.calls()), "") << describe(c);
-      if (const std::optional<Calls> expected = layOutAsWritten(c)) {
+      if (const std::optional<Calls> expected = literalLayout(c)) {
         ASSERT_EQ(out.calls(), *expected) << describe(c);
-        ++asWritten;
+        ++literal;
       } else {
         ++cut;
       }
     }
   }
   // Every kind of heading must have come up, or the checks above proved little.
-  EXPECT_GT(asWritten, 4000);
+  EXPECT_GT(literal, 4000);
   EXPECT_GT(cut, 2000);
   EXPECT_GT(raised, 500);
 }
