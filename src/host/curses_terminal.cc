@@ -119,7 +119,7 @@ bool CursesTerminal::open(std::string& error) {
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
-    error = "morvel: cannot start the terminal (is TERM set?)";
+    error = "cannot start the terminal (is TERM set?)";
     return false;
   }
   screen_ = screen;

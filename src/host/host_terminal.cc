@@ -16,11 +16,11 @@ std::unique_ptr<Terminal> openHostTerminal(std::string& error) {
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) {
-      error = "morvel: cannot read the size of the terminal";
+      error = "cannot read the size of the terminal";
       return nullptr;
     }
     if (size.ws_col < 40 || size.ws_row < 25) {
-      error = "morvel: the terminal has " + std::to_string(size.ws_col) + " x " +
+      error = "the terminal has " + std::to_string(size.ws_col) + " x " +
               std::to_string(size.ws_row) + " cells; at least 40 x 25 are needed";
       return nullptr;
     }
