@@ -29,7 +29,7 @@ std::unique_ptr<Terminal> openHostTerminal(std::string& error) {
   } else {
     terminal = std::make_unique<BatchTerminal>(STDIN_FILENO, stdout);
   }
-  installSignalHandlers();  // after the terminal library has installed its own
+  installSignalHandlers();  // after curses has installed its own
   return terminal;
 }
 

@@ -10,7 +10,7 @@ struct TerminationSignal {
   int signalNumber;
 };
 
-/// Installs the handlers for SIGINT, SIGTERM and SIGHUP (after the terminal library's own), without
+/// Installs the handlers for SIGINT, SIGTERM and SIGHUP (after those of curses), without
 /// SA_RESTART so that a blocking read wakes up with EINTR.
 void installSignalHandlers();
 /// Consumes a pending SIGINT; true when there was one.
@@ -23,7 +23,7 @@ int pendingTermination();
 void checkTermination();
 
 /// Installs handlers for SIGIO and SIGWINCH that mark "input may be waiting" (SIGWINCH then runs
-/// the handler that was there before, the terminal library's). Both restart interrupted calls.
+/// the handler that was there before, that of curses). Both restart interrupted calls.
 void installInputWakeupHandlers();
 /// Consumes the "input may be waiting" mark; true when it was set. A plain memory read.
 bool takeInputWakeup();

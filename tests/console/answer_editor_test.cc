@@ -163,6 +163,28 @@ TEST(AnswerEditor, BackspaceInAWrappedEntryPullsTheRestBack) {
   EXPECT_EQ(f.terminal.trimmedRow(2), "c");
 }
 
+TEST(AnswerEditor, TabCountsScreenColumnsAcrossTheRowEnd) {
+  const struct {
+    int width;
+    int16_t promptColumn;
+    const char* keys;
+    const char* answer;
+  } cases[] = {
+      {40, 37, "x{Tab}|", "x        |"},           // from column 40 over the row end to column 8
+      {40, 36, "x{Tab}|", "x |"},                  // from column 39 to 40
+      {80, 1, "a{Tab}|", "a    |"},                // from column 4 to 8
+      {80, 1, "ab{Left}{Ins}{Tab}|", "a    |b"},   // insert mode pushes the rest on
+      {80, 1, "abcdefgh{Left}{Left}{Left}{Left}{Left}{Left}{Tab}|", "ab   |gh"},  // overwrites
+  };
+  for (const auto& c : cases) {
+    ConsoleFixture f(c.width);
+    f.console.placeCursor(1, c.promptColumn);
+    f.terminal.typeKeys(std::string(c.keys) + "{Enter}");
+    EXPECT_EQ(f.console.askAnswer(), c.answer) << c.keys << " at W " << c.width;
+    f.expectTerminalMirrorsModel();
+  }
+}
+
 // --- The 255-character limit ---
 
 TEST(AnswerEditor, TypingPastTheLimitIsRefused) {
