@@ -17,7 +17,8 @@ constexpr uint8_t Failure = PrinterStatus::TimeOut | PrinterStatus::IoError;
 constexpr int ConnectMillis = 3000;
 // A server that stops answering for this long in the middle of a request is gone.
 constexpr double RequestSeconds = 30.0;
-constexpr double LookupSeconds = 5.0;
+// The default destination is looked up at every start: a silent server may not hold it up long.
+constexpr double LookupSeconds = 2.0;
 constexpr int StoppedState = 5;  // IPP printer-state "stopped"
 
 int giveUp(http_t*, void*) { return 0; }

@@ -2,7 +2,10 @@
 #include "host/path_printer.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -12,6 +15,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "host/signals.h"
 
 namespace morvel {
 namespace {
@@ -150,6 +155,41 @@ TEST_F(PathPrinterTest, PipeWhoseReaderIsGoneIsAnIoError) {
   size_t sent = 99;
   EXPECT_EQ(printer->send("abc", sent) & Failure, PrinterStatus::IoError);
   EXPECT_EQ(sent, 0u);
+}
+
+TEST_F(PathPrinterTest, TerminationSignalEndsTheWait) {
+  fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // In a child of its own, since the handlers and the signal concern the whole process.
+  pid_t child = fork();
+  if (child == 0) {
+    int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    auto printer = PathPrinter::open(fifo.string(), std::chrono::seconds(20));
+    if (reader < 0 || printer == nullptr) _exit(10);
+    installSignalHandlers();
+    sigevent event{};
+    event.sigev_notify = SIGEV_SIGNAL;
+    event.sigev_signo = SIGTERM;
+    timer_t timer;
+    itimerspec in200ms{{0, 0}, {0, 200 * 1000 * 1000}};
+    if (timer_create(CLOCK_MONOTONIC, &event, &timer) != 0 ||
+        timer_settime(timer, 0, &in200ms, nullptr) != 0) {
+      _exit(11);
+    }
+    auto start = std::chrono::steady_clock::now();
+    size_t sent = 0;
+    try {
+      printer->send(std::string(1 << 20, 'p'), sent);
+    } catch (const TerminationSignal& signal) {
+      bool prompt = std::chrono::steady_clock::now() - start < std::chrono::seconds(5);
+      _exit(signal.signalNumber == SIGTERM && prompt ? 0 : 12);
+    }
+    _exit(13);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
