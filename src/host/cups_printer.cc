@@ -55,8 +55,8 @@ uint8_t statusOf(const cups_dest_t& dest) {
 // Why a request found nothing: a server that answered (an I/O error) or none (a time-out).
 uint8_t statusOfFailedRequest() {
   ipp_status_t error = cupsLastError();
-  bool unreachable = error == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ||
-                     error == IPP_STATUS_ERROR_INTERNAL;
+  bool unreachable =
+      error == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || error == IPP_STATUS_ERROR_INTERNAL;
   return unreachable ? PrinterStatus::TimeOut : PrinterStatus::IoError;
 }
 
@@ -112,8 +112,8 @@ uint8_t CupsPrinter::startJob() {
   job->queue = dest->name;
   job->id = cupsCreateJob(job->http.get(), job->queue.c_str(), "MORVEL", 0, nullptr);
   if (job->id == 0) return statusOfFailedRequest();
-  if (cupsStartDocument(job->http.get(), job->queue.c_str(), job->id, "outline",
-                        CUPS_FORMAT_TEXT, 1) != HTTP_STATUS_CONTINUE) {
+  if (cupsStartDocument(job->http.get(), job->queue.c_str(), job->id, "outline", CUPS_FORMAT_TEXT,
+                        1) != HTTP_STATUS_CONTINUE) {
     // The job exists on the server: take it away again rather than leave it waiting.
     cupsCancelJob2(job->http.get(), job->queue.c_str(), job->id, 0);
     return PrinterStatus::TimeOut;

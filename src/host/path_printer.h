@@ -40,8 +40,7 @@ class PathPrinter final : public PrinterPort {
   bool readsDeviceStatus() const { return readsDeviceStatus_; }
 
  private:
-  PathPrinter(int fd, bool readsDeviceStatus, bool mayBreakPipe,
-              std::chrono::milliseconds timeout);
+  PathPrinter(int fd, bool readsDeviceStatus, bool mayBreakPipe, std::chrono::milliseconds timeout);
   /// The device's status as a PC status byte (ready when it has none or cannot be asked).
   uint8_t status() const;
   /// One write that cannot end the program with SIGPIPE; returns as ::write, errno set.

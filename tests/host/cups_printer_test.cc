@@ -2,9 +2,8 @@
 #include "host/cups_printer.h"
 
 #include <cups/cups.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>

@@ -2,9 +2,8 @@
 #include "host/host_printer_ports.h"
 
 #include <cups/cups.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>

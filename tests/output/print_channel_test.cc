@@ -177,20 +177,50 @@ TEST_F(PrintChannelTest, PrinterStatusBecomesACondition) {
     std::string delivered;
   };
   const Case cases[] = {
-      {"paper out with an I/O error", 3, PaperOut | IoError, {text("abcdef")}, 27,
-       "PrintChannel.writeText", "abc"},
+      {"paper out with an I/O error",
+       3,
+       PaperOut | IoError,
+       {text("abcdef")},
+       27,
+       "PrintChannel.writeText",
+       "abc"},
       {"an I/O error alone", 0, IoError, {text("abcdef")}, 25, "PrintChannel.writeText", ""},
       {"a time-out", 2, TimeOut, {text("abcdef")}, 24, "PrintChannel.writeText", "ab"},
-      {"a time-out with an I/O error", 2, TimeOut | IoError, {text("abcdef")}, 25,
-       "PrintChannel.writeText", "ab"},
+      {"a time-out with an I/O error",
+       2,
+       TimeOut | IoError,
+       {text("abcdef")},
+       25,
+       "PrintChannel.writeText",
+       "ab"},
       {"paper out alone is no failure", 1, PaperOut, {text("abcdef")}, 0, "", "abcdef"},
-      {"the line feed after a carriage return", 3, IoError, {text("ab"), End}, 25,
-       "PrintChannel.endLine", "ab\r"},
-      {"the form feed", 2, PaperOut | IoError, {text("ab"), FormFeed}, 27,
-       "PrintChannel.writeFormFeed", "ab"},
-      {"the line end the fit rule inserts", 75, TimeOut, {text(75, 'a'), text(10, 'b')}, 24,
-       "PrintChannel.writeText", repeat(75, 'a')},
-      {"the automatic line end", 81, IoError, {text(85, 'a')}, 25, "PrintChannel.writeText",
+      {"the line feed after a carriage return",
+       3,
+       IoError,
+       {text("ab"), End},
+       25,
+       "PrintChannel.endLine",
+       "ab\r"},
+      {"the form feed",
+       2,
+       PaperOut | IoError,
+       {text("ab"), FormFeed},
+       27,
+       "PrintChannel.writeFormFeed",
+       "ab"},
+      {"the line end the fit rule inserts",
+       75,
+       TimeOut,
+       {text(75, 'a'), text(10, 'b')},
+       24,
+       "PrintChannel.writeText",
+       repeat(75, 'a')},
+      {"the automatic line end",
+       81,
+       IoError,
+       {text(85, 'a')},
+       25,
+       "PrintChannel.writeText",
        repeat(80, 'a') + "\r"},
   };
   for (const Case& c : cases) {
@@ -226,9 +256,8 @@ TEST_F(PrintChannelTest, OpeningDevicesAndBadNames) {
     int code;
   };
   constexpr Case cases[] = {
-      {"LPT3:", 68},         {"KYBD:", 54},   {"CAS1:", 68}, {"COM1:", 68},
-      {"COM2:9600,N,8", 68}, {"Z:OUT.TXT", 52}, {":OUT", 52}, {"ABCDEFGHI.TXT", 52},
-      {"LPTX:", 52},         {"B:OUT.TXT", 71},
+      {"LPT3:", 68},     {"KYBD:", 54}, {"CAS1:", 68},         {"COM1:", 68}, {"COM2:9600,N,8", 68},
+      {"Z:OUT.TXT", 52}, {":OUT", 52},  {"ABCDEFGHI.TXT", 52}, {"LPTX:", 52}, {"B:OUT.TXT", 71},
   };
   for (const Case& c : cases) {
     expectCondition([&] { channel.open(c.target); }, c.code, "PrintChannel.open", c.target);
@@ -258,14 +287,23 @@ TEST_F(PrintChannelTest, ScreenFitRuleAndLineEnds) {
   const std::string le(RecordingScreen::LineEnd);
   const Case cases[] = {
       {"texts that fit", 80, 0, {blanks(8), text("Budget"), End}, "        Budget" + le},
-      {"a text too long for the rest of the row", 40, 0, {text(30, 'a'), text(11, 'b')},
+      {"a text too long for the rest of the row",
+       40,
+       0,
+       {text(30, 'a'), text(11, 'b')},
        repeat(30, 'a') + le + repeat(11, 'b')},
-      {"a text that just fits", 40, 0, {text(30, 'a'), text(10, 'b')},
+      {"a text that just fits",
+       40,
+       0,
+       {text(30, 'a'), text(10, 'b')},
        repeat(30, 'a') + repeat(10, 'b')},
       {"the cursor's column counts", 80, 75, {text(6, 'a')}, le + repeat(6, 'a')},
       {"a text wider than the screen is shown whole", 40, 0, {text(50, 'a')}, repeat(50, 'a')},
       {"the form feed is shown as its byte", 40, 39, {FormFeed}, "\f"},
-      {"margin blanks take part in the fit rule", 40, 0, {text(30, 'a'), blanks(11)},
+      {"margin blanks take part in the fit rule",
+       40,
+       0,
+       {text(30, 'a'), blanks(11)},
        repeat(30, 'a') + le + repeat(11, ' ')},
   };
   for (const Case& c : cases) {
@@ -285,19 +323,18 @@ TEST_F(PrintChannelTest, DiskFileBytes) {
     std::string bytes;  // before the mark and the filler
   };
   const Case cases[] = {
-      {"a completed job", {blanks(8), text("1: Budget"), End, FormFeed},
-       "        1: Budget\r\n\f"},
+      {"a completed job", {blanks(8), text("1: Budget"), End, FormFeed}, "        1: Budget\r\n\f"},
       {"an abandoned job has no form feed", {text("abc"), End}, "abc\r\n"},
       {"an empty job", {}, ""},
-      {"no line is broken", {blanks(20), text(200, 'x'), End},
+      {"no line is broken",
+       {blanks(20), text(200, 'x'), End},
        repeat(20, ' ') + repeat(200, 'x') + "\r\n"},
       {"line spacing 0 gives one long line",
        {blanks(8), text(70, 'a'), blanks(8), text(70, 'b')},
        repeat(8, ' ') + repeat(70, 'a') + repeat(8, ' ') + repeat(70, 'b')},
       {"13 and 10 inside a text are written alone", {text("a\rb\nc")}, "a\rb\nc"},
       {"the mark fills the last byte of a record", {text(127, 'r')}, repeat(127, 'r')},
-      {"a full record is followed by a record for the mark", {text(128, 'r')},
-       repeat(128, 'r')},
+      {"a full record is followed by a record for the mark", {text(128, 'r')}, repeat(128, 'r')},
   };
   for (const Case& c : cases) {
     channel.open("OUT.TXT");
@@ -337,7 +374,8 @@ TEST_F(PrintChannelTest, LargeJobGoesToTheHostInFewWrites) {
   channel.close();
   expected = records(expected);
   EXPECT_EQ(files.contents(0, "BIG.TXT"), expected);
-  size_t blocks = (expected.size() + PrintChannel::DiskBlockBytes - 1) / PrintChannel::DiskBlockBytes;
+  size_t blocks =
+      (expected.size() + PrintChannel::DiskBlockBytes - 1) / PrintChannel::DiskBlockBytes;
   EXPECT_EQ(files.writeCalls, blocks);
 }
 
@@ -399,7 +437,7 @@ TEST_F(PrintChannelTest, HostRefusesToCreate) {
 TEST_F(PrintChannelTest, DiskFailureKeepsWholeRecordsAndClosesTheFile) {
   struct Case {
     const char* name;
-    size_t limit;      // the host takes this many bytes, then fails (a record may be torn)
+    size_t limit;  // the host takes this many bytes, then fails (a record may be torn)
     int16_t code;
     size_t textBytes;  // written in texts of 100 bytes, then close
     const char* operation;
@@ -450,10 +488,8 @@ TEST_F(PrintChannelTest, WritingWhenNotOpen) {
     const char* operation;
   };
   const Case cases[] = {
-      {text("x"), "PrintChannel.writeText"},
-      {text(""), "PrintChannel.writeText"},
-      {blanks(3), "PrintChannel.writeText"},
-      {End, "PrintChannel.endLine"},
+      {text("x"), "PrintChannel.writeText"},    {text(""), "PrintChannel.writeText"},
+      {blanks(3), "PrintChannel.writeText"},    {End, "PrintChannel.endLine"},
       {FormFeed, "PrintChannel.writeFormFeed"},
   };
   for (const Case& c : cases) {

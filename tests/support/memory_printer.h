@@ -51,9 +51,7 @@ class MemoryPrinterPorts final : public PrinterPorts {
   }
   PrinterPort* port(int n) override { return printer(n); }
   /// The fake behind port n (1 to 3), or nullptr when absent.
-  MemoryPrinterPort* printer(int n) {
-    return n >= 1 && n <= 3 ? ports_[n - 1].get() : nullptr;
-  }
+  MemoryPrinterPort* printer(int n) { return n >= 1 && n <= 3 ? ports_[n - 1].get() : nullptr; }
 
  private:
   std::array<std::unique_ptr<MemoryPrinterPort>, 3> ports_;
