@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
 #include "host/file_system.h"
@@ -128,41 +129,44 @@ int openDrive(int drive, const char* operation) {
   return fd;
 }
 
-// Calls `visit(name, type)` for every entry of the directory, "." and ".." left out.
+struct DirectoryCloser {
+  void operator()(DIR* stream) const { ::closedir(stream); }
+};
+
+// Calls `visit(name, type)` for every entry of the directory, "." and ".." left out. `name` is
+// NUL-terminated.
 template <typename Visit>
 void forEachEntry(int directory, const char* operation, Visit visit) {
   int copy = ::dup(directory);
   if (copy < 0) throw conditionFromErrno(errno, operation);
-  DIR* stream = ::fdopendir(copy);
-  if (stream == nullptr) {
+  std::unique_ptr<DIR, DirectoryCloser> stream(::fdopendir(copy));
+  if (!stream) {
     int error = errno;
     ::close(copy);
     throw conditionFromErrno(error, operation);
   }
   for (;;) {
     errno = 0;
-    struct dirent* entry = ::readdir(stream);
+    struct dirent* entry = ::readdir(stream.get());
     if (entry == nullptr) break;
     std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
     visit(name, entry->d_type);
   }
-  int error = errno;
-  ::closedir(stream);
-  if (error != 0) throw conditionFromErrno(error, operation);
+  if (errno != 0) throw conditionFromErrno(errno, operation);
 }
 
 bool isRegularFile(int directory, std::string_view name, unsigned char type) {
   if (type == DT_REG) return true;
   if (type != DT_LNK && type != DT_UNKNOWN) return false;
   struct stat st;
-  return ::fstatat(directory, std::string(name).c_str(), &st, 0) == 0 && S_ISREG(st.st_mode);
+  return ::fstatat(directory, name.data(), &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
 bool isDirectory(int directory, std::string_view name, unsigned char type) {
   if (type != DT_UNKNOWN) return type == DT_DIR;
   struct stat st;
-  return ::fstatat(directory, std::string(name).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+  return ::fstatat(directory, name.data(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
          S_ISDIR(st.st_mode);
 }
 
