@@ -112,11 +112,12 @@ uint8_t CupsPrinter::startJob() {
   job->queue = dest->name;
   job->id = cupsCreateJob(job->http.get(), job->queue.c_str(), "MORVEL", 0, nullptr);
   if (job->id == 0) return statusOfFailedRequest();
-  if (cupsStartDocument(job->http.get(), job->queue.c_str(), job->id, "outline", CUPS_FORMAT_TEXT,
-                        1) != HTTP_STATUS_CONTINUE) {
+  http_status_t started = cupsStartDocument(job->http.get(), job->queue.c_str(), job->id,
+                                            "outline", CUPS_FORMAT_TEXT, 1);
+  if (started != HTTP_STATUS_CONTINUE) {
     // The job exists on the server: take it away again rather than leave it waiting.
     cupsCancelJob2(job->http.get(), job->queue.c_str(), job->id, 0);
-    return PrinterStatus::TimeOut;
+    return started == HTTP_STATUS_ERROR ? PrinterStatus::TimeOut : PrinterStatus::IoError;
   }
   job->documentOpen = true;
   job_ = std::move(job);
