@@ -112,8 +112,8 @@ uint8_t CupsPrinter::startJob() {
   job->queue = dest->name;
   job->id = cupsCreateJob(job->http.get(), job->queue.c_str(), "MORVEL", 0, nullptr);
   if (job->id == 0) return statusOfFailedRequest();
-  http_status_t started = cupsStartDocument(job->http.get(), job->queue.c_str(), job->id,
-                                            "outline", CUPS_FORMAT_TEXT, 1);
+  http_status_t started = cupsStartDocument(job->http.get(), job->queue.c_str(), job->id, "outline",
+                                            CUPS_FORMAT_TEXT, 1);
   if (started != HTTP_STATUS_CONTINUE) {
     // The job exists on the server: take it away again rather than leave it waiting.
     cupsCancelJob2(job->http.get(), job->queue.c_str(), job->id, 0);
