@@ -1,7 +1,7 @@
 # Whole jobs printed through CUPS, on a private server with a capture printer: the queue gets
 # each job as one CUPS job whose document is the printer's bytes in UTF-8; LPT1 is the default
-# destination when there is one; a printer out of paper, a stopped one and a server that cannot
-# be reached end the program with their reports.
+# destination when there is one; a job abandoned with Esc is still finished; a printer out of
+# paper, a stopped one and a server that cannot be reached end the program with their reports.
 server_script="$(cd "$(dirname "$0")/../support" && pwd)/cups_server.sh"
 source "$(dirname "$0")/lib.sh" "$1"
 
@@ -68,6 +68,30 @@ expect_status 0 "$status" "a job to the default destination"
 wait_printed standard "$(stat -c %s .e2e/budget.utf8)"
 same_bytes .e2e/budget.utf8 "$captures/standard" "what the default destination printed"
 pass "LPT1 is the default destination"
+
+# Esc abandons a job: its CUPS job is still finished, holding the headings printed before the
+# key was seen, without a form feed.
+awk 'BEGIN {
+  for (i = 1; i <= 200000; i++) printf ".%05d 1  Heading number %d of a long outline\r\n", i % 100000, i
+}' >LONG.TLO
+add_queue long
+start_morvel "MORVEL_LPT1=cups:long" "CUPS_SERVER=$server"
+reply "  TLO File to Print <CR to end>" long
+dialog "" "" "" "" n ""
+# Esc typed right behind the last answer waits in the keyboard for the first key poll.
+wait_until "the width question" at_prompt "  Line Width of 66 "
+press Enter Escape
+wait_until "the start screen after Esc" at_prompt "  TLO File to Print <CR to end>"
+wait_until "the abandoned job to be printed" test "$(completed_jobs long)" = 1
+reply "  TLO File to Print <CR to end>" ""
+expect_status 0 "$(wait_exit)" "the empty answer after Esc"
+printed=$(grep -c 'Heading number' "$captures/long" || true)
+[ "$printed" -ge 1 ] && [ "$printed" -lt 200000 ] || fail "$printed of 200000 headings printed"
+[ "$(tr -cd '\014' <"$captures/long" | wc -c)" = 0 ] || fail "a form feed after Esc"
+[ "$(tail -c 2 "$captures/long" | od -An -tx1 | tr -d ' ')" = 0d0a ] || fail "the last heading is not whole"
+printf '\r\n        Heading number 1 of a long outline\r\n' >.e2e/first
+cmp -s -n "$(stat -c %s .e2e/first)" .e2e/first "$captures/long" || fail "the job does not begin with heading 1"
+pass "Esc finishes the CUPS job with the $printed headings printed"
 
 # report_case NAME WANT LPT1: a job to LPT1 ends the program with the report WANT and status 1.
 report_case() {
