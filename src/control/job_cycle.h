@@ -18,6 +18,7 @@ namespace morvel {
 /// condition that ends the program, a break or a termination signal.
 class JobCycle final {
  public:
+  /// Drives the three components, which outlive it; owns none of them.
   JobCycle(Console& console, OutlineReader& reader, PrintChannel& channel);
   JobCycle(const JobCycle&) = delete;
   JobCycle& operator=(const JobCycle&) = delete;
