@@ -32,6 +32,8 @@ class CupsPrinter final : public PrinterPort {
   /// Finishes a job still in progress.
   ~CupsPrinter() override;
 
+  /// Gathers `bytes` for the job, starting it at its first byte; the printer's state decides the
+  /// status (a time-out when the server cannot be reached, and then nothing is sent).
   uint8_t send(std::string_view bytes, size_t& sent) override;
   /// Finishes the job holding every byte sent so far; does nothing when no job was started.
   void endJob() override;

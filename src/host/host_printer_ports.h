@@ -14,11 +14,14 @@ namespace morvel {
 /// LPT1 without its variable is the default CUPS destination when CUPS has one.
 class HostPrinterPorts final : public PrinterPorts {
  public:
+  /// Reads the variables and opens every configured port (asks CUPS for its default
+  /// destination when MORVEL_LPT1 is unset).
   HostPrinterPorts();
   HostPrinterPorts(const HostPrinterPorts&) = delete;
   HostPrinterPorts& operator=(const HostPrinterPorts&) = delete;
   ~HostPrinterPorts() override;
 
+  /// Port n (1 to 3), or nullptr when it is absent.
   PrinterPort* port(int n) override;
 
  private:

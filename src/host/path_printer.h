@@ -21,6 +21,7 @@ uint8_t pcStatusFromLpStatus(int lpStatus);
 /// the time-out is a time-out (24). For a printer device the device's own status bits count too.
 class PathPrinter final : public PrinterPort {
  public:
+  /// How long a write may wait for the path to take bytes before it is a time-out.
   static constexpr std::chrono::milliseconds DefaultTimeout{30000};
 
   /// Opens `path` for appending, creating a missing file; nullptr when it cannot be opened.
