@@ -29,13 +29,15 @@ expect_status 2 "$(wait_exit)" "a 30 x 20 terminal"
 [ "$(wc -l <.e2e/err)" = 1 ] || fail "the size message is not one line: $(cat .e2e/err)"
 pass "a terminal that is too small: one line on standard error, status 2"
 
-# SIGTERM and SIGHUP end the program through its end sequence with 128 + N.
-for signal in TERM:143 HUP:129; do
+# SIGTERM and SIGHUP end the program through its end sequence with 128 + N; SIGINT is the break
+# key: "*Break*" and status 0.
+for signal in TERM:143 HUP:129 INT:0; do
   start_morvel
   reply "  TLO File to Print <CR to end>" budget
   wait_until "the first question" at_prompt "  Print to LPT1:"
   kill -"${signal%%:*}" "$(tm display -p -t e2e '#{pane_pid}')"
   expect_status "${signal##*:}" "$(wait_exit)" "SIG${signal%%:*}"
   screen_has "  Print to LPT1:?" || fail "the last screen is gone after SIG${signal%%:*}"
+  if [ "${signal%%:*}" = INT ]; then screen_has "*Break*" || fail "no '*Break*' after SIGINT"; fi
   pass "SIG${signal%%:*} ends the program with ${signal##*:}"
 done
