@@ -92,12 +92,12 @@ bool PrintChannel::isOpen() const { return state_->kind != Kind::Closed; }
 void PrintChannel::open(std::string_view target) {
   close();
   State& state = *state_;
-  FileSpec spec = parseFileName(target, OpenOperation);
-  switch (spec.device) {
+  FileSpec denoted = parseFileName(target, OpenOperation);
+  switch (denoted.device) {
     case Device::Lpt1:
     case Device::Lpt2:
     case Device::Lpt3: {
-      int index = spec.device == Device::Lpt1 ? 0 : spec.device == Device::Lpt2 ? 1 : 2;
+      int index = denoted.device == Device::Lpt1 ? 0 : denoted.device == Device::Lpt2 ? 1 : 2;
       PrinterPort* printer = ports_.port(index + 1);
       if (printer == nullptr) throw ErrorCondition(cond::DeviceUnavailable, OpenOperation);
       state.printer = printer;
@@ -119,12 +119,12 @@ void PrintChannel::open(std::string_view target) {
   }
 
   if (outline_.isOpen() && !outline_.openedFile().isDevice() &&
-      outline_.openedFile().sameDiskFile(spec)) {
+      outline_.openedFile().sameDiskFile(denoted)) {
     throw ErrorCondition(cond::FileAlreadyOpen, OpenOperation);
   }
-  std::string hostName = hostFileName(spec, OpenOperation);
+  std::string hostName = hostFileName(denoted, OpenOperation);
   try {
-    state.file = files_.create(spec.drive, hostName, outline_.openedIdentity());
+    state.file = files_.create(denoted.drive, hostName, outline_.openedIdentity());
   } catch (const ErrorCondition& condition) {
     throw ErrorCondition(condition.code(), OpenOperation);
   }
