@@ -30,7 +30,9 @@ body=$(stat -c %s .e2e/body)
 [ $((size - body - 1)) -lt 128 ] || fail "more than one record of filler"
 [ "$(tr -cd '\032\014' <.e2e/body | wc -c)" = 0 ] || fail "a form feed or a second end mark"
 printed=$(grep -c 'Heading number' .e2e/body || true)
-[ "$printed" -ge 1 ] && [ "$printed" -lt $headings ] || fail "$printed of $headings headings printed"
+if [ "$printed" -lt 1 ] || [ "$printed" -ge $headings ]; then
+  fail "$printed of $headings headings printed"
+fi
 [ "$(tail -c 2 .e2e/body | od -An -tx1 | tr -d ' ')" = 0d0a ] || fail "the last heading is not whole"
 printf '\r\n        Heading number 1 of a long outline\r\n' >.e2e/first
 cmp -s -n "$(stat -c %s .e2e/first)" .e2e/first .e2e/body || fail "the file does not begin with heading 1"
