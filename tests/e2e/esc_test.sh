@@ -38,6 +38,26 @@ printf '\r\n        Heading number 1 of a long outline\r\n' >.e2e/first
 cmp -s -n "$(stat -c %s .e2e/first)" .e2e/first .e2e/body || fail "the file does not begin with heading 1"
 pass "Esc abandons the job after $printed of $headings headings, without a form feed"
 
+# Esc pressed while the job screen shows, on a printer: the job stops between two headings.
+many=600000
+awk -v n=$many 'BEGIN {
+  for (i = 1; i <= n; i++) printf ".%05d 0  Heading number %d of a long outline\r\n", i % 100000, i
+}' >BIG.TLO
+start_morvel "MORVEL_LPT1=$tmp/.e2e/lpt1"
+reply "$file_question" big
+dialog "" "" "" "" "" "" "" ""
+wait_for_text "Printing big.TLO to LPT1:"
+press Escape
+wait_until "the start screen after Esc" at_prompt "$file_question"
+printed=$(grep -c 'Heading number' .e2e/lpt1 || true)
+if [ "$printed" -lt 1 ] || [ "$printed" -ge $many ]; then
+  fail "$printed of $many headings printed"
+fi
+[ "$(tail -c 2 .e2e/lpt1 | od -An -tx1 | tr -d ' ')" = 0d0a ] || fail "the last heading is not whole"
+[ "$(tr -cd '\014' <.e2e/lpt1 | wc -c)" = 0 ] || fail "a form feed in an abandoned job"
+rm BIG.TLO .e2e/lpt1
+pass "Esc during a printer job stops it after $printed of $many headings"
+
 reply "$file_question" budget
 wait_until "the default print target" at_prompt "  Print to LPT1:"
 dialog out.txt
