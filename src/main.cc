@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "morvel: %s\n", error.c_str());
     return 2;
   }
-  morvel::installSignalHandlers();
+  // The terminal's factory has installed the handlers of SIGINT, SIGTERM and SIGHUP.
   morvel::FileSystem& files = morvel::hostFileSystem();
   // The ports are opened once, at start, and kept for the whole run.
   morvel::HostPrinterPorts ports;
