@@ -51,7 +51,7 @@ class OutputFile {
 /// The drives and their files. Drive 0 is the current directory; 1 to 25 are A to Y, each the
 /// host directory named by MORVEL_DRIVE_A ... MORVEL_DRIVE_Y (a drive without its variable, or
 /// whose directory is missing, raises 71). `hostName` is a plain file name (no "/", not empty,
-/// not "." or ".."); names are matched without regard to the case of ASCII letters, an exact match
+/// not "." or "..", else 52); names are matched without regard to the case of ASCII letters, an exact match
 /// winning. All methods raise `ErrorCondition`s, mapped from errno by `conditionFromErrno`.
 class FileSystem {
  public:
@@ -63,7 +63,9 @@ class FileSystem {
   virtual std::unique_ptr<InputFile> openRead(int drive, std::string_view hostName) = 0;
   /// Replaces the matching file (or creates one with the name as given) by a new empty regular
   /// file. Raises 55 before anything is touched when the existing entry is, through any link,
-  /// the file `outline`. Never writes through a symbolic link and touches no other file.
+  /// the file `outline`. Never writes through a symbolic link and touches no other file. A host
+  /// refusal raises its own condition (75, 70, 61, 67); any other refusal to make the file (a
+  /// directory of that name, say) raises 67.
   virtual std::unique_ptr<OutputFile> create(int drive, std::string_view hostName,
                                              const FileIdentity& outline) = 0;
 };

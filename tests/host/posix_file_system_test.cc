@@ -3,6 +3,7 @@
 #include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -320,6 +321,30 @@ TEST_F(PosixFileSystemTest, ReadOnlyDirectoryIsPermissionDenied) {
   }
   EXPECT_EQ(readFile(drive_ / "old.txt"), "old");
   EXPECT_FALSE(fs::exists(drive_ / "new.txt"));
+}
+
+TEST_F(PosixFileSystemTest, NoDescriptorLeftIsTooManyFiles) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the sanitizers' own checks need free descriptors";
+#endif
+  writeFile(drive_ / "x.tlo", "x");
+  int status = inChild([&] {
+    struct rlimit limit {64, 64};
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return kCannotSetUp;
+    while (dup(0) >= 0) {
+    }
+    if (errno != EMFILE) return kCannotSetUp;
+    if (conditionOf([&] { files_.openRead(kDriveB, "x.tlo"); }) != cond::TooManyFiles) return 1;
+    if (conditionOf([&] { files_.listFiles(kDriveB); }) != cond::TooManyFiles) return 2;
+    if (conditionOf([&] { files_.create(kDriveB, "y.txt", FileIdentity{}); }) !=
+        cond::TooManyFiles) {
+      return 3;
+    }
+    return 0;
+  });
+  if (status == kCannotSetUp) GTEST_SKIP() << "cannot exhaust the descriptors here";
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(fs::exists(drive_ / "y.txt"));
 }
 
 // Mounts a tmpfs on the drive in a private mount namespace of a child process, so nothing is
