@@ -28,9 +28,10 @@ const EditCase kEditCases[] = {
     {"abc{Left}{Left}{Ins}X", "aXbc", "? aXbc", 0},           // insert
     {"abc{Left}{Left}{Ins}{Ins}X", "aXc", "? aXc", 0},        // Ins switches back
     {"abc{Left}{Left}{Ins}X{Right}Y", "aXbY", "? aXbY", 0},   // Right ends insert mode
-    {"abc{Left}{Ins}{End}{Left}X", "abX", "? abX", 0},        // End ends insert mode
-    {"ab{Left}{Ins}{Esc}cd{Left}X", "cX", "? cX", 0},         // Esc ends insert mode
-    {"abcd{Left}{Left}{Ins}{Ctrl-End}xy", "abxy", "? abxy", 0},  // Ctrl-End ends insert mode
+    {"abc{Left}{Left}{Ins}X{Left}Y", "aYbc", "? aYbc", 0},    // Left ends insert mode
+    {"abc{Left}{Ins}{End}{Left}X", "abX", "? abX", 0},
+    {"ab{Left}{Ins}{Esc}cd{Left}X", "cX", "? cX", 0},
+    {"abcd{Left}{Left}{Ins}{Ctrl-End}xy", "abxy", "? abxy", 0},
     {"{Bksp}abc", "abc", "? abc", 0},                          // Backspace at the start
     {"abc{Bksp}", "ab", "? ab", 0},
     {"abcd{Left}{Left}{Bksp}", "acd", "? acd", 0},

@@ -277,6 +277,17 @@ TEST(ConsoleListFiles, EntriesStartEveryThirteenColumns) {
   }
 }
 
+TEST(ConsoleListFiles, EntryEndingThirteenColumnsBeforeTheEdgeEndsTheRow) {
+  ConsoleFixture f;
+  f.files.addFile(0, "A.TLO", "");
+  f.files.addFile(0, "B.TLO", "");
+  f.console.placeCursor(1, 56);  // the first entry ends with 67 columns used: 67 + 13 is not < 80
+  f.console.listFiles();
+  EXPECT_EQ(f.terminal.trimmedRow(1), std::string(55, ' ') + "A       .TLO");
+  EXPECT_EQ(f.terminal.trimmedRow(2), "B       .TLO");
+  EXPECT_EQ(f.console.cursorRow(), 3);
+}
+
 TEST(ConsoleListFiles, NoFileRaises53AndShowsNothing) {
   ConsoleFixture f;
   f.console.placeCursor(3, 1);
