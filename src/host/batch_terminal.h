@@ -22,13 +22,17 @@ class BatchTerminal final : public Terminal {
   BatchTerminal(const BatchTerminal&) = delete;
   BatchTerminal& operator=(const BatchTerminal&) = delete;
 
+  /// Always 80: the column model still drives the fit rule.
   int columns() const override { return 80; }
   bool readsKeys() const override { return false; }
+  /// Writes the glyph of `byte` as UTF-8 (a blank for 0); where it stands does not matter.
   void drawChar(int row, int column, uint8_t byte) override;
   void scrollTextArea() override {}
   void clearScreen() override {}
+  /// Writes a newline.
   void lineEnd() override;
   void placeCursor(int, int, bool) override {}
+  /// Flushes the buffered output.
   void flush() override;
   void sound(int, int) override {}
   void silence() override {}
@@ -39,7 +43,9 @@ class BatchTerminal final : public Terminal {
   /// The next line without "\n" (and without a "\r" before it), cut to 255 bytes; nothing at the
   /// end of input. A SIGINT while waiting gives the empty text and leaves the break pending.
   std::optional<std::string> readEntry() override;
+  /// Consumes a pending SIGINT.
   bool takeBreak() override;
+  /// Flushes; nothing more is left to restore.
   void finish(const std::vector<std::string>& rows) override;
 
  private:

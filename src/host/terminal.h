@@ -42,6 +42,7 @@ class Terminal {
 
   /// Starts a tone; the console times it and calls `silence` or starts the next one.
   virtual void sound(int hertz, int ticks) = 0;
+  /// Stops a sounding tone at once.
   virtual void silence() = 0;
 
   /// Waits for the next key (keys typed ahead come first, in order).
