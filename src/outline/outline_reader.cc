@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -111,15 +112,17 @@ struct OutlineReader::State {
       size_t start = position;
       size_t limit = std::min(filled, position + (kMaxLine - line.size()));
       while (position < limit) {
-        // Eight bytes at a time while none of them is a control byte (the bytes that stop a
-        // run all are); byte by byte near one.
-        if (position + 8 <= limit) {
+        // Eight bytes at a time up to the first control byte (every byte that stops a run is
+        // one): the lowest flagged byte of the word is exactly the first byte below 32.
+        if (std::endian::native == std::endian::little && position + 8 <= limit) {
           uint64_t word;
           std::memcpy(&word, block.data() + position, 8);
-          if (((word - 0x2020202020202020u) & ~word & 0x8080808080808080u) == 0) {
+          uint64_t controls = (word - 0x2020202020202020u) & ~word & 0x8080808080808080u;
+          if (controls == 0) {
             position += 8;
             continue;
           }
+          position += static_cast<size_t>(std::countr_zero(controls)) / 8;
         }
         if (kStopsRun[static_cast<unsigned char>(block[position])]) break;
         ++position;
