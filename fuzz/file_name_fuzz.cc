@@ -27,10 +27,10 @@ bool isSerialPrefix(std::string_view prefix) {
          upper(prefix[2]) == 'M' && (prefix[3] == '1' || prefix[3] == '2');
 }
 
-void checkHostName(const morvel::FileSpec& spec, std::string_view name) {
+void checkHostName(const morvel::FileSpec& denoted, std::string_view name) {
   std::string host;
   try {
-    host = morvel::hostFileName(spec, "open");
+    host = morvel::hostFileName(denoted, "open");
   } catch (const morvel::ErrorCondition& condition) {
     if (condition.code() != morvel::cond::BadFileNumber) fail("host name: not condition 52", name);
     return;
@@ -49,7 +49,7 @@ void checkHostName(const morvel::FileSpec& spec, std::string_view name) {
   } catch (const morvel::ErrorCondition&) {
     fail("the host name is refused by the rules", name);
   }
-  if (again.isDevice() || again.drive != 0 || again.name != spec.name)
+  if (again.isDevice() || again.drive != 0 || again.name != denoted.name)
     fail("the host name reads back as another name", name);
 }
 
@@ -61,9 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t colon = name.find(':');
   std::string_view prefix = colon == std::string_view::npos ? "" : name.substr(0, colon);
 
-  morvel::FileSpec spec;
+  morvel::FileSpec denoted;
   try {
-    spec = morvel::parseFileName(name, "open");
+    denoted = morvel::parseFileName(name, "open");
   } catch (const morvel::ErrorCondition& condition) {
     if (condition.code() == morvel::cond::BadFileName) {
       if (!isSerialPrefix(prefix) || name.size() - colon - 1 <= 64)
@@ -76,19 +76,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
 
-  if (colon == std::string_view::npos && (spec.isDevice() || spec.drive != 0))
+  if (colon == std::string_view::npos && (denoted.isDevice() || denoted.drive != 0))
     fail("a name without a colon is not a file of the current drive", name);
-  if (spec.drive < 0 || spec.drive > 25) fail("drive out of range", name);
+  if (denoted.drive < 0 || denoted.drive > 25) fail("drive out of range", name);
   if (prefix.size() == 1) {
     char letter = upper(prefix[0]);
     int drive = letter == '@' ? 0 : letter - 'A' + 1;
-    if (spec.isDevice() || spec.drive != drive) fail("wrong drive", name);
+    if (denoted.isDevice() || denoted.drive != drive) fail("wrong drive", name);
   }
-  if (spec.isDevice()) return 0;
-  for (char c : spec.name) {
+  if (denoted.isDevice()) return 0;
+  for (char c : denoted.name) {
     if (static_cast<unsigned char>(c) < 32) fail("control byte in the 8 + 3 name", name);
     if (c == '.') fail("a . in the 8 + 3 name", name);
   }
-  checkHostName(spec, name);
+  checkHostName(denoted, name);
   return 0;
 }
