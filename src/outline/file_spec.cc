@@ -34,7 +34,7 @@ bool equalsIgnoringCase(std::string_view typed, std::string_view upperName) {
 constexpr size_t kExtensionSlot = 8;
 constexpr size_t kSlots = 11;
 
-void fillSlots(std::string_view filePart, FileSpec& spec, const char* operation) {
+void fillSlots(std::string_view filePart, FileSpec& denoted, const char* operation) {
   size_t next = 0;
   for (char c : filePart) {
     if (next == kSlots) break;  // the rest is not even looked at
@@ -44,7 +44,7 @@ void fillSlots(std::string_view filePart, FileSpec& spec, const char* operation)
       next = kExtensionSlot;  // the name part keeps its filler blanks
       continue;
     }
-    spec.name[next++] = c;
+    denoted.name[next++] = c;
   }
 }
 
@@ -55,7 +55,7 @@ bool FileSpec::sameDiskFile(const FileSpec& other) const {
 }
 
 FileSpec parseFileName(std::string_view name, const char* operation) {
-  FileSpec spec;
+  FileSpec denoted;
   std::string_view filePart = name;
   if (size_t colon = name.find(':'); colon != std::string_view::npos) {
     std::string_view prefix = name.substr(0, colon);
@@ -64,25 +64,25 @@ FileSpec parseFileName(std::string_view name, const char* operation) {
     if (prefix.size() == 1) {
       char letter = upper(prefix[0]);
       if (letter >= 'A' && letter <= 'Y') {
-        spec.drive = letter - 'A' + 1;
+        denoted.drive = letter - 'A' + 1;
       } else if (letter != '@') {
         throw ErrorCondition(cond::BadFileNumber, operation);
       }
     } else {
       for (const DeviceName& d : kDevices) {
-        if (equalsIgnoringCase(prefix, d.name)) spec.device = d.device;
+        if (equalsIgnoringCase(prefix, d.name)) denoted.device = d.device;
       }
-      if (!spec.isDevice()) throw ErrorCondition(cond::BadFileNumber, operation);
+      if (!denoted.isDevice()) throw ErrorCondition(cond::BadFileNumber, operation);
     }
   }
 
-  if (spec.device == Device::Com1 || spec.device == Device::Com2) {
+  if (denoted.device == Device::Com1 || denoted.device == Device::Com2) {
     if (filePart.size() > 64) throw ErrorCondition(cond::BadFileName, operation);
-    return spec;
+    return denoted;
   }
-  fillSlots(filePart, spec, operation);
-  if (spec.isDevice()) spec.name.fill(' ');  // checked, then of no further use
-  return spec;
+  fillSlots(filePart, denoted, operation);
+  if (denoted.isDevice()) denoted.name.fill(' ');  // checked, then of no further use
+  return denoted;
 }
 
 std::string hostFileName(const FileSpec& file, const char* operation) {

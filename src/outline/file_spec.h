@@ -16,19 +16,20 @@ struct FileSpec {
   int drive = 0;
   std::array<char, 11> name{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
+  /// True for a device name, false for a disk file.
   bool isDevice() const { return device != Device::None; }
-  /// Same drive and same 11-byte name.
+  /// Same drive and same 11-byte name (never true for a device).
   bool sameDiskFile(const FileSpec& other) const;
 };
 
 /// Interprets `name` by the file-name rules. Raises 52 "Bad file number" for a name they refuse
 /// and 64 "Bad file name" for COM1:/COM2: with more than 64 bytes after the colon; `operation`
-/// names the caller in the condition.
+/// names the caller in the condition. A device's name slots are left blank.
 FileSpec parseFileName(std::string_view name, const char* operation);
 
 /// The host file name of a disk file: the name part without filler, then "." and the extension
-/// without filler when it is not empty. Raises 52 when a host file name cannot hold it (empty,
-/// "/" inside, "." or "..").
+/// without filler when it is not empty, bytes 128-255 as the UTF-8 of their code page 437
+/// characters. Raises 52 when a host file name cannot hold it (empty, "/" inside, "." or "..").
 std::string hostFileName(const FileSpec& file, const char* operation);
 
 }  // namespace morvel

@@ -38,7 +38,7 @@ const FileSpec kNoFile{};
 }  // namespace
 
 struct OutlineReader::State {
-  FileSpec spec;
+  FileSpec denoted;
   std::unique_ptr<InputFile> file;  // null for the keyboard
   FileIdentity identity;
   std::vector<char> block;
@@ -140,15 +140,15 @@ OutlineReader::~OutlineReader() = default;
 void OutlineReader::open(std::string_view name) {
   close();
   auto state = std::make_unique<State>();
-  state->spec = parseFileName(name, kOpen);
-  switch (state->spec.device) {
+  state->denoted = parseFileName(name, kOpen);
+  switch (state->denoted.device) {
     case Device::Keyboard:
       state_ = std::move(state);
       return;
     case Device::Lpt1:
     case Device::Lpt2:
     case Device::Lpt3: {
-      int port = 1 + static_cast<int>(state->spec.device) - static_cast<int>(Device::Lpt1);
+      int port = 1 + static_cast<int>(state->denoted.device) - static_cast<int>(Device::Lpt1);
       if (ports_.port(port) == nullptr) throw ErrorCondition(cond::DeviceUnavailable, kOpen);
       throw ErrorCondition(cond::BadFileMode, kOpen);
     }
@@ -162,9 +162,9 @@ void OutlineReader::open(std::string_view name) {
       break;
   }
 
-  std::string hostName = hostFileName(state->spec, kOpen);
+  std::string hostName = hostFileName(state->denoted, kOpen);
   try {
-    state->file = files_.openRead(state->spec.drive, hostName);
+    state->file = files_.openRead(state->denoted.drive, hostName);
   } catch (const ErrorCondition& failure) {
     throw ErrorCondition(failure.code(), kOpen);
   }
@@ -212,7 +212,7 @@ void OutlineReader::close() { state_.reset(); }
 
 bool OutlineReader::isOpen() const { return state_ != nullptr; }
 
-const FileSpec& OutlineReader::openedFile() const { return state_ ? state_->spec : kNoFile; }
+const FileSpec& OutlineReader::openedFile() const { return state_ ? state_->denoted : kNoFile; }
 
 FileIdentity OutlineReader::openedIdentity() const {
   return state_ ? state_->identity : FileIdentity{};

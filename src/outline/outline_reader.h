@@ -28,7 +28,8 @@ class OutlineReader final {
   /// COM2, a missing port), 53 (no such file), 70/71/72/75 (host failures). The keyboard is
   /// accepted. After a failed open nothing stays open.
   void open(std::string_view name);
-  /// True when no byte is left, or the next byte is 26. Raises 5 for the keyboard.
+  /// True when no byte is left, or the next byte is 26. Raises 5 for the keyboard, 52 when
+  /// closed, and the host's condition when reading fails.
   bool atEnd();
   /// The next line by the line rules (CR, LF runs, NUL dropped, 26, the 255-byte cut); raises
   /// 62 when nothing is left.
@@ -39,8 +40,9 @@ class OutlineReader final {
   /// Releases the source; does nothing when not open.
   void close();
 
+  /// True from a successful `open` until `close`.
   bool isOpen() const;
-  /// What was opened (valid while open).
+  /// What was opened (while closed, a blank disk name on drive 0).
   const FileSpec& openedFile() const;
   /// The host identity of the open disk file (invalid for a device or when closed).
   FileIdentity openedIdentity() const;

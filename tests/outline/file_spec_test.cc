@@ -18,7 +18,7 @@ struct NameCase {
   std::string slots;
 };
 
-std::string slotsOf(const FileSpec& spec) { return std::string(spec.name.data(), 11); }
+std::string slotsOf(const FileSpec& denoted) { return std::string(denoted.name.data(), 11); }
 
 TEST(FileSpecTest, NameRules) {
   static const NameCase kCases[] = {
@@ -65,11 +65,11 @@ TEST(FileSpecTest, NameRules) {
   };
   for (const NameCase& c : kCases) {
     try {
-      FileSpec spec = parseFileName(c.name, "test");
+      FileSpec denoted = parseFileName(c.name, "test");
       EXPECT_EQ(c.code, 0) << "name [" << c.name << "] was taken";
-      EXPECT_EQ(spec.device, c.device) << "name [" << c.name << "]";
-      EXPECT_EQ(spec.drive, c.drive) << "name [" << c.name << "]";
-      EXPECT_EQ(slotsOf(spec), c.slots) << "name [" << c.name << "]";
+      EXPECT_EQ(denoted.device, c.device) << "name [" << c.name << "]";
+      EXPECT_EQ(denoted.drive, c.drive) << "name [" << c.name << "]";
+      EXPECT_EQ(slotsOf(denoted), c.slots) << "name [" << c.name << "]";
     } catch (const ErrorCondition& e) {
       EXPECT_EQ(e.code(), c.code) << "name [" << c.name << "]";
       EXPECT_STREQ(e.operation(), "test");
@@ -98,9 +98,9 @@ TEST(FileSpecTest, HostFileNames) {
       {"   .TLO", ".TLO"},
   };
   for (const HostCase& c : kCases) {
-    FileSpec spec = parseFileName(c.name, "test");
+    FileSpec denoted = parseFileName(c.name, "test");
     try {
-      std::string host = hostFileName(spec, "test");
+      std::string host = hostFileName(denoted, "test");
       EXPECT_EQ(host, c.host) << "name [" << c.name << "]";
     } catch (const ErrorCondition& e) {
       EXPECT_EQ(e.code(), cond::BadFileNumber) << "name [" << c.name << "]";

@@ -234,11 +234,11 @@ TEST(ReaderRandomTest, NamesOverRandomTexts) {
     size_t length = random.below(10) == 0 ? 60 + random.below(196) : random.below(16);
     while (name.size() < length) name.push_back(random.pick(kAlphabet));
     try {
-      FileSpec spec = parseFileName(name, "test");
-      if (spec.isDevice()) continue;
-      ASSERT_GE(spec.drive, 0) << "name [" << name << "]";
-      ASSERT_LE(spec.drive, 25) << "name [" << name << "]";
-      std::string host = hostFileName(spec, "test");
+      FileSpec denoted = parseFileName(name, "test");
+      if (denoted.isDevice()) continue;
+      ASSERT_GE(denoted.drive, 0) << "name [" << name << "]";
+      ASSERT_LE(denoted.drive, 25) << "name [" << name << "]";
+      std::string host = hostFileName(denoted, "test");
       EXPECT_FALSE(host.empty() || host == "." || host == ".." ||
                    host.find('/') != std::string::npos)
           << "name [" << name << "] gave host [" << host << "]";
