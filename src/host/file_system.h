@@ -51,8 +51,9 @@ class OutputFile {
 /// The drives and their files. Drive 0 is the current directory; 1 to 25 are A to Y, each the
 /// host directory named by MORVEL_DRIVE_A ... MORVEL_DRIVE_Y (a drive without its variable, or
 /// whose directory is missing, raises 71). `hostName` is a plain file name (no "/", not empty,
-/// not "." or "..", else 52); names are matched without regard to the case of ASCII letters, an exact match
-/// winning. All methods raise `ErrorCondition`s, mapped from errno by `conditionFromErrno`.
+/// not "." or "..", else 52); names are matched without regard to the case of ASCII letters, an
+/// exact match winning. All methods raise `ErrorCondition`s, mapped from errno by
+/// `conditionFromErrno`.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;

@@ -166,8 +166,7 @@ bool isRegularFile(int directory, std::string_view name, unsigned char type) {
 bool isDirectory(int directory, std::string_view name, unsigned char type) {
   if (type != DT_UNKNOWN) return type == DT_DIR;
   struct stat st;
-  return ::fstatat(directory, name.data(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-         S_ISDIR(st.st_mode);
+  return ::fstatat(directory, name.data(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
 }
 
 // The entry that `name` denotes among those `accept` takes: the one spelt exactly so, else the
@@ -210,11 +209,10 @@ class PosixFileSystem final : public FileSystem {
   std::unique_ptr<InputFile> openRead(int drive, std::string_view hostName) override {
     checkPlainName(hostName, kOpenRead);
     Descriptor directory(openDrive(drive, kOpenRead));
-    std::optional<std::string> name =
-        findEntry(directory.get(), hostName, kOpenRead,
-                  [&](std::string_view entry, unsigned char type) {
-                    return isRegularFile(directory.get(), entry, type);
-                  });
+    std::optional<std::string> name = findEntry(
+        directory.get(), hostName, kOpenRead, [&](std::string_view entry, unsigned char type) {
+          return isRegularFile(directory.get(), entry, type);
+        });
     if (!name) throw ErrorCondition(cond::FileNotFound, kOpenRead);
     Descriptor file(::openat(directory.get(), name->c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0) throw conditionFromErrno(errno, kOpenRead);
@@ -229,11 +227,10 @@ class PosixFileSystem final : public FileSystem {
     checkPlainName(hostName, kCreate);
     Descriptor directory(openDrive(drive, kCreate));
     // Any entry but a directory can be replaced: a symbolic link is replaced, never followed.
-    std::optional<std::string> existing =
-        findEntry(directory.get(), hostName, kCreate,
-                  [&](std::string_view entry, unsigned char type) {
-                    return !isDirectory(directory.get(), entry, type);
-                  });
+    std::optional<std::string> existing = findEntry(
+        directory.get(), hostName, kCreate, [&](std::string_view entry, unsigned char type) {
+          return !isDirectory(directory.get(), entry, type);
+        });
     std::string name(hostName);
     if (existing) {
       struct stat st;

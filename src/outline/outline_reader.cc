@@ -73,9 +73,7 @@ struct OutlineReader::State {
     }
   }
 
-  bool atEnd(const char* operation) {
-    return !haveByte(operation) || block[position] == kEndMark;
-  }
+  bool atEnd(const char* operation) { return !haveByte(operation) || block[position] == kEndMark; }
 
   // The line rules. A byte 0 is dropped wherever it stands, so no rule ever sees it; the mark
   // 26 is never taken, so it ends every later line as well.

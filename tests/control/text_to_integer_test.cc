@@ -105,8 +105,8 @@ TEST(TextToIntegerTest, SkippedCharactersAndForms) {
       {"&H", 0},
       {"&HG", 0},
       {"&O", 0},
-      {"&8", 0},    // octal without digits
-      {"&178", 15},  // 8 ends the octal digits
+      {"&8", 0},           // octal without digits
+      {"&178", 15},        // 8 ends the octal digits
       {"&H0000FFFF", -1},  // leading zeros need no bits
       {"&177777", -1},
       {"&200000", std::nullopt},
@@ -140,7 +140,7 @@ TEST(TextToIntegerTest, LongDigitStrings) {
       {"0." + std::string(252, '0') + "9", 0},
       {"." + std::string(254, '9'), 1},
       {"9" + std::string(250, '0') + "E-250", 9},
-      {"1" + std::string(250, '0') + "E-245", std::nullopt},  // 10^5
+      {"1" + std::string(250, '0') + "E-245", std::nullopt},      // 10^5
       {"32767" + std::string(200, '7') + "E-200", std::nullopt},  // 32767.77... rounds up
       {"32767" + std::string(200, '4') + "E-200", 32767},
       {"3276" + std::string(250, '7') + "E-250", 3277},

@@ -1,14 +1,13 @@
 // The real drives, on a private temporary directory.
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -275,8 +274,7 @@ TEST_F(PosixFileSystemTest, CreateRefusesTheOpenOutlineThroughAnyName) {
   };
   for (Attempt a : {Attempt{kDriveB, "O.TLO"}, Attempt{kDriveB, "hard.txt"},
                     Attempt{kDriveB, "SOFT.TXT"}, Attempt{3, "elsewhere"}}) {
-    EXPECT_EQ(conditionOf([&] { files_.create(a.drive, a.name, outline); }),
-              cond::FileAlreadyOpen)
+    EXPECT_EQ(conditionOf([&] { files_.create(a.drive, a.name, outline); }), cond::FileAlreadyOpen)
         << a.name;
   }
   EXPECT_EQ(readFile(drive_ / "o.tlo"), bytes);
@@ -295,9 +293,9 @@ TEST_F(PosixFileSystemTest, DirectoryInTheWayIsARefusalToCreate) {
 
 TEST_F(PosixFileSystemTest, ReadOnlyDirectoryIsPermissionDenied) {
   writeFile(drive_ / "old.txt", "old");
-  fs::permissions(drive_, fs::perms::owner_read | fs::perms::owner_exec |
-                              fs::perms::group_read | fs::perms::group_exec |
-                              fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(drive_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
   fs::permissions(root_, fs::perms::all & ~(fs::perms::group_write | fs::perms::others_write));
   auto attempt = [&] {
     return std::vector<int>{
@@ -329,7 +327,9 @@ TEST_F(PosixFileSystemTest, NoDescriptorLeftIsTooManyFiles) {
 #endif
   writeFile(drive_ / "x.tlo", "x");
   int status = inChild([&] {
-    struct rlimit limit {64, 64};
+    struct rlimit limit {
+      64, 64
+    };
     if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return kCannotSetUp;
     while (dup(0) >= 0) {
     }

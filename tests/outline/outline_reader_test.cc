@@ -132,8 +132,8 @@ std::vector<LineCase> lineCases() {
       {"NUL between LF and CR", "A\n\0\rB\r\n"s, {"A\n\rB"}},
       {"NULs only", "\0\0\0"s, {""}},
       {"NUL before the mark", "\0\x1a"s, {""}},
-      {"26 mid-line ends everything", "AB\x1a" "CD\r\nEF\r\n", {"AB"}},
-      {"26 after a line end", "A\r\n\x1a" ".B\r\n", {"A"}},
+      {"26 mid-line ends everything", "AB\032CD\r\nEF\r\n", {"AB"}},
+      {"26 after a line end", "A\r\n\032.B\r\n", {"A"}},
       {"26 after CR stays", "A\r\x1a\nB", {"A"}},
       {"empty data", "", {}},
       {"mark alone", "\x1a", {}},
@@ -406,10 +406,8 @@ TEST(OutlineReaderTest, DiskFailures) {
     bool failsInOpen;
   };
   static const FailureCase kCases[] = {
-      {0, cond::DiskNotReady, true},
-      {0, cond::DiskMediaError, true},
-      {0, cond::PermissionDenied, true},
-      {1000, cond::DiskMediaError, false},
+      {0, cond::DiskNotReady, true},     {0, cond::DiskMediaError, true},
+      {0, cond::PermissionDenied, true}, {1000, cond::DiskMediaError, false},
       {1000, cond::DiskNotReady, false},
   };
   for (const FailureCase& c : kCases) {

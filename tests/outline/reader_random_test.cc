@@ -165,9 +165,9 @@ TEST(ReaderRandomTest, HeadingsOverRandomBytes) {
         EXPECT_GE(heading.level, 0) << "round " << round;
         EXPECT_LE(heading.level, 99) << "round " << round;
         EXPECT_LE(heading.text.size(), 254u) << "round " << round;
-        EXPECT_TRUE(from.size() > heading.text.size() &&
-                    from.compare(from.size() - heading.text.size(), std::string::npos,
-                                 heading.text) == 0)
+        EXPECT_TRUE(
+            from.size() > heading.text.size() &&
+            from.compare(from.size() - heading.text.size(), std::string::npos, heading.text) == 0)
             << "round " << round << ": text is not the end of its line";
       }
     } catch (const ErrorCondition& e) {
@@ -207,8 +207,8 @@ TEST(ReaderRandomTest, NumbersWithKnownValues) {
     int exponent = static_cast<int>(random.below(4));
     int64_t value = mantissa;
     for (int i = 0; i < exponent; ++i) value *= 10;
-    std::string digits = std::to_string(mantissa) + (random.below(2) ? "E" : "d") +
-                         std::to_string(exponent);
+    std::string digits =
+        std::to_string(mantissa) + (random.below(2) ? "E" : "d") + std::to_string(exponent);
     std::string text;
     for (char c : digits) {
       text.push_back(c);
