@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,13 +47,14 @@ struct PrinterModel {
   std::string received;
   int column = 0;
   size_t handedOver = 0;
-  std::optional<std::pair<size_t, uint8_t>> failure;  // status at the byte of that index
+  std::map<size_t, uint8_t> statusAt;  // scripted statuses, by the index of the byte
   int16_t condition = 0;
 
   bool hand(char byte) {
     size_t index = handedOver++;
-    if (failure && failure->first == index) {
-      condition = printerCondition(failure->second);
+    auto scripted = statusAt.find(index);
+    if (scripted != statusAt.end()) {
+      condition = printerCondition(scripted->second);
       if (condition != 0) return false;
     }
     received += byte;
@@ -117,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       static constexpr uint8_t statuses[] = {0x28, 0x08, 0x01, 0x20, 0x09, 0x21};
       size_t at = printer->handedOver + in.ConsumeIntegralInRange<size_t>(0, 400);
       uint8_t status = statuses[in.ConsumeIntegralInRange<size_t>(0, sizeof statuses - 1)];
-      printer->failure = {at, status};
+      printer->statusAt[at] = status;
       ports.printer(target)->statusAt[at] = status;
     }
 
