@@ -65,3 +65,12 @@ grep -qF "Printing budget.TLO to batch.txt" .e2e/batch.out || fail "no job line 
 grep -qF "Printing budget.TLO to LPT1:" .e2e/batch.out || fail "no printer job line in batch output"
 [ ! -s .e2e/batch.err ] || fail "batch mode wrote to standard error: $(cat .e2e/batch.err)"
 pass "batch mode gives the same bytes"
+
+# SCRN: shows the outline on the screen, here as the plain text of batch mode: the layout's lines
+# behind the job line, then the form feed clears the screen, which writes nothing.
+status=$(batch budget SCRN: "" "" "" "" "" "" "")
+expect_status 0 "$status" "batch mode, SCRN:"
+sed -n '/^Printing budget.TLO to SCRN:$/,/^MORVEL v. 1.2/p' .e2e/batch.out | sed '1d;$d' >.e2e/shown
+tr -d '\r\f' <"$FIXTURES/BUDGET.expected" >.e2e/expected-shown
+same_bytes .e2e/expected-shown .e2e/shown "the outline shown on the screen"
+pass "SCRN: shows the outline"
