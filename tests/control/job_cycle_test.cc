@@ -53,6 +53,18 @@ std::vector<std::string> lines(const std::string& transcript) {
 }
 
 // The program's parts over in-memory fakes: one printer port (LPT1), a disk of the test's files.
+struct Rig {
+  Rig() { terminal.useClock(&clock); }
+  MemoryTerminal terminal;
+  testing::MemoryFileSystem files;
+  testing::MemoryPrinterPorts ports{1};
+  testing::FakeClock clock;
+  Console console{terminal, files, clock};
+  OutlineReader reader{files, ports};
+  PrintChannel channel{files, ports, console, reader};
+  JobCycle cycle{console, reader, channel};
+};
+
 class JobCycleTest : public ::testing::Test {
  protected:
   explicit JobCycleTest(MemoryTerminal::Input input = MemoryTerminal::Input::Keys)
@@ -201,14 +213,10 @@ TEST_F(JobCycleTest, KeysDuringAJob) {
   const std::string printed[] = {"\r\n        A: Budget\r\n", "           1: Salaries\r\n",
                                  "           2: Rent\r\n", "\r\n        B: Plans\r\n"};
   for (const auto& c : kCases) {
-    MemoryTerminal terminal;
-    testing::MemoryFileSystem files;
-    testing::MemoryPrinterPorts ports(1);
-    testing::FakeClock clock;
-    Console console(terminal, files, clock);
-    OutlineReader reader(files, ports);
-    PrintChannel channel(files, ports, console, reader);
-    JobCycle cycle(console, reader, channel);
+    Rig rig;
+    MemoryTerminal& terminal = rig.terminal;
+    testing::MemoryFileSystem& files = rig.files;
+    JobCycle& cycle = rig.cycle;
     files.addFile(0, "BUDGET.TLO", std::string(Budget));
     for (std::string_view a : {"budget", "out.txt", "", "", "", "", "", "", ""}) terminal.typeLine(a);
     for (const char* k = c.keys; *k != '\0'; ++k) {
@@ -295,15 +303,12 @@ TEST_F(JobCycleTest, ErrorPolicy) {
        4},
   };
   for (const auto& c : kCases) {
-    MemoryTerminal terminal;
-    testing::MemoryFileSystem files;
-    testing::MemoryPrinterPorts ports(1);
-    testing::FakeClock clock;
-    terminal.useClock(&clock);
-    Console console(terminal, files, clock);
-    OutlineReader reader(files, ports);
-    PrintChannel channel(files, ports, console, reader);
-    JobCycle cycle(console, reader, channel);
+    Rig rig;
+    MemoryTerminal& terminal = rig.terminal;
+    testing::MemoryFileSystem& files = rig.files;
+    JobCycle& cycle = rig.cycle;
+    const OutlineReader& reader = rig.reader;
+    const PrintChannel& channel = rig.channel;
     files.addFile(0, "BUDGET.TLO", std::string(Budget));
     for (const std::string& a : c.answers) {
       // "~": no key while a job prints.
