@@ -123,9 +123,14 @@ TEST(CompleteOutlineName, DefaultExtension) {
     const char* answer;
     const char* name;
   } kCases[] = {
-      {"report", "report.TLO"}, {"report.txt", "report.TLO"}, {"a.b.c", "a.TLO"},
-      {"name.", "name.TLO"},    {".", ".TLO"},                {"Report.tlo", "Report.TLO"},
-      {"b:x", "b:x.TLO"},       {"x.", "x.TLO"},
+      {"report", "report.TLO"},
+      {"report.txt", "report.TLO"},
+      {"a.b.c", "a.TLO"},
+      {"name.", "name.TLO"},
+      {".", ".TLO"},
+      {"Report.tlo", "Report.TLO"},
+      {"b:x", "b:x.TLO"},
+      {"x.", "x.TLO"},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(JobCycle::completeOutlineName(c.answer), c.name) << "answer '" << c.answer << "'";
@@ -137,7 +142,8 @@ TEST_F(JobCycleTest, StartScreenAndTheEmptyAnswer) {
   answer({""});
   EXPECT_EQ(cycle_.run(), 0);
   EXPECT_EQ(terminal_.row(4).substr(0, 11), std::string(11, ' '));
-  EXPECT_EQ(terminal_.trimmedRow(4).substr(11), "MORVEL v. 1.2 -- TELSO! Formatting Outline Printer");
+  EXPECT_EQ(terminal_.trimmedRow(4).substr(11),
+            "MORVEL v. 1.2 -- TELSO! Formatting Outline Printer");
   EXPECT_EQ(terminal_.trimmedRow(5), "");
   EXPECT_EQ(terminal_.trimmedRow(6), "BUDGET  .TLO");
   EXPECT_EQ(terminal_.trimmedRow(7), "");
@@ -206,9 +212,8 @@ TEST_F(JobCycleTest, KeysDuringAJob) {
     int headings;  // printed before the job ended
     bool formFeed;
   } kCases[] = {
-      {"", 4, true},     {"E", 1, false},   {".E", 2, false},  {"xE", 2, false},
-      {"...E", 4, false}, {"qF\r", 4, true}, {"B", 4, true},    {"BE", 2, false},
-      {"....E", 4, true},
+      {"", 4, true},     {"E", 1, false}, {".E", 2, false}, {"xE", 2, false},   {"...E", 4, false},
+      {"qF\r", 4, true}, {"B", 4, true},  {"BE", 2, false}, {"....E", 4, true},
   };
   const std::string printed[] = {"\r\n        A: Budget\r\n", "           1: Salaries\r\n",
                                  "           2: Rent\r\n", "\r\n        B: Plans\r\n"};
@@ -218,14 +223,25 @@ TEST_F(JobCycleTest, KeysDuringAJob) {
     testing::MemoryFileSystem& files = rig.files;
     JobCycle& cycle = rig.cycle;
     files.addFile(0, "BUDGET.TLO", std::string(Budget));
-    for (std::string_view a : {"budget", "out.txt", "", "", "", "", "", "", ""}) terminal.typeLine(a);
+    for (std::string_view a : {"budget", "out.txt", "", "", "", "", "", "", ""})
+      terminal.typeLine(a);
     for (const char* k = c.keys; *k != '\0'; ++k) {
       switch (*k) {
-        case '.': terminal.idlePolls(1); break;
-        case 'E': terminal.pressKey(Key::character(27)); break;
-        case 'B': terminal.pressBreak(); break;
-        case 'F': terminal.pressKey(Key::special(ExtendedKey::F1)); break;
-        default: terminal.pressKey(Key::character(static_cast<uint8_t>(*k))); break;
+        case '.':
+          terminal.idlePolls(1);
+          break;
+        case 'E':
+          terminal.pressKey(Key::character(27));
+          break;
+        case 'B':
+          terminal.pressBreak();
+          break;
+        case 'F':
+          terminal.pressKey(Key::special(ExtendedKey::F1));
+          break;
+        default:
+          terminal.pressKey(Key::character(static_cast<uint8_t>(*k)));
+          break;
       }
     }
     terminal.idlePolls(8);  // the rest of the job finds no key
@@ -288,18 +304,37 @@ TEST_F(JobCycleTest, ErrorPolicy) {
   } kCases[] = {
       {"one missing outline", {"missing", ""}, 0, "", 1, 2},
       {"two missing outlines", {"missing", "nothere"}, 1, "File not found", 1, 2},
-      {"a device the name rules refuse", {"budget", "PRN:", "", "", "", "", "", "", ""}, 1,
-       "Bad file number", 0, 1},
-      {"an absent printer port", {"budget", "LPT2:", "", "", "", "", "", "", ""}, 1,
-       "Device Unavailable", 0, 1},
-      {"the outline as its own target", {"budget", "BUDGET.TLO", "", "", "", "", "", "", ""}, 1,
-       "File already open", 0, 1},
+      {"a device the name rules refuse",
+       {"budget", "PRN:", "", "", "", "", "", "", ""},
+       1,
+       "Bad file number",
+       0,
+       1},
+      {"an absent printer port",
+       {"budget", "LPT2:", "", "", "", "", "", "", ""},
+       1,
+       "Device Unavailable",
+       0,
+       1},
+      {"the outline as its own target",
+       {"budget", "BUDGET.TLO", "", "", "", "", "", "", ""},
+       1,
+       "File already open",
+       0,
+       1},
       {"a number out of range", {"budget", "", "1E6"}, 1, "Overflow", 0, 1},
       {"a bad outline name", {"PRN:x"}, 1, "Bad file number", 0, 1},
-      {"a missing outline, then an overflow", {"missing", "budget", "", "", "40000"}, 1, "Overflow",
-       1, 2},
+      {"a missing outline, then an overflow",
+       {"missing", "budget", "", "", "40000"},
+       1,
+       "Overflow",
+       1,
+       2},
       {"recoveries in two cycles",
-       {"missing", "budget", "out.txt", "", "", "", "", "", "", "", "~", "missing", ""}, 0, "", 2,
+       {"missing", "budget", "out.txt", "", "", "", "", "", "", "", "~", "missing", ""},
+       0,
+       "",
+       2,
        4},
   };
   for (const auto& c : kCases) {
@@ -365,8 +400,7 @@ TEST_F(JobCycleTest, BreakPendingAtTheBeep) {
   terminal_.pressBreak();
   EXPECT_EQ(cycle_.run(), 0);
   EXPECT_EQ(beeps(), 0);
-  EXPECT_TRUE(endsWith(terminal_.transcript(), "? missing\n\n*Break*\n"))
-      << terminal_.transcript();
+  EXPECT_TRUE(endsWith(terminal_.transcript(), "? missing\n\n*Break*\n")) << terminal_.transcript();
 }
 
 TEST_F(JobCycleTest, EmptyDirectoryBeepsThenReports) {

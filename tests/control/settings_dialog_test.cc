@@ -118,11 +118,11 @@ TEST_F(SettingsDialogTest, NumberingAndScheme) {
     const char* style;        // stored afterwards
     std::string_view scheme;
   } kCases[] = {
-      {"", "A", "", "A", AlphaScheme},       {"y", "A", "a", "a", AlphaScheme},
-      {"Y", "A", "S", "S", NumericScheme},   {"y", "A", "s", "s", NumericScheme},
-      {"y", "A", "N", "N", NumericScheme},   {"y", "A", "x", "x", NumericScheme},
-      {"y", "A", "Aa", "Aa", NumericScheme}, {"y", "A", "Sec", "Sec", NumericScheme},
-      {"n", "A", nullptr, "A", AlphaScheme}, {"yes", "a", nullptr, "a", AlphaScheme},
+      {"", "A", "", "A", AlphaScheme},         {"y", "A", "a", "a", AlphaScheme},
+      {"Y", "A", "S", "S", NumericScheme},     {"y", "A", "s", "s", NumericScheme},
+      {"y", "A", "N", "N", NumericScheme},     {"y", "A", "x", "x", NumericScheme},
+      {"y", "A", "Aa", "Aa", NumericScheme},   {"y", "A", "Sec", "Sec", NumericScheme},
+      {"n", "A", nullptr, "A", AlphaScheme},   {"yes", "a", nullptr, "a", AlphaScheme},
       {"n", "S", nullptr, "S", NumericScheme}, {"N", "n", nullptr, "n", NumericScheme},
       {"", "S", "", "S", NumericScheme},
   };
@@ -138,8 +138,8 @@ TEST_F(SettingsDialogTest, NumberingAndScheme) {
     answers.push_back("");
     for (const std::string& a : answers) terminal.typeLine(a);
     runSettingsDialog(console, settings);
-    const std::string name = std::string("numbering '") + c.numbering + "', style '" +
-                             c.styleBefore + "'";
+    const std::string name =
+        std::string("numbering '") + c.numbering + "', style '" + c.styleBefore + "'";
     EXPECT_EQ(terminal.pendingEvents(), 0u) << name;
     EXPECT_EQ(settings.numberingStyle, c.style) << name;
     EXPECT_EQ(settings.labelScheme, c.scheme) << name;
@@ -158,8 +158,8 @@ TEST_F(SettingsDialogTest, WidthRule) {
     const char* shown;
     int16_t after;
   } kCases[] = {
-      {66, "300", " 66", 300}, {300, "", " 0", 0},     {256, "", " 0", 0},
-      {255, "", " 255", 255},  {-1, "", "-1", -1},      {-32768, "", "-32768", -32768},
+      {66, "300", " 66", 300}, {300, "", " 0", 0},    {256, "", " 0", 0},
+      {255, "", " 255", 255},  {-1, "", "-1", -1},    {-32768, "", "-32768", -32768},
       {32767, "80", " 0", 80}, {0, "256", " 0", 256},
   };
   for (const auto& c : kCases) {

@@ -18,7 +18,8 @@ report_case() {
   local got
   got=$(batch "$@")
   expect_status 1 "$got" "$name"
-  grep -q "^$want in ." .e2e/batch.out || fail "$name: no report '$want in ...' in: $(cat .e2e/batch.out)"
+  grep -q "^$want in ." .e2e/batch.out \
+    || fail "$name: no report '$want in ...' in: $(cat .e2e/batch.out)"
   # The report follows an empty line and is followed by the end sequence's line end.
   tail -n 3 .e2e/batch.out | head -n 1 | grep -qx '' || fail "$name: no line end before the report"
   tail -n 1 .e2e/batch.out | grep -qx '' || fail "$name: no line end after the report"

@@ -3,7 +3,8 @@
 source "$(dirname "$0")/lib.sh" "$1"
 
 "$MORVEL" --version >.e2e/out 2>.e2e/err || fail "--version failed"
-grep -q "MORVEL v. 1.2 -- TELSO! Formatting Outline Printer" .e2e/out || fail "--version: $(cat .e2e/out)"
+grep -q "MORVEL v. 1.2 -- TELSO! Formatting Outline Printer" .e2e/out \
+  || fail "--version: $(cat .e2e/out)"
 [ ! -s .e2e/err ] || fail "--version wrote to standard error"
 pass "--version"
 
@@ -23,7 +24,8 @@ pass "an unknown argument: a one-line usage error and status 2"
 # A terminal of 30 x 20 at start is too small.
 cp "$FIXTURES/BUDGET.TLO" .
 socket="$socket_base-90"
-tm start-server \; set -g remain-on-exit on \; set -g remain-on-exit-format "" \; set -g status off \
+tm start-server \; set -g remain-on-exit on \; set -g remain-on-exit-format "" \
+  \; set -g status off \
   \; new-session -d -x 30 -y 20 -s e2e "cd '$tmp' && exec '$MORVEL' 2>'$tmp/.e2e/err'"
 expect_status 2 "$(wait_exit)" "a 30 x 20 terminal"
 [ "$(wc -l <.e2e/err)" = 1 ] || fail "the size message is not one line: $(cat .e2e/err)"

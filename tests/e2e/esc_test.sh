@@ -24,7 +24,7 @@ size=$(stat -c %s big.txt)
 # The outline text holds neither 0 nor 26: what is left without the zero filler is the body and
 # its end mark.
 tr -d '\000' <big.txt >.e2e/marked
-[ "$(tail -c 1 .e2e/marked | od -An -tx1 | tr -d ' ')" = 1a ] || fail "no end mark 26 after the text"
+[ "$(last_bytes 1 .e2e/marked)" = 1a ] || fail "no end mark 26 after the text"
 head -c -1 .e2e/marked >.e2e/body
 body=$(stat -c %s .e2e/body)
 [ $((size - body - 1)) -lt 128 ] || fail "more than one record of filler"
@@ -33,9 +33,10 @@ printed=$(grep -c 'Heading number' .e2e/body || true)
 if [ "$printed" -lt 1 ] || [ "$printed" -ge $headings ]; then
   fail "$printed of $headings headings printed"
 fi
-[ "$(tail -c 2 .e2e/body | od -An -tx1 | tr -d ' ')" = 0d0a ] || fail "the last heading is not whole"
+[ "$(last_bytes 2 .e2e/body)" = 0d0a ] || fail "the last heading is not whole"
 printf '\r\n        Heading number 1 of a long outline\r\n' >.e2e/first
-cmp -s -n "$(stat -c %s .e2e/first)" .e2e/first .e2e/body || fail "the file does not begin with heading 1"
+cmp -s -n "$(stat -c %s .e2e/first)" .e2e/first .e2e/body \
+  || fail "the file does not begin with heading 1"
 pass "Esc abandons the job after $printed of $headings headings, without a form feed"
 
 # Esc pressed while the job screen shows, on a printer: the job stops between two headings.
@@ -53,7 +54,7 @@ printed=$(grep -c 'Heading number' .e2e/lpt1 || true)
 if [ "$printed" -lt 1 ] || [ "$printed" -ge $many ]; then
   fail "$printed of $many headings printed"
 fi
-[ "$(tail -c 2 .e2e/lpt1 | od -An -tx1 | tr -d ' ')" = 0d0a ] || fail "the last heading is not whole"
+[ "$(last_bytes 2 .e2e/lpt1)" = 0d0a ] || fail "the last heading is not whole"
 [ "$(tr -cd '\014' <.e2e/lpt1 | wc -c)" = 0 ] || fail "a form feed in an abandoned job"
 rm BIG.TLO .e2e/lpt1
 pass "Esc during a printer job stops it after $printed of $many headings"
@@ -62,7 +63,8 @@ reply "$file_question" budget
 wait_until "the default print target" at_prompt "  Print to LPT1:"
 dialog out.txt
 for q in "  Indent 3 spaces/level " "  Line Spacing of 1 " "  Lowest level for separation is 1 " \
-  "  Numbering (y)" "  A)lpha, N)um or S)pec (A)" "  Print Left Margin of 8 " "  Line Width of 66 "; do
+  "  Numbering (y)" "  A)lpha, N)um or S)pec (A)" "  Print Left Margin of 8 " \
+  "  Line Width of 66 "; do
   reply "$q" ""
 done
 wait_until "the next start screen" at_prompt "$file_question"

@@ -180,6 +180,9 @@ same_bytes() {
   fi
 }
 
+# last_bytes N FILE: the last N bytes of FILE in hex, without blanks ("0d0a").
+last_bytes() { tail -c "$1" "$2" | od -An -tx1 | tr -d ' \n'; }
+
 # disk_file EXPECTED_TEXT_FILE OUT: what a disk print target holds for that text: the bytes, the
 # end mark 26 and zero filler up to a multiple of 128.
 disk_file() {
