@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "control/error_condition.h"
@@ -137,9 +138,25 @@ int16_t readDecimalForm(NumberScanner& in) {
   return static_cast<int16_t>(rounded);
 }
 
+// Blanks and up to four digits, nothing else, read as the rule reads them; nullopt for any other
+// text. This is the shape of nearly every level field and answer.
+std::optional<int16_t> plainDigits(std::string_view text) {
+  int value = 0, digits = 0;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      if (++digits > 4) return std::nullopt;
+      value = value * 10 + (c - '0');
+    } else if (c != ' ' && c != '\t' && c != '\n') {
+      return std::nullopt;
+    }
+  }
+  return static_cast<int16_t>(value);
+}
+
 }  // namespace
 
 int16_t textToInteger(std::string_view text) {
+  if (std::optional<int16_t> value = plainDigits(text)) return *value;
   NumberScanner in(text);
   if (in.peek() == '&') {
     in.take();

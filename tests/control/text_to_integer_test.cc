@@ -111,6 +111,10 @@ TEST(TextToIntegerTest, SkippedCharactersAndForms) {
       {"&177777", -1},
       {"&200000", std::nullopt},
       {"&H7FFF", 32767},
+      {"9 9 9 9", 9999},
+      {"0 9 9 9 9", 9999},  // leading zeros, however many
+      {"000000000000000000001", 1},
+      {"12345", 12345},
       {"32767", 32767},
       {"-32768", -32768},
       {"32768", std::nullopt},
