@@ -88,6 +88,17 @@ class PosixOutputFile final : public OutputFile {
     }
   }
 
+  void truncateToMultipleOf(size_t unit) override {
+    if (fd_.get() < 0 || unit == 0) return;
+    struct stat st {};
+    if (::fstat(fd_.get(), &st) != 0) throw conditionFromErrno(errno, kWrite);
+    auto size = static_cast<uint64_t>(st.st_size);
+    if (size % unit == 0) return;
+    if (::ftruncate(fd_.get(), static_cast<off_t>(size - size % unit)) != 0) {
+      throw conditionFromErrno(errno, kWrite);
+    }
+  }
+
   void close() override {
     int fd = fd_.release();
     if (fd < 0) return;

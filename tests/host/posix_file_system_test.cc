@@ -234,6 +234,22 @@ TEST_F(PosixFileSystemTest, CreateMakesANewFileWithTheMatchingName) {
             (std::vector<std::string>{"New.Txt", "Report.txt", "report.txt"}));
 }
 
+TEST_F(PosixFileSystemTest, TruncateKeepsOnlyWholeRecords) {
+  struct Case {
+    size_t written;
+    size_t kept;
+  };
+  constexpr Case kCases[] = {{0, 0}, {127, 0}, {128, 128}, {300, 256}, {384, 384}};
+  for (const Case& c : kCases) {
+    auto out = files_.create(kDriveB, "CUT.TXT", FileIdentity{});
+    std::string bytes(c.written, 'r');
+    out->write(bytes.data(), bytes.size());
+    out->truncateToMultipleOf(128);
+    out->close();
+    EXPECT_EQ(readFile(drive_ / "CUT.TXT"), std::string(c.kept, 'r')) << c.written;
+  }
+}
+
 TEST_F(PosixFileSystemTest, CreateReplacesLinksWithoutTouchingTheirTargets) {
   writeFile(root_ / "target", "keep me");
   fs::create_symlink(root_ / "target", drive_ / "out.txt");
