@@ -45,12 +45,6 @@ int columnAfter(int column, std::string_view bytes) {
   return column;
 }
 
-uint64_t printableCount(const char* data, size_t size) {
-  uint64_t count = 0;
-  for (size_t i = 0; i < size; ++i) count += static_cast<unsigned char>(data[i]) >= 32;
-  return count;
-}
-
 }  // namespace
 
 enum class PrintChannel::Kind { Closed, Printer, Screen, Disk };
@@ -66,7 +60,6 @@ struct PrintChannel::State {
   std::unique_ptr<OutputFile> file;
   std::unique_ptr<char[]> block;
   size_t blockUsed = 0;
-  uint64_t diskColumn = 0;
   // Blanks for writeBlanks, grown to the longest run asked for.
   std::string blanks;
 };
@@ -130,15 +123,30 @@ void PrintChannel::open(std::string_view target) {
   }
   if (!state.block) state.block = std::make_unique<char[]>(DiskBlockBytes);
   state.blockUsed = 0;
-  state.diskColumn = 0;
   state.kind = Kind::Disk;
 }
 
-void PrintChannel::writeText(std::string_view text) { writeBytes(text, WriteTextOperation); }
+// A disk file's column never ends a line, so it is not kept, and its bytes go straight into
+// the block: this is the path every heading of a long job takes.
+void PrintChannel::writeText(std::string_view text) {
+  State& state = *state_;
+  if (state.kind == Kind::Disk && text.size() <= DiskBlockBytes - state.blockUsed) {
+    std::memcpy(state.block.get() + state.blockUsed, text.data(), text.size());
+    state.blockUsed += text.size();
+    return;
+  }
+  writeBytes(text, WriteTextOperation);
+}
 
 void PrintChannel::writeBlanks(int32_t count) {
+  State& state = *state_;
   if (count <= 0) {
     writeBytes({}, WriteTextOperation);
+    return;
+  }
+  if (state.kind == Kind::Disk && static_cast<size_t>(count) <= DiskBlockBytes - state.blockUsed) {
+    std::memset(state.block.get() + state.blockUsed, ' ', static_cast<size_t>(count));
+    state.blockUsed += static_cast<size_t>(count);
     return;
   }
   std::string& blanks = state_->blanks;
@@ -160,8 +168,13 @@ void PrintChannel::endLine() {
       screen_.showLineEnd();
       return;
     case Kind::Disk:
-      appendToDisk("\r\n", 2, EndLineOperation);
-      state.diskColumn = 0;
+      if (state.blockUsed + 2 <= DiskBlockBytes) {
+        state.block[state.blockUsed] = '\r';
+        state.block[state.blockUsed + 1] = '\n';
+        state.blockUsed += 2;
+      } else {
+        appendToDisk("\r\n", 2, EndLineOperation);
+      }
       return;
   }
 }
@@ -175,14 +188,6 @@ void PrintChannel::writeBytes(std::string_view text, const char* operation) {
       return;
     case Kind::Disk: {
       appendToDisk(text.data(), text.size(), operation);
-      // Only the bytes after the last carriage return count for the column.
-      const void* lastReturn = memrchr(text.data(), '\r', text.size());
-      if (lastReturn == nullptr) {
-        state.diskColumn += printableCount(text.data(), text.size());
-      } else {
-        const char* after = static_cast<const char*>(lastReturn) + 1;
-        state.diskColumn = printableCount(after, text.data() + text.size() - after);
-      }
       return;
     }
     case Kind::Printer: {
