@@ -139,8 +139,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             channel.writeText(text);
             break;
           case 2: {
-            int32_t count = in.ConsumeBool() ? in.ConsumeIntegralInRange<int32_t>(0, 90)
-                                             : in.ConsumeIntegralInRange<int32_t>(0, 70000);
+            // Now and then enough blanks to fill a whole block of the disk buffer.
+            int32_t count = in.ConsumeIntegralInRange<int>(0, 7) != 0
+                                ? in.ConsumeIntegralInRange<int32_t>(0, 90)
+                                : in.ConsumeIntegralInRange<int32_t>(0, 70000);
             text.assign(static_cast<size_t>(count), ' ');
             if (printer && !printer->text(text)) expected = printer->condition;
             stream += text;
