@@ -25,9 +25,16 @@ struct PrintSettings {
   std::string labelScheme{AlphaScheme};
 
   /// Numbering is on only for the whole answer "y" or "Y".
-  bool numberingOn() const { return numberingAnswer == "y" || numberingAnswer == "Y"; }
+  bool numberingOn() const { return isLetter(numberingAnswer, 'y'); }
   /// Section labels (2.1.3) only for the whole answer "S" or "s".
-  bool sectionStyle() const { return numberingStyle == "S" || numberingStyle == "s"; }
+  bool sectionStyle() const { return isLetter(numberingStyle, 's'); }
+
+ private:
+  // The whole answer is the one letter `lower`, in either case. Asked once or twice per heading,
+  // so it is kept to a few instructions.
+  static bool isLetter(const std::string& answer, char lower) {
+    return answer.size() == 1 && (answer[0] == lower || answer[0] == lower - ('a' - 'A'));
+  }
 };
 
 }  // namespace morvel
