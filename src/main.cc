@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
   }
   // The terminal's factory has installed the handlers of SIGINT, SIGTERM and SIGHUP.
   morvel::FileSystem& files = morvel::hostFileSystem();
-  // The ports are opened once, at start, and kept for the whole run.
+  // The ports are opened once, at start, and kept for the whole run; CUPS (and libcups) is
+  // touched only when a CUPS port is first used.
   morvel::HostPrinterPorts ports;
   morvel::Console console(*terminal, files, morvel::systemClock());
   morvel::OutlineReader reader(files, ports);

@@ -1,12 +1,12 @@
 #include "host/cups_printer.h"
 
-#include <cups/cups.h>
 #include <sys/socket.h>
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "host/cp437.h"
+#include "host/cups_library.h"
 
 namespace morvel {
 
@@ -23,38 +23,47 @@ constexpr int StoppedState = 5;  // IPP printer-state "stopped"
 
 int giveUp(http_t*, void*) { return 0; }
 
+// Connections and destinations exist only once libcups has been loaded.
+const CupsLibrary& cups() { return *CupsLibrary::shared(); }
+
 struct HttpCloser {
-  void operator()(http_t* http) const { httpClose(http); }
+  void operator()(http_t* http) const { cups().httpClose(http); }
 };
 using Connection = std::unique_ptr<http_t, HttpCloser>;
 
 struct DestFreer {
-  void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+  void operator()(cups_dest_t* dest) const { cups().cupsFreeDests(1, dest); }
 };
 using Destination = std::unique_ptr<cups_dest_t, DestFreer>;
 
-// The server CUPS_SERVER (or the client configuration) names; nothing when it does not answer.
+// The server CUPS_SERVER (or the client configuration) names; nothing when it does not answer,
+// or when libcups cannot be loaded, which is no different for the program.
 Connection connectToServer(double requestSeconds) {
-  Connection http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                               ConnectMillis, nullptr));
-  if (http) httpSetTimeout(http.get(), requestSeconds, giveUp, nullptr);
+  const CupsLibrary* library = CupsLibrary::shared();
+  if (library == nullptr) return nullptr;
+  Connection http(library->httpConnect2(library->cupsServer(), library->ippPort(), nullptr,
+                                        AF_UNSPEC, library->cupsEncryption(), 1, ConnectMillis,
+                                        nullptr));
+  if (http) library->httpSetTimeout(http.get(), requestSeconds, giveUp, nullptr);
   return http;
 }
 
 // The destination `queue` (empty: the default one) with its state attributes.
 Destination lookUp(http_t* http, const std::string& queue) {
-  return Destination(cupsGetNamedDest(http, queue.empty() ? nullptr : queue.c_str(), nullptr));
+  return Destination(
+      cups().cupsGetNamedDest(http, queue.empty() ? nullptr : queue.c_str(), nullptr));
 }
 
 uint8_t statusOf(const cups_dest_t& dest) {
-  const char* state = cupsGetOption("printer-state", dest.num_options, dest.options);
-  const char* reasons = cupsGetOption("printer-state-reasons", dest.num_options, dest.options);
+  const char* state = cups().cupsGetOption("printer-state", dest.num_options, dest.options);
+  const char* reasons =
+      cups().cupsGetOption("printer-state-reasons", dest.num_options, dest.options);
   return pcStatusFromCupsState(state ? std::atoi(state) : 0, reasons ? reasons : "");
 }
 
 // Why a request found nothing: a server that answered (an I/O error) or none (a time-out).
 uint8_t statusOfFailedRequest() {
-  ipp_status_t error = cupsLastError();
+  ipp_status_t error = cups().cupsLastError();
   bool unreachable =
       error == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || error == IPP_STATUS_ERROR_INTERNAL;
   return unreachable ? PrinterStatus::TimeOut : PrinterStatus::IoError;
@@ -110,13 +119,13 @@ uint8_t CupsPrinter::startJob() {
   uint8_t status = statusOf(*dest);
   if (status & Failure) return status;
   job->queue = dest->name;
-  job->id = cupsCreateJob(job->http.get(), job->queue.c_str(), "MORVEL", 0, nullptr);
+  job->id = cups().cupsCreateJob(job->http.get(), job->queue.c_str(), "MORVEL", 0, nullptr);
   if (job->id == 0) return statusOfFailedRequest();
-  http_status_t started = cupsStartDocument(job->http.get(), job->queue.c_str(), job->id, "outline",
-                                            CUPS_FORMAT_TEXT, 1);
+  http_status_t started = cups().cupsStartDocument(job->http.get(), job->queue.c_str(), job->id,
+                                                   "outline", CUPS_FORMAT_TEXT, 1);
   if (started != HTTP_STATUS_CONTINUE) {
     // The job exists on the server: take it away again rather than leave it waiting.
-    cupsCancelJob2(job->http.get(), job->queue.c_str(), job->id, 0);
+    cups().cupsCancelJob2(job->http.get(), job->queue.c_str(), job->id, 0);
     return started == HTTP_STATUS_ERROR ? PrinterStatus::TimeOut : PrinterStatus::IoError;
   }
   job->documentOpen = true;
@@ -132,7 +141,7 @@ uint8_t CupsPrinter::writeGathered() {
   if (!dest) return statusOfFailedRequest();
   uint8_t status = statusOf(*dest);
   if (status & Failure) return status;
-  if (cupsWriteRequestData(job.http.get(), job.gathered.data(), job.gathered.size()) !=
+  if (cups().cupsWriteRequestData(job.http.get(), job.gathered.data(), job.gathered.size()) !=
       HTTP_STATUS_CONTINUE) {
     return PrinterStatus::TimeOut;
   }
@@ -165,10 +174,10 @@ void CupsPrinter::endJob() {
   std::unique_ptr<Job> job = std::move(job_);
   if (!job->documentOpen) return;
   if (!job->gathered.empty()) {
-    cupsWriteRequestData(job->http.get(), job->gathered.data(), job->gathered.size());
+    cups().cupsWriteRequestData(job->http.get(), job->gathered.data(), job->gathered.size());
   }
   // What reached the server is printed; a failure here has nobody left to tell.
-  cupsFinishDocument(job->http.get(), job->queue.c_str());
+  cups().cupsFinishDocument(job->http.get(), job->queue.c_str());
 }
 
 }  // namespace morvel

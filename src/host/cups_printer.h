@@ -19,7 +19,9 @@ uint8_t pcStatusFromCupsState(int printerState, std::string_view stateReasons);
 /// CUPS job, created at its first byte and finished by `endJob`: a text/plain document of the
 /// port's bytes with code page 437 turned into UTF-8. The bytes are gathered and streamed to the
 /// server in chunks; the printer's state is asked when the job starts and before each chunk.
-/// A server that cannot be reached is a time-out.
+/// A server that cannot be reached is a time-out, and so is a libcups that cannot be loaded:
+/// the library is loaded when the first job starts (or the default destination is first asked
+/// for), never before.
 class CupsPrinter final : public PrinterPort {
  public:
   /// How many bytes of the document go to the server at a time.
@@ -38,8 +40,8 @@ class CupsPrinter final : public PrinterPort {
   /// Finishes the job holding every byte sent so far; does nothing when no job was started.
   void endJob() override;
 
-  /// True when CUPS has a default destination. Gives up within a few seconds when the server
-  /// does not answer.
+  /// True when CUPS has a default destination (false when libcups cannot be loaded). Gives up
+  /// within a few seconds when the server does not answer.
   static bool hasDefaultDestination();
 
  private:

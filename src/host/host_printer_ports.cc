@@ -28,8 +28,8 @@ HostPrinterPorts::HostPrinterPorts() {
     const char* where = std::getenv(Variables[i]);
     if (where != nullptr) {
       if (*where != '\0') ports_[i] = configuredPort(where);
-    } else if (i == 0 && CupsPrinter::hasDefaultDestination()) {
-      ports_[i] = std::make_unique<CupsPrinter>("");
+    } else if (i == 0) {
+      defaultUnasked_ = true;
     }
   }
 }
@@ -37,7 +37,12 @@ HostPrinterPorts::HostPrinterPorts() {
 HostPrinterPorts::~HostPrinterPorts() = default;
 
 PrinterPort* HostPrinterPorts::port(int n) {
-  return n >= 1 && n <= 3 ? ports_[n - 1].get() : nullptr;
+  if (n < 1 || n > 3) return nullptr;
+  if (n == 1 && defaultUnasked_) {
+    defaultUnasked_ = false;
+    if (CupsPrinter::hasDefaultDestination()) ports_[0] = std::make_unique<CupsPrinter>("");
+  }
+  return ports_[n - 1].get();
 }
 
 }  // namespace morvel

@@ -120,3 +120,15 @@ report_case "a stopped printer" "Device Fault" cups:jammed
 
 # A server that cannot be reached.
 CUPS_SERVER="$tmp/no-such-server.sock" report_case "no print server" "Device Timeout" cups:notes
+
+# A libcups that cannot be loaded (an empty file of that name first in the search) is a server
+# that cannot be reached, and leaves LPT1 absent even though the server has a default.
+mkdir -p "$tmp/.e2e/nolib"
+: >"$tmp/.e2e/nolib/libcups.so.2"
+LD_LIBRARY_PATH="$tmp/.e2e/nolib" report_case "libcups that cannot be loaded" "Device Timeout" \
+  cups:notes
+status=$(LD_LIBRARY_PATH="$tmp/.e2e/nolib" batch "${budget_job[@]}")
+expect_status 1 "$status" "LPT1 without libcups"
+grep -q "^Device Unavailable in PrintChannel\.open$" .e2e/batch.out \
+  || fail "LPT1 without libcups: no report 'Device Unavailable' in: $(cat .e2e/batch.out)"
+pass "without libcups LPT1 is absent"

@@ -278,5 +278,19 @@ TEST_F(CupsPrinterTest, DefaultDestinationServesLpt1) {
   shell(admin("-x default-queue"));
 }
 
+TEST_F(CupsPrinterTest, Lpt1IsDecidedWhenFirstAskedForAndKeptForTheRun) {
+  unsetenv("MORVEL_LPT1");
+  HostPrinterPorts beforeDefault;  // made while CUPS has no default destination
+  HostPrinterPorts askedEarly;
+  EXPECT_EQ(askedEarly.port(1), nullptr);
+
+  addQueue("later-default");
+  ASSERT_EQ(shell(admin("-d later-default")), 0);
+  EXPECT_NE(beforeDefault.port(1), nullptr);  // first asked now that there is a default
+  EXPECT_EQ(askedEarly.port(1), nullptr);     // absent for the whole run
+  shell(admin("-x later-default"));
+  EXPECT_NE(beforeDefault.port(1), nullptr);  // present for the whole run
+}
+
 }  // namespace
 }  // namespace morvel
