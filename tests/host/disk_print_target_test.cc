@@ -18,11 +18,14 @@
 #include "host/file_system.h"
 #include "outline/outline_reader.h"
 #include "output/print_channel.h"
+#include "support/condition_of.h"
 #include "support/memory_printer.h"
 #include "support/recording_screen.h"
 
 namespace morvel {
 namespace {
+
+using morvel::testing::conditionOf;
 
 namespace fs = std::filesystem;
 
@@ -79,15 +82,6 @@ std::string withTmpfs(const fs::path& dir, const char* options,
 }
 
 // The condition `step` raised, or 0.
-int conditionOf(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const ErrorCondition& condition) {
-    return condition.code();
-  }
-  return 0;
-}
-
 class DiskPrintTargetTest : public ::testing::Test {
  protected:
   void SetUp() override {

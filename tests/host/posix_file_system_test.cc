@@ -20,9 +20,12 @@
 
 #include "control/error_condition.h"
 #include "host/file_system.h"
+#include "support/condition_of.h"
 
 namespace morvel {
 namespace {
+
+using morvel::testing::conditionOf;
 
 namespace fs = std::filesystem;
 
@@ -45,15 +48,6 @@ std::string readAll(InputFile& file) {
   char buffer[7];  // small on purpose: several reads per file
   for (size_t n; (n = file.read(buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
   return bytes;
-}
-
-int conditionOf(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const ErrorCondition& e) {
-    return e.code();
-  }
-  return 0;
 }
 
 // Runs `step` in a child process and gives its exit status (-1 when it died of a signal).

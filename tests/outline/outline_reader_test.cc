@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "control/error_condition.h"
+#include "support/condition_of.h"
 #include "support/memory_file_system.h"
 
 namespace morvel {
 namespace {
+
+using morvel::testing::conditionOf;
 
 using testing::MemoryFileSystem;
 
@@ -365,15 +368,6 @@ TEST(OutlineReaderTest, OpenedFileAndIdentity) {
   EXPECT_FALSE(reader.openedIdentity().valid);
   reader.close();  // closing a closed reader does nothing
   EXPECT_FALSE(reader.isOpen());
-}
-
-int conditionOf(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const ErrorCondition& e) {
-    return e.code();
-  }
-  return 0;
 }
 
 TEST(OutlineReaderTest, KeyboardFailsItsFirstEndTest) {
