@@ -60,6 +60,10 @@ void Console::advance() {
     ++column_;
     return;
   }
+  nextRow();
+}
+
+void Console::nextRow() {
   column_ = 1;
   if (row_ >= kTextRows) {
     scrollTextArea();
@@ -84,13 +88,7 @@ void Console::showGlyphs(std::string_view text) {
 }
 
 void Console::lineEnd() {
-  column_ = 1;
-  if (row_ >= kTextRows) {
-    scrollTextArea();
-    row_ = kTextRows;
-  } else {
-    ++row_;
-  }
+  nextRow();
   terminal_.lineEnd();
   dirty_ = true;
 }

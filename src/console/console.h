@@ -94,6 +94,8 @@ class Console final : public ScreenWriter {
   void drawGlyph(uint8_t byte);
   void showGlyphs(std::string_view text);
   void advance();
+  // Cursor to column 1 of the next row, scrolling the text area from row 24.
+  void nextRow();
   void lineEnd();
   void scrollTextArea();
   void fitItem(size_t length);
