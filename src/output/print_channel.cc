@@ -45,6 +45,13 @@ int columnAfter(int column, std::string_view bytes) {
   return column;
 }
 
+// Blanks for the short margins of the disk path.
+constexpr std::array<char, 32> ShortBlanks = [] {
+  std::array<char, 32> blanks{};
+  blanks.fill(' ');
+  return blanks;
+}();
+
 }  // namespace
 
 enum class PrintChannel::Kind { Closed, Printer, Screen, Disk };
@@ -127,7 +134,8 @@ void PrintChannel::open(std::string_view target) {
 }
 
 // A disk file's column never ends a line, so it is not kept, and its bytes go straight into
-// the block: this is the path every heading of a long job takes.
+// the block: this is the path every heading of a long job takes, so it stays a leaf and the
+// other kinds go through the out-of-line steps.
 void PrintChannel::writeText(std::string_view text) {
   State& state = *state_;
   if (state.kind == Kind::Disk && text.size() <= DiskBlockBytes - state.blockUsed) {
@@ -140,6 +148,19 @@ void PrintChannel::writeText(std::string_view text) {
 
 void PrintChannel::writeBlanks(int32_t count) {
   State& state = *state_;
+  // Margins are short: one fixed-size copy of blanks is cheaper than a call to memset. The
+  // bytes past `count` are overwritten by what follows or by the filler of close.
+  if (state.kind == Kind::Disk && count > 0 && static_cast<size_t>(count) <= ShortBlanks.size() &&
+      state.blockUsed + ShortBlanks.size() <= DiskBlockBytes) {
+    std::memcpy(state.block.get() + state.blockUsed, ShortBlanks.data(), ShortBlanks.size());
+    state.blockUsed += static_cast<size_t>(count);
+    return;
+  }
+  writeManyBlanks(count);
+}
+
+void PrintChannel::writeManyBlanks(int32_t count) {
+  State& state = *state_;
   if (count <= 0) {
     writeBytes({}, WriteTextOperation);
     return;
@@ -149,7 +170,7 @@ void PrintChannel::writeBlanks(int32_t count) {
     state.blockUsed += static_cast<size_t>(count);
     return;
   }
-  std::string& blanks = state_->blanks;
+  std::string& blanks = state.blanks;
   if (blanks.size() < static_cast<size_t>(count)) blanks.resize(count, ' ');
   writeBytes(std::string_view(blanks.data(), count), WriteTextOperation);
 }
@@ -157,6 +178,17 @@ void PrintChannel::writeBlanks(int32_t count) {
 void PrintChannel::writeFormFeed() { writeBytes("\f", FormFeedOperation); }
 
 void PrintChannel::endLine() {
+  State& state = *state_;
+  if (state.kind == Kind::Disk && state.blockUsed + 2 <= DiskBlockBytes) {
+    state.block[state.blockUsed] = '\r';
+    state.block[state.blockUsed + 1] = '\n';
+    state.blockUsed += 2;
+    return;
+  }
+  endLineElsewhere();
+}
+
+void PrintChannel::endLineElsewhere() {
   State& state = *state_;
   switch (state.kind) {
     case Kind::Closed:
@@ -168,13 +200,7 @@ void PrintChannel::endLine() {
       screen_.showLineEnd();
       return;
     case Kind::Disk:
-      if (state.blockUsed + 2 <= DiskBlockBytes) {
-        state.block[state.blockUsed] = '\r';
-        state.block[state.blockUsed + 1] = '\n';
-        state.blockUsed += 2;
-      } else {
-        appendToDisk("\r\n", 2, EndLineOperation);
-      }
+      appendToDisk("\r\n", 2, EndLineOperation);
       return;
   }
 }

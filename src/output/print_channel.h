@@ -51,7 +51,10 @@ class PrintChannel final : public TextOutput {
  private:
   struct State;
   enum class Kind;
-  void writeBytes(std::string_view text, const char* operation);
+  // The steps of every kind but the common disk case, kept out of line.
+  [[gnu::noinline]] void writeBytes(std::string_view text, const char* operation);
+  [[gnu::noinline]] void writeManyBlanks(int32_t count);
+  [[gnu::noinline]] void endLineElsewhere();
   void sendToPrinter(std::string_view bytes, const char* operation);
   void appendToDisk(const char* data, size_t size, const char* operation);
   void writeDiskBlock(size_t size, const char* operation);
