@@ -216,7 +216,17 @@ bool OutlineReader::nextHeading(HeadingRecord& heading) {
   if (line.empty() || line[0] != '.') return false;
 
   std::string_view levelField = line.size() > 6 ? line.substr(6, 2) : std::string_view();
-  int16_t level = textToInteger(levelField);
+  int16_t level;
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (levelField.size() == 2 && (levelField[0] == ' ' || digit(levelField[0])) &&
+      digit(levelField[1])) {
+    // The usual field, a blank or a digit and then a digit, is read directly: the number rule
+    // gives the same value for it.
+    level = static_cast<int16_t>((levelField[0] == ' ' ? 0 : (levelField[0] - '0') * 10) +
+                                 (levelField[1] - '0'));
+  } else {
+    level = textToInteger(levelField);
+  }
   if (level < 0) throw ErrorCondition(cond::IllegalFunctionCall, kNextHeading);
 
   size_t separator = line.find("  ");
