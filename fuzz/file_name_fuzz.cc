@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "control/error_condition.h"
-#include "outline/file_spec.h"
+#include "outline/file_name.h"
 
 namespace {
 

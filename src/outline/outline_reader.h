@@ -7,7 +7,7 @@
 
 #include "host/file_system.h"
 #include "host/printer_port.h"
-#include "outline/file_spec.h"
+#include "outline/file_name.h"
 #include "outline/heading_record.h"
 
 namespace morvel {

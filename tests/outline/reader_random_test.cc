@@ -11,7 +11,7 @@
 
 #include "control/error_condition.h"
 #include "control/text_to_integer.h"
-#include "outline/file_spec.h"
+#include "outline/file_name.h"
 #include "outline/outline_reader.h"
 
 namespace morvel {

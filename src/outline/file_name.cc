@@ -1,4 +1,4 @@
-#include "outline/file_spec.h"
+#include "outline/file_name.h"
 
 #include <cstdint>
 
