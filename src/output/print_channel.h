@@ -10,7 +10,7 @@
 #include "console/screen_writer.h"
 #include "host/file_system.h"
 #include "host/printer_port.h"
-#include "outline/file_spec.h"
+#include "outline/file_name.h"
 #include "output/text_output.h"
 
 namespace morvel {
