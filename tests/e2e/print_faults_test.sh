@@ -62,6 +62,10 @@ on_small_disk() {
   echo "$got"
 }
 
+if ! unshare -m --propagation private true 2>/dev/null; then
+  echo "SKIP ($TEST_NAME): no private mount namespace here; the disk faults were not tried"
+  exit 0
+fi
 status=$(on_small_disk size=16k true "${big_job[@]}")
 if [ "$status" = 77 ]; then
   echo "SKIP ($TEST_NAME): cannot mount a tmpfs here; the disk faults were not tried"
