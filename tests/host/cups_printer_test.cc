@@ -17,21 +17,17 @@
 
 #include "host/cp437.h"
 #include "host/host_printer_ports.h"
+#include "support/host_files.h"
 
 namespace morvel {
 namespace {
+
+using morvel::testing::readFile;
 
 namespace fs = std::filesystem;
 
 constexpr uint8_t Failure = PrinterStatus::TimeOut | PrinterStatus::IoError;
 constexpr uint8_t OutOfPaper = PrinterStatus::PaperOut | PrinterStatus::IoError;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
   auto deadline = std::chrono::steady_clock::now() + limit;

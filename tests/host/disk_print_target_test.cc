@@ -19,11 +19,15 @@
 #include "outline/outline_reader.h"
 #include "output/print_channel.h"
 #include "support/condition_of.h"
+#include "support/host_files.h"
 #include "support/memory_printer.h"
 #include "support/recording_screen.h"
 
 namespace morvel {
 namespace {
+
+using morvel::testing::readFile;
+using morvel::testing::writeFile;
 
 using morvel::testing::conditionOf;
 
@@ -31,17 +35,6 @@ namespace fs = std::filesystem;
 
 constexpr int DriveB = 2;
 const std::string CannotSetUp = "cannot set up";
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Runs `step` in a child process (so mounts and a changed user stay there) and returns what it
 // reported: "ok" or what went wrong.

@@ -16,20 +16,16 @@
 #include <string>
 
 #include "host/signals.h"
+#include "support/host_files.h"
 
 namespace morvel {
 namespace {
 
+using morvel::testing::readFile;
+
 namespace fs = std::filesystem;
 
 constexpr uint8_t Failure = PrinterStatus::TimeOut | PrinterStatus::IoError;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 TEST(PathPrinterStatus, LinuxPrinterStatusAsThePcSeesIt) {
   struct Case {

@@ -21,27 +21,19 @@
 #include "control/error_condition.h"
 #include "host/file_system.h"
 #include "support/condition_of.h"
+#include "support/host_files.h"
 
 namespace morvel {
 namespace {
+
+using morvel::testing::readFile;
+using morvel::testing::writeFile;
 
 using morvel::testing::conditionOf;
 
 namespace fs = std::filesystem;
 
 constexpr int kDriveB = 2;
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 std::string readAll(InputFile& file) {
   std::string bytes;
