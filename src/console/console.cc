@@ -11,8 +11,6 @@ namespace morvel {
 
 namespace {
 
-constexpr int kRows = 25;
-constexpr int kTextRows = 24;
 constexpr size_t kMaxEntry = 255;
 // While the screen is a print target, a poll refreshes the terminal at most this often.
 constexpr int64_t kFlushIntervalMicros = 20000;
@@ -31,7 +29,7 @@ Console::Console(Terminal& terminal, FileSystem& files, Clock& clock)
       files_(files),
       clock_(clock),
       width_(terminal.columns()),
-      cells_(kRows, std::string(width_, ' ')) {}
+      cells_(ScreenRows, std::string(width_, ' ')) {}
 
 int64_t Console::tickMicros(int ticks) {
   return (int64_t{ticks} * 2048 * 1000000 + 1193180 / 2) / 1193180;
@@ -40,7 +38,7 @@ int64_t Console::tickMicros(int ticks) {
 // --- The screen model ---
 
 void Console::putCell(int row, int column, uint8_t byte) {
-  if (row < 1 || row > kTextRows) return;  // only the text area is ever drawn
+  if (row < 1 || row > TextAreaRows) return;  // only the text area is ever drawn
   cells_[row - 1][column - 1] = static_cast<char>(byte);
   terminal_.drawChar(row, column, byte);
   dirty_ = true;
@@ -48,7 +46,7 @@ void Console::putCell(int row, int column, uint8_t byte) {
 
 void Console::scrollTextArea() {
   cells_.erase(cells_.begin());
-  cells_.insert(cells_.begin() + (kTextRows - 1), std::string(width_, ' '));
+  cells_.insert(cells_.begin() + (TextAreaRows - 1), std::string(width_, ' '));
   terminal_.scrollTextArea();
   --anchorRow_;
   dirty_ = true;
@@ -65,9 +63,9 @@ void Console::advance() {
 
 void Console::nextRow() {
   column_ = 1;
-  if (row_ >= kTextRows) {
+  if (row_ >= TextAreaRows) {
     scrollTextArea();
-    row_ = kTextRows;
+    row_ = TextAreaRows;
   } else {
     ++row_;
   }
@@ -75,9 +73,9 @@ void Console::nextRow() {
 
 // Row 25 is never written: a character shown there goes to a fresh row 24 instead.
 void Console::drawGlyph(uint8_t byte) {
-  if (row_ > kTextRows) {
+  if (row_ > TextAreaRows) {
     scrollTextArea();
-    row_ = kTextRows;
+    row_ = TextAreaRows;
   }
   putCell(row_, column_, byte);
   advance();
@@ -145,7 +143,7 @@ void Console::clearScreen() {
 }
 
 void Console::placeCursor(int16_t row, int16_t column) {
-  if (row < 1 || row > kRows || column < 1 || column > width_) {
+  if (row < 1 || row > ScreenRows || column < 1 || column > width_) {
     throw ErrorCondition(cond::IllegalFunctionCall, "Console.placeCursor");
   }
   row_ = row;
@@ -305,7 +303,7 @@ void Console::bringIntoView(size_t index) {
   int row;
   int column;
   entryPosition(index, row, column);
-  while (row > kTextRows) {
+  while (row > TextAreaRows) {
     scrollTextArea();
     entryPosition(index, row, column);
   }

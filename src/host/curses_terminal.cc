@@ -24,8 +24,6 @@ namespace morvel {
 
 namespace {
 
-constexpr int kRows = 25;
-constexpr int kTextRows = 24;
 // Without SIGIO the poll asks curses at most this often.
 constexpr int64_t kPollIntervalMicros = 5000;
 // Consecutive read failures after which the terminal is taken to have gone away.
@@ -112,7 +110,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::start(int columns, std::string& 
 }
 
 CursesTerminal::CursesTerminal(int columns)
-    : columns_(columns), cells_(kRows, std::string(columns, ' ')) {}
+    : columns_(columns), cells_(ScreenRows, std::string(columns, ' ')) {}
 
 bool CursesTerminal::open(std::string& error) {
   std::setlocale(LC_ALL, "");
@@ -138,7 +136,7 @@ bool CursesTerminal::open(std::string& error) {
   ctrlEnd_ = extendedKeyCode("kEND5");
   curs_set(0);
   shownCursor_ = 0;
-  wsetscrreg(stdscr, 0, kTextRows - 1);
+  wsetscrreg(stdscr, 0, TextAreaRows - 1);
   werase(stdscr);
   wrefresh(stdscr);
   installInputWakeupHandlers();
@@ -178,15 +176,15 @@ void CursesTerminal::drawCell(int row, int column) {
 }
 
 void CursesTerminal::drawChar(int row, int column, uint8_t byte) {
-  if (row < 1 || row > kRows || column < 1 || column > columns_) return;
+  if (row < 1 || row > ScreenRows || column < 1 || column > columns_) return;
   cells_[row - 1][column - 1] = static_cast<char>(byte);
   drawCell(row, column);
 }
 
 void CursesTerminal::scrollTextArea() {
   cells_.erase(cells_.begin());
-  cells_.insert(cells_.begin() + (kTextRows - 1), std::string(columns_, ' '));
-  if (LINES >= kRows) {
+  cells_.insert(cells_.begin() + (TextAreaRows - 1), std::string(columns_, ' '));
+  if (LINES >= ScreenRows) {
     scrollok(stdscr, TRUE);
     wscrl(stdscr, 1);
     scrollok(stdscr, FALSE);
@@ -201,9 +199,9 @@ void CursesTerminal::clearScreen() {
 }
 
 void CursesTerminal::redraw() {
-  if (LINES >= kRows) wsetscrreg(stdscr, 0, kTextRows - 1);  // a shrink may have cut it
+  if (LINES >= ScreenRows) wsetscrreg(stdscr, 0, TextAreaRows - 1);  // a shrink may have cut it
   werase(stdscr);
-  for (int row = 1; row <= kRows; ++row) {
+  for (int row = 1; row <= ScreenRows; ++row) {
     for (int column = 1; column <= columns_; ++column) drawCell(row, column);
   }
 }

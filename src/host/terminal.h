@@ -10,6 +10,10 @@
 
 namespace morvel {
 
+/// Rows of the screen model, and of its text area that scrolls (row 25 is never written).
+inline constexpr int ScreenRows = 25;
+inline constexpr int TextAreaRows = 24;
+
 /// What the console needs of a terminal. The console keeps the screen model (25 rows by
 /// `columns()`, cursor, scrolling) and tells the terminal every change, so a terminal only mirrors
 /// it. Rows and columns are counted from 1. Implementations: the real terminal (ncursesw), batch
