@@ -55,6 +55,7 @@ constexpr const char* HelpText =
 }  // namespace
 
 int main(int argc, char** argv) {
+  morvel::holdStandardDescriptors();
   if (argc > 1) {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
       std::fputs(HelpText, stdout);
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "morvel: %s\n", error.c_str());
     return 2;
   }
-  // The terminal's factory has installed the handlers of SIGINT, SIGTERM and SIGHUP.
+  // The terminal's factory has installed the signal handlers.
   morvel::FileSystem& files = morvel::hostFileSystem();
   // The ports are opened once, at start, and kept for the whole run; CUPS (and libcups) is
   // touched only when a CUPS port is first used.
@@ -97,5 +98,7 @@ int main(int argc, char** argv) {
   }
   // The terminal is restored with the last screen left in it.
   console.finish();
+  // A termination signal wins over any ending that came after it.
+  if (int signal = morvel::pendingTermination(); signal != 0) status = 128 + signal;
   return status;
 }

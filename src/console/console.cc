@@ -245,11 +245,15 @@ void Console::beep() {
   startTone(800, 128);
 }
 
+// A refused key never holds up the keys after it: both halves go to the terminal at once, and
+// a tone still sounding takes the refusal in, so a burst of refused keys sounds as one tone.
 void Console::errorTone() {
-  waitForTone();
-  startTone(1000, 32);
-  waitForTone();
-  startTone(500, 32);
+  if (terminal_.takeBreak()) showBreak();
+  int64_t now = clock_.nowMicros();
+  if (now < toneEnds_) return;
+  terminal_.sound(1000, 32);
+  terminal_.sound(500, 32);
+  toneEnds_ = now + 2 * tickMicros(32);
 }
 
 void Console::silence() {

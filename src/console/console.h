@@ -43,7 +43,8 @@ class Console final : public ScreenWriter {
   std::string pollKey();
   /// The 800 Hz beep (waits for a tone still sounding; a pending break shows the break instead).
   void beep();
-  /// The 1000 Hz + 500 Hz error tone.
+  /// The 1000 Hz + 500 Hz error tone; never waits (a pending break shows the break instead, and
+  /// a tone still sounding takes this one in).
   void errorTone();
   /// Cuts off a sounding tone (cycle reset, end of the program).
   void silence();

@@ -10,7 +10,8 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual int64_t nowMicros() = 0;
-  /// Returns once `nowMicros()` has reached `deadline`.
+  /// Returns once `nowMicros()` has reached `deadline`. The host's clock throws
+  /// `TerminationSignal` (host/signals.h) when one arrives while it waits.
   virtual void sleepUntil(int64_t deadline) = 0;
 };
 

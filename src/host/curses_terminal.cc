@@ -7,7 +7,12 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <ncursesw/curses.h>
+#include <ncursesw/term.h>  // setupterm; its capability macros are not used here
+#undef columns
+#undef lines
+#include <poll.h>
 #include <signal.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -15,6 +20,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "host/cp437.h"
@@ -59,9 +65,33 @@ int extendedKeyCode(const char* name) {
   return code > 0 ? code : 0;
 }
 
-bool hasAlternateScreen() {
-  const char* enter = tigetstr("smcup");
-  return enter != nullptr && enter != reinterpret_cast<const char*>(-1) && *enter != '\0';
+// A terminfo string capability, or empty when the terminal lacks it.
+std::string capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return std::string();
+  return value;
+}
+
+bool hasAlternateScreen() { return !capability("smcup").empty(); }
+
+// Whether the terminal named by TERM can place the cursor; `error` says why not.
+bool canAddressCursor(std::string& error) {
+  const char* type = std::getenv("TERM");
+  std::string named = type != nullptr && *type != '\0' ? std::string("'") + type + "'" : "";
+  int status = 0;
+  if (named.empty() || setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
+    error = named.empty() ? "TERM is not set"
+                          : "the terminal type " + named + " (TERM) is unknown";
+    error += "; MORVEL needs a terminal that can place the cursor";
+    return false;
+  }
+  bool addressable = !capability("cup").empty();
+  del_curterm(cur_term);
+  if (!addressable) {
+    error = "the terminal type " + named +
+            " (TERM) cannot place the cursor; MORVEL needs a terminal that can";
+  }
+  return addressable;
 }
 
 }  // namespace
@@ -115,9 +145,12 @@ CursesTerminal::CursesTerminal(int columns)
 bool CursesTerminal::open(std::string& error) {
   std::setlocale(LC_ALL, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  if (!canAddressCursor(error)) return false;
+  termios shellModes{};
+  bool haveModes = tcgetattr(STDIN_FILENO, &shellModes) == 0;
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
-    error = "cannot start the terminal (is TERM set?)";
+    error = "cannot start the terminal (is TERM right?)";
     return false;
   }
   screen_ = screen;
@@ -128,7 +161,23 @@ bool CursesTerminal::open(std::string& error) {
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);  // keys are waited for outside curses, where every signal is seen
   set_escdelay(25);
+  // Ctrl-\, Ctrl-S and Ctrl-Q become keys: no quit signal, no flow control. Ctrl-C and Ctrl-Z
+  // keep their signals. curses keeps these modes and puts them back after Ctrl-Z and fg.
+  termios modes{};
+  if (tcgetattr(STDIN_FILENO, &modes) == 0) {
+    modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    def_prog_mode();
+  }
+  if (haveModes) {
+    // Even a crash does not leave the terminal in full-screen mode.
+    setEmergencyRestore(capability("sgr0") + capability("cnorm") + capability("rmkx") +
+                            capability("rmcup"),
+                        shellModes);
+  }
   use_extended_names(TRUE);
   ctrlLeft_ = extendedKeyCode("kLFT5");
   ctrlRight_ = extendedKeyCode("kRIT5");
@@ -165,8 +214,10 @@ CursesTerminal::~CursesTerminal() {
   if (screen_ != nullptr) delscreen(static_cast<SCREEN*>(screen_));
 }
 
+bool CursesTerminal::tooSmall() const { return LINES < TextAreaRows || COLS < columns_; }
+
 void CursesTerminal::drawCell(int row, int column) {
-  if (row > LINES || column > COLS) return;  // clipped after a resize to a smaller terminal
+  if (tooSmall() || row > LINES) return;  // the notice stands, or row 25 on 24 rows
   wchar_t glyph[2] = {static_cast<wchar_t>(cp437CodePoint(
                           static_cast<uint8_t>(cells_[row - 1][column - 1]))),
                       L'\0'};
@@ -184,26 +235,42 @@ void CursesTerminal::drawChar(int row, int column, uint8_t byte) {
 void CursesTerminal::scrollTextArea() {
   cells_.erase(cells_.begin());
   cells_.insert(cells_.begin() + (TextAreaRows - 1), std::string(columns_, ' '));
-  if (LINES >= ScreenRows) {
-    scrollok(stdscr, TRUE);
-    wscrl(stdscr, 1);
-    scrollok(stdscr, FALSE);
-  } else {
-    redraw();
-  }
+  if (tooSmall()) return;
+  scrollok(stdscr, TRUE);
+  wscrl(stdscr, 1);
+  scrollok(stdscr, FALSE);
 }
 
 void CursesTerminal::clearScreen() {
   for (auto& row : cells_) row.assign(columns_, ' ');
-  werase(stdscr);
+  redraw();
 }
 
 void CursesTerminal::redraw() {
-  if (LINES >= ScreenRows) wsetscrreg(stdscr, 0, TextAreaRows - 1);  // a shrink may have cut it
   werase(stdscr);
+  if (tooSmall()) {
+    std::string notice = "MORVEL needs a terminal of at least " + std::to_string(columns_) +
+                         " x " + std::to_string(TextAreaRows) + ": please make it larger";
+    mvwaddnstr(stdscr, 0, 0, notice.c_str(), COLS);
+    return;
+  }
+  wsetscrreg(stdscr, 0, TextAreaRows - 1);  // a shrink may have cut it
   for (int row = 1; row <= ScreenRows; ++row) {
     for (int column = 1; column <= columns_; ++column) drawCell(row, column);
   }
+}
+
+void CursesTerminal::repaint() {
+  clearok(curscr, TRUE);  // whatever the terminal shows now, every cell is sent again
+  redraw();
+  flush();
+}
+
+void CursesTerminal::resume() {
+  // The program was stopped: the shell may have changed the modes and the screen meanwhile.
+  // Leaving full-screen mode and refreshing enters it anew, modes, keypad and all.
+  endwin();
+  repaint();
 }
 
 void CursesTerminal::placeCursor(int row, int column, bool visible) {
@@ -213,10 +280,11 @@ void CursesTerminal::placeCursor(int row, int column, bool visible) {
 }
 
 void CursesTerminal::flush() {
-  int row = std::min(cursorRow_, LINES);
-  int column = std::min(cursorColumn_, COLS);
+  bool notice = tooSmall();
+  int row = notice ? 1 : std::min(cursorRow_, LINES);
+  int column = notice ? 1 : std::min(cursorColumn_, COLS);
   wmove(stdscr, row - 1, column - 1);
-  int wanted = cursorVisible_ ? 1 : 0;
+  int wanted = cursorVisible_ && !notice ? 1 : 0;
   if (wanted != shownCursor_) {
     curs_set(wanted);
     shownCursor_ = wanted;
@@ -260,39 +328,50 @@ Key CursesTerminal::translate(int status, unsigned int code) const {
   }
 }
 
-Key CursesTerminal::readKey() {
-  flush();
-  nodelay(stdscr, FALSE);
+std::optional<Key> CursesTerminal::readWaitingKey() {
   for (;;) {
-    checkTermination();
-    if (takePendingBreak()) return Key::character(3);
     wint_t code = 0;
     int status;
-    int error;
     {
       InputSignalBlock block;
-      errno = 0;
       status = wget_wch(stdscr, &code);
-      error = errno;
     }
-    if (status == ERR) {
-      if (error == EINTR || pendingTermination() != 0 || breakPending()) continue;
-      if (++errorsInARow_ >= kErrorsBeforeHangUp) throw TerminationSignal{SIGHUP};
-      continue;
-    }
-    errorsInARow_ = 0;
+    if (status == ERR) return std::nullopt;
     markInputWakeup();  // curses may hold more keys read along with this one
     if (status == KEY_CODE_YES && code == KEY_RESIZE) {
-      redraw();
-      flush();
+      repaint();  // curses has taken the new size
       continue;
     }
     return translate(status, code);
   }
 }
 
+Key CursesTerminal::readKey() {
+  flush();
+  bool inputSaidReady = false;
+  for (;;) {
+    checkTermination();
+    if (takePendingBreak()) return Key::character(3);
+    if (takeContinued()) resume();
+    takeResized();  // curses reports the size itself, as KEY_RESIZE
+    if (std::optional<Key> key = readWaitingKey()) {
+      errorsInARow_ = 0;
+      return *key;
+    }
+    if (inputSaidReady && ++errorsInARow_ >= kErrorsBeforeHangUp) {
+      // Input that is ready but gives nothing, again and again: the terminal has gone away.
+      requestTermination(SIGHUP);
+      checkTermination();
+    }
+    // Nothing waiting: sleep until a key comes or a signal arrives (a resize at once).
+    inputSaidReady = waitForDescriptor(STDIN_FILENO, POLLIN, -1, WakeOn::Keyboard) ==
+                     WaitResult::Ready;
+  }
+}
+
 std::optional<Key> CursesTerminal::pollKey() {
   checkTermination();
+  if (takeContinued()) resume();
   if (asyncInput_) {
     if (!takeInputWakeup()) return std::nullopt;
   } else {
@@ -300,24 +379,8 @@ std::optional<Key> CursesTerminal::pollKey() {
     if (now < nextPollMicros_) return std::nullopt;
     nextPollMicros_ = now + kPollIntervalMicros;
   }
-  for (;;) {
-    wint_t code = 0;
-    int status;
-    {
-      InputSignalBlock block;
-      nodelay(stdscr, TRUE);
-      status = wget_wch(stdscr, &code);
-      nodelay(stdscr, FALSE);
-    }
-    if (status == ERR) return std::nullopt;
-    markInputWakeup();
-    if (status == KEY_CODE_YES && code == KEY_RESIZE) {
-      redraw();
-      flush();
-      continue;
-    }
-    return translate(status, code);
-  }
+  takeResized();
+  return readWaitingKey();
 }
 
 bool CursesTerminal::takeBreak() { return takePendingBreak(); }
@@ -325,6 +388,7 @@ bool CursesTerminal::takeBreak() { return takePendingBreak(); }
 void CursesTerminal::finish(const std::vector<std::string>& rows) {
   if (!open_) return;
   open_ = false;
+  clearEmergencyRestore();
   restoreInput();
   bool alternate = hasAlternateScreen();
   curs_set(1);

@@ -42,12 +42,15 @@ Key pcKeyOf(TerminalKey key);
 /// are Backspace, 8); `Key::special(0)` when the code page has no such character.
 Key pcKeyOfCharacter(char32_t codePoint);
 
-/// The console's screen drawn with ncursesw in the top left 25 x W cells of the terminal, glyphs
-/// of code page 437 as Unicode. Keeps a copy of the cells to redraw after a resize.
+/// The console's screen drawn with ncursesw in the top left 25 x W cells of the terminal (24 rows
+/// are enough: row 25 is never written), glyphs of code page 437 as Unicode. Keeps a copy of the
+/// cells to draw the whole model again after a resize or a stop; while the terminal is smaller
+/// than W x 24 a one-line notice stands in its place.
 class CursesTerminal final : public Terminal {
  public:
-  /// Starts full-screen mode (UTF-8 locale, keypad, Esc within 25 ms, cursor hidden); nullptr and
-  /// `error` set when the terminal cannot be started.
+  /// Starts full-screen mode (UTF-8 locale, keypad, Esc within 25 ms, cursor hidden, the quit and
+  /// flow-control keys off); nullptr and `error` set when the terminal cannot be started or
+  /// cannot place the cursor (TERM=dumb, an unknown TERM).
   static std::unique_ptr<CursesTerminal> start(int columns, std::string& error);
   ~CursesTerminal() override;
   CursesTerminal(const CursesTerminal&) = delete;
@@ -64,10 +67,12 @@ class CursesTerminal final : public Terminal {
   /// The terminal's bell.
   void sound(int hertz, int ticks) override;
   void silence() override {}
-  /// A SIGINT while waiting gives Ctrl-C (the break consumed); SIGTERM/SIGHUP throw
-  /// TerminationSignal; a terminal that has gone away counts as SIGHUP.
+  /// A SIGINT while waiting gives Ctrl-C (the break consumed); a termination signal throws
+  /// TerminationSignal; a terminal that has gone away counts as SIGHUP. A resize, or going on
+  /// after a stop (SIGCONT), draws the whole model again at once.
   Key readKey() override;
-  /// Returns at once, without a system call, unless SIGIO (or SIGWINCH) said input may wait.
+  /// Returns at once, without a system call, unless SIGIO (or SIGWINCH, SIGCONT) said input may
+  /// wait.
   std::optional<Key> pollKey() override;
   std::optional<std::string> readEntry() override { return std::nullopt; }
   bool takeBreak() override;
@@ -79,7 +84,16 @@ class CursesTerminal final : public Terminal {
   explicit CursesTerminal(int columns);
   bool open(std::string& error);
   void drawCell(int row, int column);
+  /// True while the terminal cannot show the whole model.
+  bool tooSmall() const;
+  /// Draws the whole model (or the notice) into curses' screen.
   void redraw();
+  /// Redraws and sends every cell to the terminal, whatever it shows now.
+  void repaint();
+  /// After a stop: full-screen mode entered anew and the whole model drawn.
+  void resume();
+  /// The next key curses has, without waiting; a resize is handled on the way.
+  std::optional<Key> readWaitingKey();
   Key translate(int status, unsigned int code) const;
   void enableInputSignals();
   void restoreInput();

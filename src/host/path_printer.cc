@@ -38,16 +38,23 @@ std::unique_ptr<PathPrinter> PathPrinter::open(const std::string& path,
   int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
   struct stat info {};
-  bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  bool known = ::fstat(fd, &info) == 0;
+  bool regular = known && S_ISREG(info.st_mode);
   int lpStatus = 0;
   // Parallel and USB printer devices answer LPGETSTATUS; for anything else it fails harmlessly.
   bool deviceStatus = !regular && S_ISCHR(info.st_mode) && ::ioctl(fd, LPGETSTATUS, &lpStatus) == 0;
-  return std::unique_ptr<PathPrinter>(new PathPrinter(fd, deviceStatus, !regular, timeout));
+  FileIdentity identity;
+  if (known) {
+    identity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino), true};
+  }
+  return std::unique_ptr<PathPrinter>(
+      new PathPrinter(fd, identity, deviceStatus, !regular, timeout));
 }
 
-PathPrinter::PathPrinter(int fd, bool readsDeviceStatus, bool mayBreakPipe,
-                         std::chrono::milliseconds timeout)
+PathPrinter::PathPrinter(int fd, FileIdentity identity, bool readsDeviceStatus,
+                         bool mayBreakPipe, std::chrono::milliseconds timeout)
     : fd_(fd),
+      identity_(identity),
       readsDeviceStatus_(readsDeviceStatus),
       mayBreakPipe_(mayBreakPipe),
       timeout_(timeout) {}
@@ -112,18 +119,17 @@ uint8_t PathPrinter::send(std::string_view bytes, size_t& sent) {
     if (now >= deadline) return device | PrinterStatus::TimeOut;
     auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
     if (readsDeviceStatus_) left = std::min(left, DeviceSlice);
+    // A termination signal ends either wait at once.
     if (pollSaidReady) {
       // Some devices (the parallel port driver among them) cannot be polled and always look
       // ready: sleep instead of spinning.
-      timespec pause{0, static_cast<long>(std::min<int64_t>(left.count(), 20) * 1000000)};
-      if (::nanosleep(&pause, nullptr) != 0) checkTermination();
+      waitForDescriptor(-1, 0, static_cast<int>(std::min<int64_t>(left.count(), 20)),
+                        WakeOn::Termination);
       pollSaidReady = false;
       continue;
     }
-    pollfd waiting{fd_, POLLOUT, 0};
-    int ready = ::poll(&waiting, 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno == EINTR) checkTermination();
-    pollSaidReady = ready > 0;
+    pollSaidReady = waitForDescriptor(fd_, POLLOUT, static_cast<int>(left.count()),
+                                      WakeOn::Termination) == WaitResult::Ready;
   }
   return status();
 }

@@ -37,17 +37,22 @@ class PathPrinter final : public PrinterPort {
   /// Nothing to finish: the bytes went out as they came.
   void endJob() override;
 
+  /// The file or device the path reached.
+  FileIdentity identity() const override { return identity_; }
+
   /// True when the path is a device that reports a printer status of its own.
   bool readsDeviceStatus() const { return readsDeviceStatus_; }
 
  private:
-  PathPrinter(int fd, bool readsDeviceStatus, bool mayBreakPipe, std::chrono::milliseconds timeout);
+  PathPrinter(int fd, FileIdentity identity, bool readsDeviceStatus, bool mayBreakPipe,
+              std::chrono::milliseconds timeout);
   /// The device's status as a PC status byte (ready when it has none or cannot be asked).
   uint8_t status() const;
   /// One write that cannot end the program with SIGPIPE; returns as ::write, errno set.
   long writeOnce(const char* data, size_t size);
 
   int fd_;
+  FileIdentity identity_;
   bool readsDeviceStatus_;
   bool mayBreakPipe_;
   std::chrono::milliseconds timeout_;

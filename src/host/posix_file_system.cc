@@ -12,6 +12,7 @@
 
 #include "host/file_system.h"
 #include "host/host_error.h"
+#include "host/signals.h"
 
 namespace morvel {
 
@@ -54,8 +55,11 @@ class PosixInputFile final : public InputFile {
   PosixInputFile(const PosixInputFile&) = delete;
   PosixInputFile& operator=(const PosixInputFile&) = delete;
 
+  // Every read looks for a termination signal first: a long run of zero bytes in a sparse file
+  // is read quickly but is long all the same.
   size_t read(char* buffer, size_t size) override {
     for (;;) {
+      checkTermination();
       ssize_t count = ::read(fd_.get(), buffer, size);
       if (count >= 0) return static_cast<size_t>(count);
       if (errno != EINTR) throw conditionFromErrno(errno, kRead);
@@ -157,6 +161,7 @@ void forEachEntry(int directory, const char* operation, Visit visit) {
     throw conditionFromErrno(error, operation);
   }
   for (;;) {
+    checkTermination();  // a directory may hold a great many entries
     errno = 0;
     struct dirent* entry = ::readdir(stream.get());
     if (entry == nullptr) break;
@@ -225,6 +230,7 @@ class PosixFileSystem final : public FileSystem {
           return isRegularFile(directory.get(), entry, type);
         });
     if (!name) throw ErrorCondition(cond::FileNotFound, kOpenRead);
+    TerminationHold hold;  // nothing is opened once a termination signal has arrived
     Descriptor file(::openat(directory.get(), name->c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0) throw conditionFromErrno(errno, kOpenRead);
     struct stat st;
@@ -243,6 +249,9 @@ class PosixFileSystem final : public FileSystem {
           return !isDirectory(directory.get(), entry, type);
         });
     std::string name(hostName);
+    // Once a termination signal has arrived nothing is replaced or created; one that comes
+    // while the entry is being replaced waits until the new file exists.
+    TerminationHold hold;
     if (existing) {
       struct stat st;
       if (::fstatat(directory.get(), existing->c_str(), &st, 0) == 0 &&

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "host/file_system.h"
+
 namespace morvel {
 
 /// Bits of the PC printer status byte.
@@ -24,6 +26,9 @@ class PrinterPort {
   virtual uint8_t send(std::string_view bytes, size_t& sent) = 0;
   /// The channel on this port has closed: a port that groups bytes into jobs finishes the job.
   virtual void endJob() = 0;
+  /// The host file the port writes into, so that the open outline is never its target; invalid
+  /// for a port that writes into no file of its own (a print server).
+  virtual FileIdentity identity() const { return {}; }
 };
 
 /// The ports LPT1 to LPT3.

@@ -1,8 +1,14 @@
-// Signal handlers only set flags; everything else happens when the program looks at them.
+// Signal handlers only set flags; everything else happens when the program looks at them. The
+// one exception is a fatal signal in full-screen mode, whose handler puts the terminal back with
+// calls that are safe in a handler before the program dies.
 #include "host/signals.h"
 
-#include <signal.h>
+#include <poll.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace morvel {
 
@@ -11,8 +17,22 @@ namespace {
 volatile sig_atomic_t breakFlag = 0;
 volatile sig_atomic_t terminationSignal = 0;
 volatile sig_atomic_t inputWakeup = 0;
+volatile sig_atomic_t continuedFlag = 0;
+volatile sig_atomic_t resizedFlag = 0;
 struct sigaction previousWinch {};
 
+// Signals whose default action would end the program with its files open and the terminal in
+// full-screen mode; each ends it as SIGTERM does.
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,
+                                  SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR,  SIGSTKFLT};
+// Signals of a crash or an abort: the program dies, but not in full-screen mode.
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+
+// What a fatal signal restores (set while full-screen mode is on).
+char emergencyBytes[256];
+size_t emergencyLength = 0;
+termios emergencyModes{};
+volatile sig_atomic_t emergencyArmed = 0;
 
 void onInterrupt(int) { breakFlag = 1; }
 
@@ -22,12 +42,35 @@ void onTermination(int signalNumber) {
 
 void onInput(int) { inputWakeup = 1; }
 
+void onContinue(int) {
+  continuedFlag = 1;
+  inputWakeup = 1;
+}
+
 void onWinch(int signalNumber) {
+  resizedFlag = 1;
   inputWakeup = 1;
   if ((previousWinch.sa_flags & SA_SIGINFO) == 0 && previousWinch.sa_handler != SIG_DFL &&
-      previousWinch.sa_handler != SIG_IGN && previousWinch.sa_handler != nullptr) {
+      previousWinch.sa_handler != SIG_IGN && previousWinch.sa_handler != nullptr &&
+      previousWinch.sa_handler != onWinch) {
     previousWinch.sa_handler(signalNumber);
   }
+}
+
+void onFatal(int signalNumber) {
+  if (emergencyArmed != 0) {
+    emergencyArmed = 0;
+    size_t done = 0;
+    while (done < emergencyLength) {
+      ssize_t count = ::write(STDOUT_FILENO, emergencyBytes + done, emergencyLength - done);
+      if (count <= 0 && errno != EINTR) break;
+      if (count > 0) done += static_cast<size_t>(count);
+    }
+    tcsetattr(STDIN_FILENO, TCSANOW, &emergencyModes);
+  }
+  // The handler was reset on entry (SA_RESETHAND): the signal, raised again or repeated by the
+  // faulting instruction, now takes its default action.
+  raise(signalNumber);
 }
 
 void install(int signalNumber, void (*handler)(int), int flags, struct sigaction* previous) {
@@ -38,12 +81,34 @@ void install(int signalNumber, void (*handler)(int), int flags, struct sigaction
   sigaction(signalNumber, &action, previous);
 }
 
+// The termination signals, SIGINT, SIGWINCH and SIGCONT: what a wait must not miss.
+sigset_t waitedSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signalNumber : kEndingSignals) sigaddset(&set, signalNumber);
+  for (int n = SIGRTMIN; n <= SIGRTMAX; ++n) sigaddset(&set, n);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGWINCH);
+  sigaddset(&set, SIGCONT);
+  return set;
+}
+
+sigset_t terminationSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signalNumber : kEndingSignals) sigaddset(&set, signalNumber);
+  for (int n = SIGRTMIN; n <= SIGRTMAX; ++n) sigaddset(&set, n);
+  return set;
+}
+
 }  // namespace
 
 void installSignalHandlers() {
   install(SIGINT, onInterrupt, 0, nullptr);
-  install(SIGTERM, onTermination, 0, nullptr);
-  install(SIGHUP, onTermination, 0, nullptr);
+  for (int signalNumber : kEndingSignals) install(signalNumber, onTermination, 0, nullptr);
+  for (int n = SIGRTMIN; n <= SIGRTMAX; ++n) install(n, onTermination, 0, nullptr);
+  install(SIGPIPE, SIG_IGN, 0, nullptr);
+  install(SIGXFSZ, SIG_IGN, 0, nullptr);
 }
 
 bool takePendingBreak() {
@@ -62,9 +127,63 @@ void checkTermination() {
   }
 }
 
+void requestTermination(int signalNumber) {
+  sigset_t set = terminationSignals();
+  sigset_t previous;
+  pthread_sigmask(SIG_BLOCK, &set, &previous);
+  if (terminationSignal == 0) terminationSignal = signalNumber;
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+TerminationHold::TerminationHold() {
+  sigset_t set = terminationSignals();
+  pthread_sigmask(SIG_BLOCK, &set, &previous_);
+  if (int signalNumber = terminationSignal; signalNumber != 0) {
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    throw TerminationSignal{signalNumber};
+  }
+}
+
+TerminationHold::~TerminationHold() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+WaitResult waitForDescriptor(int fd, short events, int timeoutMillis, WakeOn wake) {
+  // The signals are held back while the flags are looked at and let in only inside ppoll, which
+  // swaps the masks atomically: a signal that comes in between still interrupts the wait.
+  sigset_t held = waitedSignals();
+  sigset_t previous;
+  pthread_sigmask(SIG_BLOCK, &held, &previous);
+  sigset_t during = previous;
+  for (int n = 1; n < NSIG; ++n) {
+    if (sigismember(&held, n) == 1) sigdelset(&during, n);
+  }
+  bool signalled = terminationSignal != 0 ||
+                   (wake != WakeOn::Termination && breakFlag != 0) ||
+                   (wake == WakeOn::Keyboard && (resizedFlag != 0 || continuedFlag != 0));
+  int ready = -1;
+  int error = EINTR;
+  if (!signalled) {
+    pollfd watched{fd, events, 0};
+    timespec limit{timeoutMillis / 1000, static_cast<long>(timeoutMillis % 1000) * 1000000};
+    ready = ::ppoll(fd >= 0 ? &watched : nullptr, fd >= 0 ? 1 : 0,
+                    timeoutMillis < 0 ? nullptr : &limit, &during);
+    error = errno;
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  checkTermination();
+  if (ready > 0) return WaitResult::Ready;
+  if (ready == 0) return WaitResult::TimedOut;
+  if (error == EINTR) return WaitResult::Signal;
+  return WaitResult::Ready;
+}
+
 void installInputWakeupHandlers() {
+  struct sigaction current {};
+  sigaction(SIGWINCH, nullptr, &current);
+  // Installed once: a second call must not take its own handler for the one to chain to.
+  if (current.sa_handler == onWinch) return;
   install(SIGIO, onInput, SA_RESTART, nullptr);
-  install(SIGWINCH, onWinch, SA_RESTART, &previousWinch);
+  install(SIGWINCH, onWinch, 0, &previousWinch);
+  install(SIGCONT, onContinue, 0, nullptr);
 }
 
 bool takeInputWakeup() {
@@ -74,5 +193,35 @@ bool takeInputWakeup() {
 }
 
 void markInputWakeup() { inputWakeup = 1; }
+
+bool takeContinued() {
+  if (continuedFlag == 0) return false;
+  continuedFlag = 0;
+  return true;
+}
+
+bool takeResized() {
+  if (resizedFlag == 0) return false;
+  resizedFlag = 0;
+  return true;
+}
+
+void setEmergencyRestore(const std::string& leave, const termios& modes) {
+  emergencyArmed = 0;
+  emergencyLength = std::min(leave.size(), sizeof emergencyBytes);
+  std::memcpy(emergencyBytes, leave.data(), emergencyLength);
+  emergencyModes = modes;
+  for (int signalNumber : kFatalSignals) {
+    struct sigaction current {};
+    sigaction(signalNumber, nullptr, &current);
+    bool ours = (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == onFatal;
+    if (ours || current.sa_handler == SIG_DFL) {
+      install(signalNumber, onFatal, SA_RESETHAND | SA_NODEFER, nullptr);
+    }
+  }
+  emergencyArmed = 1;
+}
+
+void clearEmergencyRestore() { emergencyArmed = 0; }
 
 }  // namespace morvel

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "host/clock.h"
+#include "host/signals.h"
 
 namespace morvel {
 
@@ -21,7 +22,9 @@ class SystemClock final : public Clock {
     timespec until{};
     until.tv_sec = deadline / 1000000;
     until.tv_nsec = (deadline % 1000000) * 1000;
+    // A termination signal ends the wait for a tone at once.
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+      checkTermination();
     }
   }
 };

@@ -44,9 +44,11 @@ class Terminal {
   /// Makes what was drawn visible (called before waiting for a key and at the end of output bursts).
   virtual void flush() = 0;
 
-  /// Starts a tone; the console times it and calls `silence` or starts the next one.
+  /// Starts a tone, or queues it behind the tone still sounding, so that tones given together
+  /// sound one after the other without the console waiting. The console keeps the time: it waits
+  /// for the tones before a beep and calls `silence` to cut them off.
   virtual void sound(int hertz, int ticks) = 0;
-  /// Stops a sounding tone at once.
+  /// Stops the sounding tone and the queued ones at once.
   virtual void silence() = 0;
 
   /// Waits for the next key (keys typed ahead come first, in order).

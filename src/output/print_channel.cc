@@ -100,6 +100,10 @@ void PrintChannel::open(std::string_view target) {
       int index = denoted.device == Device::Lpt1 ? 0 : denoted.device == Device::Lpt2 ? 1 : 2;
       PrinterPort* printer = ports_.port(index + 1);
       if (printer == nullptr) throw ErrorCondition(cond::DeviceUnavailable, OpenOperation);
+      // A port whose path is the open outline would write into the file being read.
+      if (printer->identity().sameFileAs(outline_.openedIdentity())) {
+        throw ErrorCondition(cond::FileAlreadyOpen, OpenOperation);
+      }
       state.printer = printer;
       state.port = index;
       state.kind = Kind::Printer;

@@ -29,7 +29,8 @@ class PrintChannel final : public TextOutput {
   ~PrintChannel() override;
 
   /// Opens `target` for writing. Raises 52/64 (name rules), 54 (KYBD), 68 (CAS1, COM1, COM2, a
-  /// missing port), 55 (the open outline), 67 (the host refuses to create the file), 70/71/72/75.
+  /// missing port), 55 (the open outline, also as the file of a printer port), 67 (the host
+  /// refuses to create the file), 70/71/72/75.
   void open(std::string_view target);
   /// Raises 52 when not open; 24/25/27 from a printer; 61/70/71/72 from a disk file (after 61 the
   /// file is closed, holding the records written before).

@@ -24,7 +24,7 @@ class BatchTerminalTest : public ::testing::Test {
     input_ = fds[0];
     output_ = std::tmpfile();
     ASSERT_NE(output_, nullptr);
-    terminal_ = std::make_unique<BatchTerminal>(input_, output_);
+    terminal_ = std::make_unique<BatchTerminal>(input_, fileno(output_));
     console_ = std::make_unique<Console>(*terminal_, files_, clock_);
   }
   void TearDown() override {

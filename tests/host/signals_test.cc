@@ -55,7 +55,7 @@ TEST(SignalsDeathTest, TerminationWakesABlockingRead) {
           kill(self, SIGTERM);
           std::_Exit(0);
         }
-        BatchTerminal terminal(fds[0], stdout);
+        BatchTerminal terminal(fds[0], STDOUT_FILENO);
         try {
           terminal.readEntry();
         } catch (const TerminationSignal& s) {
@@ -78,7 +78,7 @@ TEST(SignalsDeathTest, InterruptWakesABlockingReadAndStaysPending) {
           kill(self, SIGINT);
           std::_Exit(0);
         }
-        BatchTerminal terminal(fds[0], stdout);
+        BatchTerminal terminal(fds[0], STDOUT_FILENO);
         std::optional<std::string> line = terminal.readEntry();
         std::_Exit(line == std::optional<std::string>("") && terminal.takeBreak() ? 0 : 1);
       },

@@ -1,5 +1,6 @@
 #include "support/memory_terminal.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "host/cp437.h"
@@ -151,7 +152,16 @@ void MemoryTerminal::placeCursor(int row, int column, bool visible) {
 }
 
 void MemoryTerminal::sound(int hertz, int ticks) {
-  tones_.push_back({hertz, ticks, clock_ ? clock_->nowMicros() : 0});
+  // A tone given while another sounds follows it; a tick is 2048/1193180 s.
+  int64_t now = clock_ ? clock_->nowMicros() : 0;
+  int64_t start = std::max(now, queueEnds_);
+  tones_.push_back({hertz, ticks, start});
+  queueEnds_ = start + (int64_t{ticks} * 2048 * 1000000 + 1193180 / 2) / 1193180;
+}
+
+void MemoryTerminal::silence() {
+  ++silences_;
+  queueEnds_ = 0;
 }
 
 Key MemoryTerminal::readKey() {

@@ -23,7 +23,7 @@ class MemoryTerminal final : public Terminal {
   struct Tone {
     int hertz;
     int ticks;
-    int64_t startMicros;  // the clock given to `useClock`, else 0
+    int64_t startMicros;  // the clock given to `useClock` (else 0), or when the tone before ends
     friend bool operator==(const Tone&, const Tone&) = default;
   };
 
@@ -90,8 +90,10 @@ class MemoryTerminal final : public Terminal {
   void lineEnd() override;
   void placeCursor(int row, int column, bool visible) override;
   void flush() override { ++flushes_; }
+  /// Records the tone; one given while another still sounds starts when that one ends.
   void sound(int hertz, int ticks) override;
-  void silence() override { ++silences_; }
+  /// Cuts off the sounding tone and those queued behind it.
+  void silence() override;
   Key readKey() override;
   std::optional<Key> pollKey() override;
   std::optional<std::string> readEntry() override;
@@ -117,6 +119,7 @@ class MemoryTerminal final : public Terminal {
   int cursorColumn_ = 1;
   bool cursorVisible_ = false;
   std::vector<Tone> tones_;
+  int64_t queueEnds_ = 0;  // when the last tone given ends
   int silences_ = 0;
   int flushes_ = 0;
   int scrolls_ = 0;
