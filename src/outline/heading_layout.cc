@@ -23,7 +23,7 @@
 #include <limits>
 #include <string>
 
-#include "control/error_condition.h"
+#include "base/error_condition.h"
 
 namespace morvel {
 

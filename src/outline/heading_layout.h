@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "control/print_settings.h"
-#include "output/text_output.h"
+#include "base/print_settings.h"
+#include "outline/text_output.h"
 
 namespace morvel {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "control/error_condition.h"
+#include "base/error_condition.h"
 #include "outline/heading_layout.h"
 #include "outline/heading_numbering.h"
 #include "support/recording_output.h"
