@@ -23,7 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/cp437.h"
+#include "base/cp437.h"
 #include "host/signals.h"
 
 namespace morvel {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "host/cp437.h"
+#include "base/cp437.h"
 #include "host/signals.h"
 
 namespace morvel::testing {
