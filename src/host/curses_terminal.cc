@@ -404,8 +404,16 @@ void CursesTerminal::finish(const std::vector<std::string>& rows) {
     for (char c : row) out += cp437Glyph(static_cast<uint8_t>(c));
     out += '\n';
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  std::fflush(stdout);
+  // Written past curses and stdio, so that a signal in the middle loses nothing.
+  size_t done = 0;
+  while (done < out.size()) {
+    ssize_t count = ::write(STDOUT_FILENO, out.data() + done, out.size() - done);
+    if (count > 0) {
+      done += static_cast<size_t>(count);
+    } else if (count < 0 && errno != EINTR) {
+      break;  // the terminal has gone: nobody is left to see it
+    }
+  }
 }
 
 }  // namespace morvel

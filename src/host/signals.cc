@@ -109,6 +109,7 @@ void installSignalHandlers() {
   for (int n = SIGRTMIN; n <= SIGRTMAX; ++n) install(n, onTermination, 0, nullptr);
   install(SIGPIPE, SIG_IGN, 0, nullptr);
   install(SIGXFSZ, SIG_IGN, 0, nullptr);
+  install(SIGIO, onInput, SA_RESTART, nullptr);  // harmless in batch mode too, never fatal
 }
 
 bool takePendingBreak() {

@@ -1,6 +1,7 @@
 // The answer editor and askAnswer, typed key by key on the in-memory terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "console/console.h"
@@ -17,7 +18,7 @@ struct EditCase {
   const char* keys;    // as MemoryTerminal::typeKeys, Enter added
   const char* answer;
   const char* row1;    // the prompt row afterwards, trailing blanks removed
-  int errorTones;
+  int refused;        // keys refused with the error tone
 };
 
 const EditCase kEditCases[] = {
@@ -54,17 +55,26 @@ const EditCase kEditCases[] = {
 
 TEST(AnswerEditor, KeysGiveTheEntry) {
   for (const EditCase& c : kEditCases) {
-    ConsoleFixture f;
-    f.terminal.typeKeys(c.keys);
-    f.terminal.typeKeys("{Enter}");
-    EXPECT_EQ(f.console.askAnswer(), c.answer) << c.keys;
-    EXPECT_EQ(f.terminal.trimmedRow(1), c.row1) << c.keys;
-    EXPECT_EQ(f.tonesOf(1000), c.errorTones) << c.keys;
-    EXPECT_EQ(f.tonesOf(500), c.errorTones) << c.keys;
-    EXPECT_EQ(f.console.cursorRow(), 2) << c.keys;
-    EXPECT_EQ(f.console.cursorColumn(), 1) << c.keys;
-    EXPECT_EQ(f.terminal.pendingEvents(), 0u) << c.keys;
-    f.expectTerminalMirrorsModel();
+    // Typed slowly, each refused key sounds its own error tone; typed (or pasted) all at once,
+    // the refusals sound as one tone, and the editor never waits for it.
+    for (bool apart : {true, false}) {
+      ConsoleFixture f;
+      if (apart) f.terminal.typeKeysApart(Console::tickMicros(200));
+      f.terminal.typeKeys(c.keys);
+      f.terminal.typeKeys("{Enter}");
+      EXPECT_EQ(f.console.askAnswer(), c.answer) << c.keys;
+      EXPECT_EQ(f.terminal.trimmedRow(1), c.row1) << c.keys;
+      int tones = apart ? c.refused : std::min(c.refused, 1);
+      EXPECT_EQ(f.tonesOf(1000), tones) << c.keys << (apart ? " typed apart" : " at once");
+      EXPECT_EQ(f.tonesOf(500), tones) << c.keys << (apart ? " typed apart" : " at once");
+      if (!apart) {
+        EXPECT_TRUE(f.clock.sleeps.empty()) << c.keys << ": waited for a tone";
+      }
+      EXPECT_EQ(f.console.cursorRow(), 2) << c.keys;
+      EXPECT_EQ(f.console.cursorColumn(), 1) << c.keys;
+      EXPECT_EQ(f.terminal.pendingEvents(), 0u) << c.keys;
+      f.expectTerminalMirrorsModel();
+    }
   }
 }
 

@@ -390,6 +390,36 @@ TEST(ConsoleTones, ErrorToneIsTwoTonesOneAfterTheOther) {
   EXPECT_EQ(f.terminal.tones()[1], (testing::MemoryTerminal::Tone{500, 32, length}));
 }
 
+TEST(ConsoleTones, ErrorTonesNeverWaitAndABurstSoundsAsOne) {
+  ConsoleFixture f;
+  for (int i = 0; i < 300; ++i) f.console.errorTone();
+  EXPECT_TRUE(f.clock.sleeps.empty()) << "the error tone waited";
+  EXPECT_EQ(f.tonesOf(1000), 1);
+  EXPECT_EQ(f.tonesOf(500), 1);
+  // Once the tone has run out, the next refusal sounds again.
+  f.clock.advance(2 * Console::tickMicros(32));
+  f.console.errorTone();
+  EXPECT_EQ(f.tonesOf(1000), 2);
+  EXPECT_TRUE(f.clock.sleeps.empty());
+}
+
+TEST(ConsoleTones, BeepWaitsForTheWholeErrorTone) {
+  ConsoleFixture f;
+  f.console.errorTone();
+  f.clock.advance(1000);
+  f.console.beep();
+  ASSERT_EQ(f.terminal.tones().size(), 3u);
+  EXPECT_EQ(f.terminal.tones()[2], (testing::MemoryTerminal::Tone{800, 128,
+                                                                  2 * Console::tickMicros(32)}));
+}
+
+TEST(ConsoleTones, ErrorToneWithPendingBreakShowsTheBreakInstead) {
+  ConsoleFixture f;
+  f.terminal.setBreakPending();
+  EXPECT_THROW(f.console.errorTone(), BreakRequested);
+  EXPECT_TRUE(f.terminal.tones().empty());
+}
+
 TEST(ConsoleTones, SilenceEndsTheWait) {
   ConsoleFixture f;
   f.console.beep();

@@ -35,6 +35,20 @@ report_case "printing the outline onto itself" "File already open" budget budget
 same_bytes "$FIXTURES/BUDGET.TLO" BUDGET.TLO "the outline after printing onto itself"
 [ "$(ls)" = BUDGET.TLO ] || fail "files left behind: $(ls)"
 
+# A printer port whose path reaches the open outline, by its own name or through a link, is
+# refused as the outline itself is, before a byte is written.
+mkdir .e2e/links
+ln -s "$PWD/BUDGET.TLO" .e2e/links/symbolic
+ln BUDGET.TLO .e2e/links/hard
+for port in "$PWD/BUDGET.TLO" .e2e/links/symbolic .e2e/links/hard; do
+  MORVEL_LPT1=$port report_case "a printer port on the outline ($port)" "File already open" \
+    budget LPT1: "" "" "" "" "" "" ""
+  grep -q "^File already open in PrintChannel.open$" .e2e/batch.out \
+    || fail "the printer port on the outline: not refused when the port is opened"
+  same_bytes "$FIXTURES/BUDGET.TLO" BUDGET.TLO "the outline after printing onto it as a port"
+done
+rm -r .e2e/links
+
 # A recoverable condition, then a completed job: the next cycle has its recovery again.
 status=$(batch missing budget out.txt "" "" "" "" "" "" "" missing budget "" "" "" "" "" "" "" "")
 expect_status 1 "$status" "a recovery in each of two cycles, then a report"

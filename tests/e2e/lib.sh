@@ -53,14 +53,25 @@ start_morvel() {
   local assignment
   for assignment in "$@"; do cmd+=" '$assignment'"; done
   cmd+=" '$MORVEL'"
+  start_pane "$cmd"
+}
+
+# start_pane COMMAND: runs the shell command line COMMAND in the pane, as start_morvel runs
+# morvel. The pane has PANE_COLUMNS x PANE_ROWS cells (80 x 25 unless set) and keeps the size
+# it is given by resize_pane.
+start_pane() {
   rm -f "$tmp/.e2e/bell"
   tm kill-server >/dev/null 2>&1 || true
   socket="$socket_base-$((${socket##*-} + 1))"
   tm start-server \; set -g remain-on-exit on \; set -g remain-on-exit-format "" \
     \; set -g status off \; set -g history-limit 0 \
     \; set-hook -g alert-bell "run-shell 'touch $tmp/.e2e/bell'" \
-    \; new-session -d -x 80 -y 25 -s e2e "$cmd"
+    \; new-session -d -x "${PANE_COLUMNS:-80}" -y "${PANE_ROWS:-25}" -s e2e "$1" \
+    \; set -g window-size manual
 }
+
+# resize_pane COLUMNS ROWS: gives the pane a new size, as a user resizing the terminal would.
+resize_pane() { tm resize-window -t e2e -x "$1" -y "$2"; }
 
 # screen: the 25 rows of the pane (trailing blanks dropped by tmux).
 screen() { tm capture-pane -p -t e2e; }
@@ -172,10 +183,16 @@ expect_row() {
 # same_bytes EXPECTED ACTUAL WHAT: byte for byte, with a hex dump of both on failure.
 same_bytes() {
   if ! cmp -s "$1" "$2"; then
-    echo "--- expected ($1):" >&2
-    od -An -c "$1" | head -40 >&2
-    echo "--- got ($2):" >&2
-    if [ -e "$2" ]; then od -An -c "$2" | head -40 >&2; else echo "(missing)" >&2; fi
+    # (head ends the dump early: od's broken pipe is no failure of the test)
+    echo "--- expected ($1, $(stat -c %s "$1") bytes):" >&2
+    { od -An -c "$1" | head -40 >&2; } || true
+    if [ -e "$2" ]; then
+      echo "--- got ($2, $(stat -c %s "$2") bytes):" >&2
+      { od -An -c "$2" | head -40 >&2; } || true
+      cmp "$1" "$2" >&2 || true
+    else
+      echo "--- got ($2): (missing)" >&2
+    fi
     fail "$3 differs"
   fi
 }

@@ -1,12 +1,15 @@
 #include "host/batch_terminal.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
 #include "console/console.h"
+#include "host/signals.h"
 #include "support/fake_clock.h"
 #include "support/memory_file_system.h"
 
@@ -120,6 +123,42 @@ TEST_F(BatchTerminalTest, ThePollFindsNoKey) {
   start("typed ahead\n");
   EXPECT_EQ(console_->pollKey(), "");
   EXPECT_EQ(console_->askAnswer(), "typed ahead");
+}
+
+// Output that cannot be written is a terminal gone away: the run ends as on SIGHUP, and nothing
+// more is tried. Each case in a child of its own, since the ending concerns the whole process.
+TEST(BatchTerminalDeathTest, UnwritableOutputEndsAsOnHangUp) {
+  enum class Output { Full, ClosedPipe, ReadOnly };
+  for (Output kind : {Output::Full, Output::ClosedPipe, Output::ReadOnly}) {
+    EXPECT_EXIT(
+        {
+          installSignalHandlers();
+          int output = -1;
+          int fds[2];
+          if (kind == Output::Full) output = open("/dev/full", O_WRONLY);
+          if (kind == Output::ReadOnly) output = open("/dev/null", O_RDONLY);
+          if (kind == Output::ClosedPipe && pipe(fds) == 0) {
+            close(fds[0]);
+            output = fds[1];
+          }
+          if (output < 0 || pipe(fds) != 0) std::_Exit(3);
+          BatchTerminal terminal(fds[0], output);
+          for (uint8_t byte : std::string("MORVEL")) terminal.drawChar(1, 1, byte);
+          terminal.lineEnd();
+          terminal.flush();
+          bool ended = pendingTermination() == SIGHUP;
+          bool refusesToRead = false;
+          try {
+            terminal.readEntry();
+          } catch (const TerminationSignal& s) {
+            refusesToRead = s.signalNumber == SIGHUP;
+          }
+          terminal.finish({});
+          std::_Exit(ended && refusesToRead ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << static_cast<int>(kind);
+  }
 }
 
 }  // namespace

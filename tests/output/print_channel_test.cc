@@ -430,6 +430,29 @@ TEST_F(PrintChannelTest, NeverOverwritesTheOpenOutline) {
   EXPECT_EQ(files.contents(0, "TWIN.TXT"), records(""));
 }
 
+TEST_F(PrintChannelTest, PrinterPortOnTheOpenOutlineIsRefused) {
+  files.addFile(0, "NOTES.TLO", ".    1  Budget\r\n");
+  OutlineReader outline(files, ports);
+  outline.open("NOTES.TLO");
+  ports.printer(1)->file = outline.openedOutline().identity;
+  ports.printer(2)->file = FileIdentity{1, 999, true};  // some other file
+  expectCondition([&] { channel.open("LPT1:", outline.openedOutline()); }, 55,
+                  "PrintChannel.open", "LPT1 on the outline");
+  EXPECT_FALSE(channel.isOpen());
+  EXPECT_EQ(ports.printer(1)->sendCalls, 0u);
+  EXPECT_EQ(ports.printer(1)->jobsEnded, 0u);
+
+  channel.open("LPT2:", outline.openedOutline());
+  channel.writeText("x");
+  channel.close();
+  EXPECT_EQ(ports.printer(2)->received, "x");
+
+  // Once the outline is closed, the port is an ordinary one again.
+  outline.close();
+  channel.open("LPT1:", outline.openedOutline());
+  channel.close();
+}
+
 TEST_F(PrintChannelTest, HostRefusesToCreate) {
   for (int16_t code : {cond::TooManyFiles, cond::PermissionDenied, cond::DiskWriteProtect}) {
     files.createFails = code;

@@ -23,6 +23,8 @@ class MemoryPrinterPort final : public PrinterPort {
   std::map<size_t, uint8_t> statusAt;
   size_t sendCalls = 0;
   size_t jobsEnded = 0;
+  /// The host file the port writes into (none unless the test gives one).
+  FileIdentity file;
 
   uint8_t send(std::string_view bytes, size_t& sent) override {
     ++sendCalls;
@@ -36,6 +38,7 @@ class MemoryPrinterPort final : public PrinterPort {
     return status;
   }
   void endJob() override { ++jobsEnded; }
+  FileIdentity identity() const override { return file; }
 
  private:
   static constexpr uint8_t ReadyStatus = 0x90;

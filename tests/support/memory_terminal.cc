@@ -165,6 +165,9 @@ void MemoryTerminal::silence() {
 }
 
 Key MemoryTerminal::readKey() {
+  if (clock_ != nullptr && keyIntervalMicros_ > 0) {
+    clock_->sleepUntil(clock_->nowMicros() + keyIntervalMicros_);
+  }
   while (!events_.empty()) {
     Event event = events_.front();
     events_.pop_front();

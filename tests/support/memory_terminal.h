@@ -57,6 +57,8 @@ class MemoryTerminal final : public Terminal {
   void terminateWith(int signalNumber);
   /// Stamps each tone with `clock`'s time.
   void useClock(Clock* clock) { clock_ = clock; }
+  /// Keys come this far apart: `readKey` waits so long on the clock of `useClock` before each.
+  void typeKeysApart(int64_t micros) { keyIntervalMicros_ = micros; }
 
   // --- What the console did. ---
   /// Row `n` (1..25) as code page 437 bytes, `columns()` wide.
@@ -112,6 +114,7 @@ class MemoryTerminal final : public Terminal {
   int columns_;
   Input input_;
   Clock* clock_ = nullptr;
+  int64_t keyIntervalMicros_ = 0;
   std::deque<Event> events_;
   bool breakPending_ = false;
   std::vector<std::string> cells_;
