@@ -292,7 +292,18 @@ void CursesTerminal::flush() {
   wrefresh(stdscr);
 }
 
-void CursesTerminal::sound(int, int) { beep(); }
+// Tones given together (the two halves of the error tone) follow each other: one bell for them.
+void CursesTerminal::sound(int, int ticks) {
+  int64_t now = monotonicMicros();
+  int64_t length = (int64_t{ticks} * 2048 * 1000000 + 1193180 / 2) / 1193180;  // 2048/1193180 s
+  if (now >= tonesEnd_) {
+    beep();
+    tonesEnd_ = now;
+  }
+  tonesEnd_ += length;
+}
+
+void CursesTerminal::silence() { tonesEnd_ = 0; }
 
 Key CursesTerminal::translate(int status, unsigned int code) const {
   if (status == OK) return pcKeyOfCharacter(static_cast<char32_t>(code));

@@ -64,9 +64,9 @@ class CursesTerminal final : public Terminal {
   void lineEnd() override {}
   void placeCursor(int row, int column, bool visible) override;
   void flush() override;
-  /// The terminal's bell.
+  /// The terminal's bell, once for tones that follow one another.
   void sound(int hertz, int ticks) override;
-  void silence() override {}
+  void silence() override;
   /// A SIGINT while waiting gives Ctrl-C (the break consumed); a termination signal throws
   /// TerminationSignal; a terminal that has gone away counts as SIGHUP. A resize, or going on
   /// after a stop (SIGCONT), draws the whole model again at once.
@@ -108,6 +108,7 @@ class CursesTerminal final : public Terminal {
   bool asyncInput_ = false;  // SIGIO tells the poll about input
   int savedInputFlags_ = -1;
   int64_t nextPollMicros_ = 0;  // without SIGIO: the poll looks no more often than this
+  int64_t tonesEnd_ = 0;        // when the tones given so far have run out
   int errorsInARow_ = 0;
   // Key codes of the extended terminfo names for Ctrl + arrows, Home and End; 0 when absent.
   int ctrlLeft_ = 0;
