@@ -110,7 +110,13 @@ int runOneJob(const JobAnswers& answers, Terminal& output, FileSystem& files, Pr
   } catch (const TerminationSignal& signal) {
     status = 128 + signal.signalNumber;
   }
-  console.finish();
+  try {
+    console.finish();
+  } catch (const TerminationSignal& signal) {
+    status = 128 + signal.signalNumber;
+  }
+  // A termination signal wins over the ending it interrupted.
+  if (const int signalNumber = pendingTermination(); signalNumber != 0) status = 128 + signalNumber;
   return status;
 }
 
