@@ -1,13 +1,15 @@
-#include "host/cp437.h"
+#include "base/cp437.h"
 
 #include <array>
+
+#include "base/utf8.h"
 
 namespace morvel {
 
 namespace {
 
 // One UTF-8 glyph per byte.
-constexpr std::string_view kGlyphs[256] = {
+constexpr std::string_view Glyphs[256] = {
     " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
     "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",
     " ", "!", "\"", "#", "$", "%", "&", "'", "(", ")", "*", "+", ",", "-", ".", "/",
@@ -26,19 +28,13 @@ constexpr std::string_view kGlyphs[256] = {
     "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", "\u00a0",
 };
 
-char32_t decodeUtf8(std::string_view s) {
-  auto b = [&](size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(s[i])); };
-  if (s.size() == 1) return b(0);
-  if (s.size() == 2) return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
-  if (s.size() == 3) return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-  return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
-}
-
 }  // namespace
 
-std::string_view cp437Glyph(uint8_t byte) { return kGlyphs[byte]; }
+std::string_view cp437Glyph(uint8_t byte) { return Glyphs[byte]; }
 
-char32_t cp437CodePoint(uint8_t byte) { return byte == 0 ? U' ' : decodeUtf8(kGlyphs[byte]); }
+char32_t cp437CodePoint(uint8_t byte) {
+  return byte == 0 ? U' ' : decodeUtf8(Glyphs[byte]).codePoint;
+}
 
 void appendCp437AsUtf8(std::string_view bytes, std::string& out) {
   for (char c : bytes) {
@@ -46,7 +42,7 @@ void appendCp437AsUtf8(std::string_view bytes, std::string& out) {
     if (byte < 128) {
       out.push_back(c);
     } else {
-      out.append(kGlyphs[byte]);
+      out.append(Glyphs[byte]);
     }
   }
 }
@@ -57,6 +53,21 @@ int cp437FromCodePoint(char32_t codePoint) {
     if (cp437CodePoint(static_cast<uint8_t>(byte)) == codePoint) return byte;
   }
   return -1;
+}
+
+std::string cp437FromUtf8(std::string_view utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const Utf8Sequence sequence = decodeUtf8(utf8.substr(i));
+    if (sequence.valid && sequence.length == 1) {
+      out.push_back(utf8[i]);
+    } else {
+      const int byte = sequence.valid ? cp437FromCodePoint(sequence.codePoint) : -1;
+      out.push_back(byte >= 128 ? static_cast<char>(byte) : '?');
+    }
+    i += sequence.length;
+  }
+  return out;
 }
 
 }  // namespace morvel

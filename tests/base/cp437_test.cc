@@ -1,4 +1,4 @@
-#include "host/cp437.h"
+#include "base/cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,23 @@ TEST(Cp437, Utf8TextKeepsLowBytesAndRoundTripsHighOnes) {
     EXPECT_EQ(cp437FromCodePoint(cp437CodePoint(uint8_t(byte))), byte) << byte;
   }
   EXPECT_EQ(cp437FromCodePoint(U'€'), -1);
+}
+
+TEST(Cp437, FromUtf8) {
+  static const struct {
+    std::string utf8;
+    std::string cp437;
+  } kCases[] = {
+      {"plain.txt", "plain.txt"},
+      {"caf\xc3\xa9", "caf\x82"},            // é
+      {"\xe2\x96\x91\xce\xb1", "\xb0\xe0"},  // ░ α
+      {"\xe2\x82\xac", "?"},                 // € is not in the code page: one mark
+      {"\xc1\x81", "?"},                     // an overlong A stays apart from A
+      {"\xc3(", "?("},                       // a broken sequence: one mark per byte
+      {"\xe2\x98", "??"},
+      {"\xa9\xff", "??"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(cp437FromUtf8(c.utf8), c.cp437) << c.utf8;
 }
 
 }  // namespace

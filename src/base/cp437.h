@@ -22,4 +22,10 @@ void appendCp437AsUtf8(std::string_view bytes, std::string& out);
 /// `cp437CodePoint` for 32-255).
 int cp437FromCodePoint(char32_t codePoint);
 
+/// UTF-8 text (a host file name) as code page 437 bytes: ASCII stays, the UTF-8 of a code page
+/// 437 character above 127 becomes that byte. Any other valid sequence (a character the code
+/// page lacks, an overlong form of ASCII) becomes one "?", and so does each byte that starts no
+/// valid sequence.
+std::string cp437FromUtf8(std::string_view utf8);
+
 }  // namespace morvel
