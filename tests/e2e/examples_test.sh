@@ -3,7 +3,7 @@
 # wraps; and each prints in every numbering style, to a disk file and to the screen (batch mode),
 # without a condition: every word of every heading printed once, in order, behind a label of its
 # style, and the program back at its start screen and ended by the empty answer with status 0.
-EXAMPLES=$(cd "$(dirname "$0")/../../examples" && pwd)
+EXAMPLES=$(cd "$(dirname "$0")/../../examples" && pwd) || exit 1
 source "$(dirname "$0")/lib.sh" "$1"
 
 TITLE="MORVEL v. 1.2 -- TELSO! Formatting Outline Printer"
