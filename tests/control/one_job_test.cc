@@ -141,6 +141,22 @@ TEST_F(OneJobTest, EveryConditionEndsTheJob) {
   }
 }
 
+// The start screen is not shown, so a current directory without files does not stop a job of an
+// outline on another drive (the typed start screen's listing would raise 53 there).
+TEST(OneJob, NeedsNoFilesInTheCurrentDirectory) {
+  MemoryTerminal output(80, MemoryTerminal::Input::Lines);
+  testing::MemoryFileSystem files;
+  files.addFile(1, "BUDGET.TLO", std::string(Budget));
+  testing::MemoryPrinterPorts ports{1};
+  testing::FakeClock clock;
+  std::vector<std::string> reports;
+  EXPECT_EQ(runOneJob(answersOf({"a:budget", "a:out.txt"}), output, files, ports, clock, reports),
+            0);
+  EXPECT_EQ(reports, std::vector<std::string>{});
+  ASSERT_TRUE(files.contents(1, "out.txt").has_value());
+  EXPECT_EQ(files.contents(1, "out.txt")->substr(0, 19), "\r\n        A: Budget");
+}
+
 TEST_F(OneJobTest, TerminationClosesTheTarget) {
   output_.idlePolls(1);
   output_.terminateWith(15);
