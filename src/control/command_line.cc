@@ -67,8 +67,8 @@ constexpr std::string_view HelpText =
     "\n"
     "The full manual: man morvel\n";
 
-// The options' codes as getopt_long returns them; each answer option's code is its place in
-// `Answers`.
+// The codes getopt_long returns for the long options; an answer option's code is FirstAnswer
+// plus its place in `Answers` (and -o gives 'o').
 enum Code : int { Help = 256, Version, FirstAnswer };
 
 struct AnswerOption {
@@ -142,8 +142,8 @@ std::vector<std::string> matchingOptions(const OptionTable& table, std::string_v
   return matches;
 }
 
-// The message for an element that getopt_long refused: `element` is the argument as given,
-// `shortOption` the option character getopt_long reports (0 for a long option).
+// The message for an option that getopt_long refused: `element` is a long option as it was given
+// (empty for a short one), `shortOption` the letter of a short one.
 std::string refusal(const OptionTable& table, std::string_view element, int shortOption,
                     bool missingValue) {
   if (element.substr(0, 2) != "--") {
