@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/print_settings.h"
+#include "base/text_limits.h"
 #include "console/answer_split.h"
 
 namespace morvel {
@@ -163,11 +164,10 @@ std::string refusal(const OptionTable& table, std::string_view element, int shor
   return "unknown option " + quoted(element);
 }
 
-// The entry the console reads for a command-line argument: its bytes, cut to the 255 of an
-// entry.
+// The entry the console reads for a command-line argument: its bytes, cut to what an entry
+// holds.
 std::string entryOf(std::string_view argument) {
-  constexpr size_t MaxEntry = 255;
-  return std::string(argument.substr(0, MaxEntry));
+  return std::string(argument.substr(0, MaxLineBytes));
 }
 
 // Why `argument` cannot be the answer to a question, or nothing when the dialog takes it at once.
@@ -195,8 +195,9 @@ std::vector<std::string> JobAnswers::dialogEntries() const {
   if (std::optional<std::string> field = splitAnswer(numbering); field && !field->empty()) {
     shown.numberingAnswer = *field;
   }
+  shown.chooseLabels();
   std::vector<std::string> entries = {target, indent, spacing, separation, numbering};
-  if (shown.numberingOn()) entries.push_back(style);
+  if (shown.numberingOn) entries.push_back(style);
   entries.push_back(margin);
   entries.push_back(width);
   return entries;
