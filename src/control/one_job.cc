@@ -46,8 +46,6 @@ class ScriptedTerminal final : public Terminal {
     if (open_) output_.sound(hertz, ticks);
   }
   void silence() override { output_.silence(); }
-  // Answers are read as entries; no key is ever waited for.
-  Key readKey() override { return Key::character(13); }
   std::optional<Key> pollKey() override { return output_.pollKey(); }
   std::optional<std::string> readEntry() override {
     checkTermination();
