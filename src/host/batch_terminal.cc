@@ -12,6 +12,8 @@ namespace morvel {
 
 namespace {
 constexpr size_t kMaxEntry = 255;
+// Code page 437 characters take at most three bytes of UTF-8.
+constexpr size_t kKeptBytes = 3 * kMaxEntry + 1;
 }  // namespace
 
 BatchTerminal::BatchTerminal(int input, std::FILE* output) : input_(input), output_(output) {}
@@ -62,17 +64,17 @@ std::optional<Key> BatchTerminal::pollKey() {
 
 std::optional<std::string> BatchTerminal::readEntry() {
   flush();
-  // Only the first 256 bytes are kept (one more than an entry holds, for a "\r" at the end);
-  // the rest of a long line is read and dropped.
+  // Only the first bytes that can make an entry are kept: 255 characters of up to three bytes
+  // of UTF-8 each, and a "\r" after them. The rest of a long line is read and dropped.
   std::string line;
+  size_t lineBytes = 0;
   bool gotLine = false;
   for (;;) {
     size_t newline = buffer_.find('\n');
     size_t take = newline == std::string::npos ? buffer_.size() : newline;
     if (take > 0) gotLine = true;
-    if (line.size() <= kMaxEntry) {
-      line.append(buffer_, 0, std::min(take, kMaxEntry + 1 - line.size()));
-    }
+    lineBytes += take;
+    if (line.size() < kKeptBytes) line.append(buffer_, 0, std::min(take, kKeptBytes - line.size()));
     if (newline != std::string::npos) {
       buffer_.erase(0, newline + 1);
       gotLine = true;
@@ -84,7 +86,10 @@ std::optional<std::string> BatchTerminal::readEntry() {
     if (!gotLine) return std::nullopt;
     break;
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (lineBytes == line.size() && !line.empty() && line.back() == '\r') line.pop_back();
+  // Read as UTF-8, the way the output is written, when every character has its byte; else the
+  // bytes themselves.
+  if (std::optional<std::string> typed = cp437FromTypedUtf8(line, kMaxEntry)) return typed;
   if (line.size() > kMaxEntry) line.resize(kMaxEntry);
   return line;
 }

@@ -1,5 +1,6 @@
 #include "host/cp437.h"
 
+#include <algorithm>
 #include <array>
 
 namespace morvel {
@@ -26,19 +27,39 @@ constexpr std::string_view kGlyphs[256] = {
     "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", "\u00a0",
 };
 
-char32_t decodeUtf8(std::string_view s) {
-  auto b = [&](size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(s[i])); };
-  if (s.size() == 1) return b(0);
-  if (s.size() == 2) return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
-  if (s.size() == 3) return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-  return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+// The code points of the bytes 127 to 255, sorted, for looking a character up.
+struct CodePointByte {
+  char32_t codePoint;
+  uint8_t byte;
+};
+using ReverseTable = std::array<CodePointByte, 129>;
+
+const ReverseTable& reverseTable() {
+  static const ReverseTable table = [] {
+    ReverseTable t{};
+    for (int byte = 127; byte < 256; ++byte) {
+      t[byte - 127] = {cp437CodePoint(static_cast<uint8_t>(byte)), static_cast<uint8_t>(byte)};
+    }
+    std::sort(t.begin(), t.end(), [](const CodePointByte& a, const CodePointByte& b) {
+      return a.codePoint < b.codePoint;
+    });
+    return t;
+  }();
+  return table;
+}
+
+// The number of bytes the shortest UTF-8 form of `codePoint` takes.
+size_t utf8Length(char32_t codePoint) {
+  return codePoint < 0x80 ? 1 : codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
 }
 
 }  // namespace
 
 std::string_view cp437Glyph(uint8_t byte) { return kGlyphs[byte]; }
 
-char32_t cp437CodePoint(uint8_t byte) { return byte == 0 ? U' ' : decodeUtf8(kGlyphs[byte]); }
+char32_t cp437CodePoint(uint8_t byte) {
+  return byte == 0 ? U' ' : decodeUtf8(kGlyphs[byte]).codePoint;
+}
 
 void appendCp437AsUtf8(std::string_view bytes, std::string& out) {
   for (char c : bytes) {
@@ -53,10 +74,70 @@ void appendCp437AsUtf8(std::string_view bytes, std::string& out) {
 
 int cp437FromCodePoint(char32_t codePoint) {
   if (codePoint >= 32 && codePoint < 127) return static_cast<int>(codePoint);
-  for (int byte = 127; byte < 256; ++byte) {
-    if (cp437CodePoint(static_cast<uint8_t>(byte)) == codePoint) return byte;
+  const ReverseTable& table = reverseTable();
+  auto found = std::lower_bound(
+      table.begin(), table.end(), codePoint,
+      [](const CodePointByte& entry, char32_t wanted) { return entry.codePoint < wanted; });
+  return found != table.end() && found->codePoint == codePoint ? found->byte : -1;
+}
+
+Utf8Sequence decodeUtf8(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const size_t length = lead < 0x80 ? 1
+                        : (lead >> 5) == 0x6  ? 2
+                        : (lead >> 4) == 0xE  ? 3
+                        : (lead >> 3) == 0x1E ? 4
+                                              : 0;
+  if (length == 1) return Utf8Sequence{lead, 1, true};
+  if (length == 0 || length > text.size()) return Utf8Sequence{};
+  char32_t codePoint = length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+  for (size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[k]);
+    if ((next & 0xC0) != 0x80) return Utf8Sequence{};
+    codePoint = (codePoint << 6) | (next & 0x3F);
   }
-  return -1;
+  return Utf8Sequence{codePoint, length, true};
+}
+
+std::string cp437FromUtf8(std::string_view utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const Utf8Sequence sequence = decodeUtf8(utf8.substr(i));
+    if (sequence.valid && sequence.length == 1) {
+      out.push_back(utf8[i]);
+    } else {
+      const int byte = sequence.valid ? cp437FromCodePoint(sequence.codePoint) : -1;
+      out.push_back(byte >= 128 ? static_cast<char>(byte) : '?');
+    }
+    i += sequence.length;
+  }
+  return out;
+}
+
+int cp437TypedByte(char32_t codePoint) {
+  if (codePoint < 128) return static_cast<int>(codePoint);
+  const int byte = cp437FromCodePoint(codePoint);
+  return byte >= 128 ? byte : -1;
+}
+
+int cp437TypedByteAt(std::string_view utf8, size_t& length) {
+  const Utf8Sequence sequence = decodeUtf8(utf8);
+  length = sequence.length;
+  // An overlong form is no valid UTF-8, whatever it would decode to.
+  if (!sequence.valid || sequence.length != utf8Length(sequence.codePoint)) return -1;
+  return cp437TypedByte(sequence.codePoint);
+}
+
+std::optional<std::string> cp437FromTypedUtf8(std::string_view utf8, size_t limit) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size() && out.size() < limit;) {
+    size_t length = 0;
+    const int byte = cp437TypedByteAt(utf8.substr(i), length);
+    if (byte < 0) return std::nullopt;
+    out.push_back(static_cast<char>(byte));
+    i += length;
+  }
+  return out;
 }
 
 }  // namespace morvel
