@@ -12,6 +12,7 @@
 
 #include "host/file_system.h"
 #include "host/host_error.h"
+#include "host/short_alias.h"
 
 namespace morvel {
 
@@ -156,6 +157,8 @@ void forEachEntry(int directory, const char* operation, Visit visit) {
     ::close(copy);
     throw conditionFromErrno(error, operation);
   }
+  // The copy shares its position with the drive's descriptor, which an earlier pass has moved.
+  ::rewinddir(stream.get());
   for (;;) {
     errno = 0;
     struct dirent* entry = ::readdir(stream.get());
@@ -204,16 +207,34 @@ void checkPlainName(std::string_view name, const char* operation) {
   }
 }
 
+// Host names of the files the listing shows: the visible regular files of the directory.
+std::vector<std::string> visibleFiles(int directory, const char* operation) {
+  std::vector<std::string> names;
+  forEachEntry(directory, operation, [&](std::string_view name, unsigned char type) {
+    if (name[0] != '.' && isRegularFile(directory, name, type)) names.emplace_back(name);
+  });
+  return names;
+}
+
+// The long-named file whose short alias is `name` (ASCII case aside).
+std::optional<std::string> findAliased(int directory, std::string_view name) {
+  std::vector<std::string> names = visibleFiles(directory, kOpenRead);
+  std::vector<std::string> aliases = shortAliases(names);
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (!aliases[i].empty() && sameIgnoringCase(aliases[i], name)) return std::move(names[i]);
+  }
+  return std::nullopt;
+}
+
 class PosixFileSystem final : public FileSystem {
  public:
   std::vector<std::string> listFiles(int drive) override {
     Descriptor directory(openDrive(drive, kListFiles));
-    std::vector<std::string> names;
-    forEachEntry(directory.get(), kListFiles, [&](std::string_view name, unsigned char type) {
-      if (name[0] != '.' && isRegularFile(directory.get(), name, type)) {
-        names.emplace_back(name);
-      }
-    });
+    std::vector<std::string> names = visibleFiles(directory.get(), kListFiles);
+    std::vector<std::string> aliases = shortAliases(names);
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (!aliases[i].empty()) names[i] = std::move(aliases[i]);
+    }
     return names;
   }
 
@@ -224,6 +245,10 @@ class PosixFileSystem final : public FileSystem {
         directory.get(), hostName, kOpenRead, [&](std::string_view entry, unsigned char type) {
           return isRegularFile(directory.get(), entry, type);
         });
+    // A real file of that name wins; only then can the name be the alias of a long one.
+    if (!name && hostName.find('~') != std::string_view::npos) {
+      name = findAliased(directory.get(), hostName);
+    }
     if (!name) throw ErrorCondition(cond::FileNotFound, kOpenRead);
     Descriptor file(::openat(directory.get(), name->c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0) throw conditionFromErrno(errno, kOpenRead);
