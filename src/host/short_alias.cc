@@ -1,6 +1,7 @@
 #include "host/short_alias.h"
 
 #include <algorithm>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -20,7 +21,12 @@ char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 
 // when no typed name holds it (control codes and 127 are refused by the name rules, "/" by the
 // host, and ":" always ends a prefix).
 int nameCharacter(std::string_view text, size_t& length) {
-  const int byte = cp437TypedByteAt(text, length);
+  int byte = static_cast<unsigned char>(text[0]);
+  if (byte < 0x80) {
+    length = 1;
+  } else {
+    byte = cp437TypedByteAt(text, length);
+  }
   return byte < 32 || byte == 127 || byte == '/' || byte == ':' ? -1 : byte;
 }
 
@@ -58,10 +64,12 @@ std::string aliasOf(const std::string& prefix, const std::string& extension, siz
   return alias;
 }
 
-struct LongName {
-  size_t index;
+// The long names of one directory that share the first characters and the extension.
+struct Group {
   std::string prefix;
   std::string extension;
+  // Their host names, each with its index among all names.
+  std::vector<std::pair<std::string_view, size_t>> members;
 };
 
 }  // namespace
@@ -76,17 +84,17 @@ bool reachedByTypedName(std::string_view hostName) {
 
 std::vector<std::string> shortAliases(const std::vector<std::string>& hostNames) {
   std::vector<std::string> aliases(hostNames.size());
-  std::vector<LongName> longNames;
-  // Aliases no file may get, in upper case: the real names that look like one, then the aliases
-  // from 10 on (below 10 the first characters and the extension tell the aliases apart).
-  std::unordered_set<std::string> taken;
+  // Real names that look like an alias, in upper case: no long name gets them.
+  std::unordered_set<std::string> realNames;
+  std::vector<Group> groups;
+  std::unordered_map<std::string, size_t> groupOf;
   for (size_t i = 0; i < hostNames.size(); ++i) {
     const std::string& name = hostNames[i];
     if (reachedByTypedName(name)) {
       if (name.find('~') != std::string::npos) {
         std::string upper = cp437FromUtf8(name);
         std::transform(upper.begin(), upper.end(), upper.begin(), asciiUpper);
-        taken.insert(std::move(upper));
+        realNames.insert(std::move(upper));
       }
       continue;
     }
@@ -94,21 +102,55 @@ std::vector<std::string> shortAliases(const std::vector<std::string>& hostNames)
     std::string_view base = std::string_view(name).substr(0, dot);
     std::string_view extension =
         dot == std::string::npos ? std::string_view() : std::string_view(name).substr(dot + 1);
-    longNames.push_back({i, aliasPart(base, kAliasPrefix), aliasPart(extension, kExtensionCharacters)});
+    std::string prefix = aliasPart(base, kAliasPrefix);
+    std::string shortExtension = aliasPart(extension, kExtensionCharacters);
+    auto [found, added] = groupOf.try_emplace(prefix + '.' + shortExtension, groups.size());
+    if (added) groups.push_back({std::move(prefix), std::move(shortExtension), {}});
+    groups[found->second].members.emplace_back(name, i);
   }
-  if (longNames.empty()) return aliases;
+  if (groups.empty()) return aliases;
 
-  std::sort(longNames.begin(), longNames.end(), [&](const LongName& a, const LongName& b) {
-    return hostNames[a.index] < hostNames[b.index];
+  auto isRealName = [&](const std::string& alias) {
+    return !realNames.empty() && realNames.count(alias) != 0;
+  };
+  // From ~10 on the prefix is cut, so two groups of one extension may come to the same alias;
+  // only groups that get that far need to look at the aliases given before.
+  std::unordered_map<std::string, size_t> farGroups;  // per extension
+  std::vector<bool> goesFar(groups.size());
+  for (size_t g = 0; g < groups.size(); ++g) {
+    size_t belowTen = 9;
+    for (size_t n = 1; n < 10 && !realNames.empty(); ++n) {
+      if (isRealName(aliasOf(groups[g].prefix, groups[g].extension, n))) --belowTen;
+    }
+    goesFar[g] = groups[g].members.size() > belowTen;
+    if (goesFar[g]) ++farGroups[groups[g].extension];
+  }
+  // Groups in the order of their characters, members in the bytewise order of their host
+  // names, so that the aliases depend on the names alone, not on the directory's order.
+  std::vector<size_t> order(groups.size());
+  for (size_t g = 0; g < order.size(); ++g) order[g] = g;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return std::tie(groups[a].prefix, groups[a].extension) <
+           std::tie(groups[b].prefix, groups[b].extension);
   });
-  std::unordered_map<std::string, size_t> nextNumber;
-  for (const LongName& entry : longNames) {
-    size_t& next = nextNumber.try_emplace(entry.prefix + '.' + entry.extension, 1).first->second;
-    std::string alias = aliasOf(entry.prefix, entry.extension, next);
-    while (taken.count(alias) != 0) alias = aliasOf(entry.prefix, entry.extension, ++next);
-    if (next >= 10) taken.insert(alias);
-    ++next;
-    appendCp437AsUtf8(alias, aliases[entry.index]);
+  std::unordered_set<std::string> given;
+  for (size_t g : order) {
+    Group& group = groups[g];
+    std::sort(group.members.begin(), group.members.end());
+    const bool shared = goesFar[g] && farGroups[group.extension] > 1;
+    size_t n = 0;
+    for (const auto& [name, index] : group.members) {
+      std::string alias;
+      do {
+        alias = aliasOf(group.prefix, group.extension, ++n);
+      } while (isRealName(alias) || (shared && n >= 10 && given.count(alias) != 0));
+      if (shared && n >= 10) given.insert(alias);
+      if (std::all_of(alias.begin(), alias.end(), [](char c) { return c >= 0; })) {
+        aliases[index] = std::move(alias);
+      } else {
+        appendCp437AsUtf8(alias, aliases[index]);
+      }
+    }
   }
   return aliases;
 }

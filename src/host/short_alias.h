@@ -24,7 +24,7 @@ bool reachedByTypedName(std::string_view hostName);
 /// characters and extension, in the bytewise order of the host names, and skips a number whose
 /// alias is, without regard to ASCII case, the name of one of `hostNames`. From N = 10 on the
 /// characters before "~" are cut so that the name part keeps to 8, and N also skips an alias
-/// already given.
+/// that a group whose first characters (then extension) come earlier bytewise already has.
 std::vector<std::string> shortAliases(const std::vector<std::string>& hostNames);
 
 }  // namespace morvel
