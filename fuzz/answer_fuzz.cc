@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/error_condition.h"
 #include "console/answer_split.h"
 #include "console/console.h"
-#include "control/error_condition.h"
 #include "support/fake_clock.h"
 #include "support/memory_file_system.h"
 #include "support/memory_terminal.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "control/error_condition.h"
+#include "base/error_condition.h"
 #include "outline/file_name.h"
 
 namespace {

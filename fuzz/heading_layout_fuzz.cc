@@ -15,11 +15,11 @@
 #include <string>
 #include <string_view>
 
-#include "control/error_condition.h"
-#include "control/print_settings.h"
+#include "base/error_condition.h"
+#include "base/print_settings.h"
 #include "outline/heading_layout.h"
 #include "outline/heading_numbering.h"
-#include "output/text_output.h"
+#include "outline/text_output.h"
 
 namespace {
 

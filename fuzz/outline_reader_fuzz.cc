@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "control/error_condition.h"
-#include "control/text_to_integer.h"
+#include "base/error_condition.h"
+#include "base/text_to_integer.h"
 #include "outline/heading_record.h"
 #include "outline/outline_reader.h"
 #include "support/memory_file_system.h"

@@ -17,9 +17,8 @@
 #include <string>
 #include <string_view>
 
-#include "control/error_condition.h"
+#include "base/error_condition.h"
 #include "host/printer_port.h"
-#include "outline/outline_reader.h"
 #include "output/print_channel.h"
 #include "support/memory_file_system.h"
 #include "support/memory_printer.h"
@@ -93,8 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   morvel::testing::MemoryFileSystem files;
   morvel::testing::MemoryPrinterPorts ports(3);
   morvel::testing::RecordingScreen screen;
-  morvel::OutlineReader reader(files, ports);
-  morvel::PrintChannel channel(files, ports, screen, reader);
+  morvel::PrintChannel channel(files, ports, screen);
   PrinterModel printers[2];
 
   try {
@@ -123,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       ports.printer(target)->statusAt[at] = status;
     }
 
-    channel.open(disk ? "out.txt" : target == 1 ? "LPT1:" : "lpt2:");
+    channel.open(disk ? "out.txt" : target == 1 ? "LPT1:" : "lpt2:", morvel::OpenOutline{});
     std::string stream;  // what the disk file must receive
     int16_t expected = 0;
     int16_t raised = 0;

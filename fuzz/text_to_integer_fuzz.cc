@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "control/error_condition.h"
-#include "control/text_to_integer.h"
+#include "base/error_condition.h"
+#include "base/text_to_integer.h"
 
 namespace {
 

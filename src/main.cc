@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
   morvel::HostPrinterPorts ports;
   morvel::Console console(*terminal, files, morvel::systemClock());
   morvel::OutlineReader reader(files, ports);
-  morvel::PrintChannel channel(files, ports, console, reader);
+  morvel::PrintChannel channel(files, ports, console);
   morvel::JobCycle cycle(console, reader, channel);
 
   int status = 1;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/error_condition.h"
 #include "console/answer_split.h"
 #include "console/listing_entry.h"
-#include "control/error_condition.h"
 
 namespace morvel {
 

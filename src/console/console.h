@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/screen_writer.h"
 #include "host/clock.h"
 #include "host/file_system.h"
 #include "host/terminal.h"
+#include "output/screen_writer.h"
 
 namespace morvel {
 

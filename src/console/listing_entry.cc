@@ -1,6 +1,6 @@
 #include "console/listing_entry.h"
 
-#include "host/cp437.h"
+#include "base/cp437.h"
 
 namespace morvel {
 

@@ -77,7 +77,7 @@ std::string JobCycle::showStartScreen() {
 void JobCycle::runJob() {
   reader_.open(outlineName_);
   runSettingsDialog(console_, settings_);
-  channel_.open(settings_.printTarget);
+  channel_.open(settings_.printTarget, reader_.openedOutline());
 
   console_.clearScreen();
   console_.placeCursor(10, 10);

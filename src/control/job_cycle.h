@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/error_condition.h"
+#include "base/print_settings.h"
 #include "console/console.h"
-#include "control/error_condition.h"
-#include "control/print_settings.h"
 #include "outline/heading_numbering.h"
 #include "outline/heading_record.h"
 #include "outline/outline_reader.h"

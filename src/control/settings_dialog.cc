@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "control/text_to_integer.h"
+#include "base/text_to_integer.h"
 
 namespace morvel {
 

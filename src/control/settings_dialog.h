@@ -1,8 +1,8 @@
 // The questions asked before every print job.
 #pragma once
 
+#include "base/print_settings.h"
 #include "console/console.h"
-#include "control/print_settings.h"
 
 namespace morvel {
 

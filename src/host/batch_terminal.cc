@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "host/cp437.h"
+#include "base/cp437.h"
 #include "host/signals.h"
 
 namespace morvel {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "host/cp437.h"
+#include "base/cp437.h"
 #include "host/cups_library.h"
 
 namespace morvel {

@@ -17,7 +17,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/cp437.h"
+#include "base/cp437.h"
 #include "host/signals.h"
 
 namespace morvel {

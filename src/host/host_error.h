@@ -1,7 +1,7 @@
 // The one place where errno becomes a condition.
 #pragma once
 
-#include "control/error_condition.h"
+#include "base/error_condition.h"
 
 namespace morvel {
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "base/ascii.h"
 #include "host/file_system.h"
 #include "host/host_error.h"
 #include "host/short_alias.h"
@@ -111,17 +112,6 @@ class PosixOutputFile final : public OutputFile {
   Descriptor fd_;
 };
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 // The open directory of a drive; a drive without its directory is not ready.
 int openDrive(int drive, const char* operation) {
   const char* path = nullptr;
@@ -191,7 +181,7 @@ std::optional<std::string> findEntry(int directory, std::string_view name, const
   std::optional<std::string> match;
   bool exact = false;
   forEachEntry(directory, operation, [&](std::string_view entry, unsigned char type) {
-    if (exact || !sameIgnoringCase(entry, name)) return;
+    if (exact || !equalsIgnoringAsciiCase(entry, name)) return;
     if (match && entry != name) return;
     if (!accept(entry, type)) return;
     match = std::string(entry);
@@ -221,7 +211,7 @@ std::optional<std::string> findAliased(int directory, std::string_view name) {
   std::vector<std::string> names = visibleFiles(directory, kOpenRead);
   std::vector<std::string> aliases = shortAliases(names);
   for (size_t i = 0; i < names.size(); ++i) {
-    if (!aliases[i].empty() && sameIgnoringCase(aliases[i], name)) return std::move(names[i]);
+    if (!aliases[i].empty() && equalsIgnoringAsciiCase(aliases[i], name)) return std::move(names[i]);
   }
   return std::nullopt;
 }

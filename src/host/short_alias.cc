@@ -5,7 +5,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "host/cp437.h"
+#include "base/ascii.h"
+#include "base/cp437.h"
 
 namespace morvel {
 
@@ -14,8 +15,6 @@ namespace {
 constexpr size_t kNameCharacters = 8;
 constexpr size_t kExtensionCharacters = 3;
 constexpr size_t kAliasPrefix = 6;
-
-char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The character at the start of `text` as a typed name gives it: its code page 437 byte, or -1
 // when no typed name holds it (control codes and 127 are refused by the name rules, "/" by the

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/key.h"
+#include "base/key.h"
 
 namespace morvel {
 

@@ -2,8 +2,9 @@
 
 #include <cstdint>
 
-#include "control/error_condition.h"
-#include "host/cp437.h"
+#include "base/ascii.h"
+#include "base/cp437.h"
+#include "base/error_condition.h"
 
 namespace morvel {
 
@@ -19,16 +20,6 @@ constexpr DeviceName kDevices[] = {
     {"COM1", Device::Com1},     {"COM2", Device::Com2},   {"LPT1", Device::Lpt1},
     {"LPT2", Device::Lpt2},     {"LPT3", Device::Lpt3},
 };
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool equalsIgnoringCase(std::string_view typed, std::string_view upperName) {
-  if (typed.size() != upperName.size()) return false;
-  for (size_t i = 0; i < typed.size(); ++i) {
-    if (upper(typed[i]) != upperName[i]) return false;
-  }
-  return true;
-}
 
 // Slots 0-7 hold the name, 8-10 the extension.
 constexpr size_t kExtensionSlot = 8;
@@ -62,7 +53,7 @@ FileSpec parseFileName(std::string_view name, const char* operation) {
     filePart = name.substr(colon + 1);
     if (prefix.empty()) throw ErrorCondition(cond::BadFileNumber, operation);
     if (prefix.size() == 1) {
-      char letter = upper(prefix[0]);
+      char letter = asciiUpper(prefix[0]);
       if (letter >= 'A' && letter <= 'Y') {
         denoted.drive = letter - 'A' + 1;
       } else if (letter != '@') {
@@ -70,7 +61,7 @@ FileSpec parseFileName(std::string_view name, const char* operation) {
       }
     } else {
       for (const DeviceName& d : kDevices) {
-        if (equalsIgnoringCase(prefix, d.name)) denoted.device = d.device;
+        if (equalsIgnoringAsciiCase(prefix, d.name)) denoted.device = d.device;
       }
       if (!denoted.isDevice()) throw ErrorCondition(cond::BadFileNumber, operation);
     }

@@ -3,8 +3,11 @@
 // rest has been printed already, so the prefix is written over those printed bytes: no string
 // is built per line and the segment always goes out as one piece.
 //
-// Breaking. Where the break at a blank leaves a character of the heading (label or text) on
-// the line, it is taken exactly as the break rule gives it. Where it would not (a word longer
+// Breaking. The break rule is taken exactly as it stands wherever it finds a blank behind the
+// continuation prefix (the prefix plus the break blank for the three-blank and section cases):
+// the next working text is then shorter than this one, so the layout ends, even where a line
+// holds only margin and prefix blanks. A first line may also break inside its label when a
+// character of the label stays on the line. Where the rule finds no such blank (a word longer
 // than the line, an available width of 0 or less, a level-0 width of 3 or less, a label or
 // section prefix as wide as the line), the word is cut instead: the line takes available-width
 // characters, or the prefix and one character of the heading when that is more, and the rest
@@ -20,7 +23,7 @@
 #include <limits>
 #include <string>
 
-#include "control/error_condition.h"
+#include "base/error_condition.h"
 
 namespace morvel {
 
@@ -88,9 +91,11 @@ void layOutHeading(int level, std::string_view text, std::string_view label,
     int64_t segment = length;
     bool atBlank = false;
     if (available <= length && length > lead) {
-      // The rightmost blank at positions lead + 2 .. available + 1 (from 1): a break there
-      // leaves at least one character of the heading on the line.
-      for (int64_t p = std::min(available + 1, length); p >= lead + 2; --p) {
+      // The rightmost blank at positions 1 .. available + 1 (from 1), where a break there
+      // ends: behind the prefix, or (first line) behind the label's first character. Any
+      // other break would repeat the same working text for ever.
+      const int64_t lowest = std::min<int64_t>(static_cast<int64_t>(prefix) + 1, lead + 2);
+      for (int64_t p = std::min(available + 1, length); p >= lowest; --p) {
         if (work[start + p - 1] == ' ') {
           segment = p - 1;
           atBlank = true;

@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "control/print_settings.h"
-#include "output/text_output.h"
+#include "base/print_settings.h"
+#include "outline/text_output.h"
 
 namespace morvel {
 
@@ -13,8 +13,8 @@ namespace morvel {
 /// prefixes and line spacing. Level 0 has no label (`label` is not used); every other level,
 /// 21 and deeper too, is laid out as a numbered one. Raises 5, after the separating line end,
 /// when the count of margin and indent blanks is negative (or beyond what writeBlanks takes).
-/// Always ends and prints every character of label and text once, in order: where no break at
-/// a blank leaves a character of the heading on a line, the line is cut at the available width.
+/// Always ends and prints every character of label and text once, in order: where the break
+/// rule finds no blank that lets the heading end, the line is cut at the available width.
 void layOutHeading(int level, std::string_view text, std::string_view label,
                    const PrintSettings& settings, TextOutput& out);
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "control/print_settings.h"
+#include "base/print_settings.h"
 
 namespace morvel {
 

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "control/error_condition.h"
-#include "control/text_to_integer.h"
+#include "base/error_condition.h"
+#include "base/text_to_integer.h"
 
 namespace morvel {
 
@@ -36,8 +36,6 @@ constexpr std::array<bool, 256> kStopsRun = [] {
   table[0] = table['\n'] = table['\r'] = table[static_cast<unsigned char>(kEndMark)] = true;
   return table;
 }();
-
-const FileSpec kNoFile{};
 
 }  // namespace
 
@@ -240,10 +238,9 @@ void OutlineReader::close() { state_.reset(); }
 
 bool OutlineReader::isOpen() const { return state_ != nullptr; }
 
-const FileSpec& OutlineReader::openedFile() const { return state_ ? state_->denoted : kNoFile; }
-
-FileIdentity OutlineReader::openedIdentity() const {
-  return state_ ? state_->identity : FileIdentity{};
+OpenOutline OutlineReader::openedOutline() const {
+  if (!state_) return OpenOutline{};
+  return OpenOutline{true, state_->denoted, state_->identity};
 }
 
 }  // namespace morvel

@@ -9,6 +9,7 @@
 #include "host/printer_port.h"
 #include "outline/file_name.h"
 #include "outline/heading_record.h"
+#include "outline/open_outline.h"
 
 namespace morvel {
 
@@ -42,10 +43,8 @@ class OutlineReader final {
 
   /// True from a successful `open` until `close`.
   bool isOpen() const;
-  /// What was opened (while closed, a blank disk name on drive 0).
-  const FileSpec& openedFile() const;
-  /// The host identity of the open disk file (invalid for a device or when closed).
-  FileIdentity openedIdentity() const;
+  /// What is open: its name and host identity (`open` false while closed).
+  OpenOutline openedOutline() const;
 
  private:
   struct State;

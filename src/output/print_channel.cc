@@ -4,8 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "control/error_condition.h"
-#include "outline/outline_reader.h"
+#include "base/error_condition.h"
 
 namespace morvel {
 
@@ -71,13 +70,8 @@ struct PrintChannel::State {
   std::string blanks;
 };
 
-PrintChannel::PrintChannel(FileSystem& files, PrinterPorts& ports, ScreenWriter& screen,
-                           const OutlineReader& outline)
-    : files_(files),
-      ports_(ports),
-      screen_(screen),
-      outline_(outline),
-      state_(std::make_unique<State>()) {}
+PrintChannel::PrintChannel(FileSystem& files, PrinterPorts& ports, ScreenWriter& screen)
+    : files_(files), ports_(ports), screen_(screen), state_(std::make_unique<State>()) {}
 
 PrintChannel::~PrintChannel() {
   try {
@@ -89,7 +83,7 @@ PrintChannel::~PrintChannel() {
 
 bool PrintChannel::isOpen() const { return state_->kind != Kind::Closed; }
 
-void PrintChannel::open(std::string_view target) {
+void PrintChannel::open(std::string_view target, const OpenOutline& outline) {
   close();
   State& state = *state_;
   FileSpec denoted = parseFileName(target, OpenOperation);
@@ -118,13 +112,10 @@ void PrintChannel::open(std::string_view target) {
       break;
   }
 
-  if (outline_.isOpen() && !outline_.openedFile().isDevice() &&
-      outline_.openedFile().sameDiskFile(denoted)) {
-    throw ErrorCondition(cond::FileAlreadyOpen, OpenOperation);
-  }
+  if (outline.isNamedBy(denoted)) throw ErrorCondition(cond::FileAlreadyOpen, OpenOperation);
   std::string hostName = hostFileName(denoted, OpenOperation);
   try {
-    state.file = files_.create(denoted.drive, hostName, outline_.openedIdentity());
+    state.file = files_.create(denoted.drive, hostName, outline.identity);
   } catch (const ErrorCondition& condition) {
     throw ErrorCondition(condition.code(), OpenOperation);
   }

@@ -7,30 +7,28 @@
 #include <memory>
 #include <string_view>
 
-#include "console/screen_writer.h"
 #include "host/file_system.h"
 #include "host/printer_port.h"
 #include "outline/file_name.h"
-#include "output/text_output.h"
+#include "outline/open_outline.h"
+#include "outline/text_output.h"
+#include "output/screen_writer.h"
 
 namespace morvel {
-
-class OutlineReader;
 
 /// The print channel. One object lives for the whole run and is opened once per job; it keeps
 /// each printer port's column from one job to the next. Every failure is an `ErrorCondition`.
 class PrintChannel final : public TextOutput {
  public:
-  /// `outline` is consulted on `open` so the open outline is never the print target.
-  PrintChannel(FileSystem& files, PrinterPorts& ports, ScreenWriter& screen,
-               const OutlineReader& outline);
+  PrintChannel(FileSystem& files, PrinterPorts& ports, ScreenWriter& screen);
   PrintChannel(const PrintChannel&) = delete;
   PrintChannel& operator=(const PrintChannel&) = delete;
   ~PrintChannel() override;
 
-  /// Opens `target` for writing. Raises 52/64 (name rules), 54 (KYBD), 68 (CAS1, COM1, COM2, a
-  /// missing port), 55 (the open outline), 67 (the host refuses to create the file), 70/71/72/75.
-  void open(std::string_view target);
+  /// Opens `target` for writing; `outline` is the open outline, which is never the target.
+  /// Raises 52/64 (name rules), 54 (KYBD), 68 (CAS1, COM1, COM2, a missing port), 55 (the open
+  /// outline), 67 (the host refuses to create the file), 70/71/72/75.
+  void open(std::string_view target, const OpenOutline& outline);
   /// Raises 52 when not open; 24/25/27 from a printer; 61/70/71/72 from a disk file (after 61 the
   /// file is closed, holding the records written before).
   void writeText(std::string_view text) override;
@@ -62,7 +60,6 @@ class PrintChannel final : public TextOutput {
   FileSystem& files_;
   PrinterPorts& ports_;
   ScreenWriter& screen_;
-  const OutlineReader& outline_;
   std::array<int, 3> portColumn_{0, 0, 0};
   std::unique_ptr<State> state_;
 };

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "base/error_condition.h"
 #include "console/console_fixture.h"
-#include "control/error_condition.h"
 
 namespace morvel {
 namespace {

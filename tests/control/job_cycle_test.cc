@@ -61,7 +61,7 @@ struct Rig {
   testing::FakeClock clock;
   Console console{terminal, files, clock};
   OutlineReader reader{files, ports};
-  PrintChannel channel{files, ports, console, reader};
+  PrintChannel channel{files, ports, console};
   JobCycle cycle{console, reader, channel};
 };
 
@@ -114,7 +114,7 @@ class JobCycleTest : public ::testing::Test {
   testing::FakeClock clock_;
   Console console_{terminal_, files_, clock_};
   OutlineReader reader_{files_, ports_};
-  PrintChannel channel_{files_, ports_, console_, reader_};
+  PrintChannel channel_{files_, ports_, console_};
   JobCycle cycle_{console_, reader_, channel_};
 };
 

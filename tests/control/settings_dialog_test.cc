@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "control/error_condition.h"
+#include "base/error_condition.h"
 #include "support/fake_clock.h"
 #include "support/memory_file_system.h"
 #include "support/memory_terminal.h"

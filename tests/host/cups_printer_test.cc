@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "host/cp437.h"
+#include "base/cp437.h"
 #include "host/host_printer_ports.h"
 #include "support/host_files.h"
 

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "control/error_condition.h"
+#include "base/error_condition.h"
 #include "host/file_system.h"
 #include "outline/outline_reader.h"
 #include "output/print_channel.h"
@@ -96,7 +96,7 @@ class DiskPrintTargetTest : public ::testing::Test {
   testing::MemoryPrinterPorts ports_;
   testing::RecordingScreen screen_;
   OutlineReader outline_{files_, ports_};
-  PrintChannel channel_{files_, ports_, screen_, outline_};
+  PrintChannel channel_{files_, ports_, screen_};
   fs::path root_;
   fs::path drive_;
 };
@@ -104,7 +104,7 @@ class DiskPrintTargetTest : public ::testing::Test {
 TEST_F(DiskPrintTargetTest, FullDiskKeepsWholeRecords) {
   std::string result = withTmpfs(drive_, "size=16k", [&]() -> std::string {
     std::string written;
-    channel_.open("B:FULL.TXT");
+    channel_.open("B:FULL.TXT", outline_.openedOutline());
     int code = conditionOf([&] {
       for (int i = 0; i < 2000; ++i) {
         std::string line = "        " + std::to_string(i) + ": a line of the outline";
@@ -121,7 +121,7 @@ TEST_F(DiskPrintTargetTest, FullDiskKeepsWholeRecords) {
     if (written.compare(0, file.size(), file) != 0) return "not what was written";
     // Space is free again once the file is gone: the channel let go of it.
     fs::remove(drive_ / "FULL.TXT");
-    channel_.open("B:AFTER.TXT");
+    channel_.open("B:AFTER.TXT", outline_.openedOutline());
     channel_.writeText("after");
     channel_.close();
     std::string after = readFile(drive_ / "AFTER.TXT");
@@ -139,7 +139,7 @@ TEST_F(DiskPrintTargetTest, ReadOnlyDiskIsWriteProtect) {
       return CannotSetUp;
     }
     for (const char* target : {"B:NEW.TXT", "B:old.txt"}) {
-      int code = conditionOf([&] { channel_.open(target); });
+      int code = conditionOf([&] { channel_.open(target, outline_.openedOutline()); });
       if (code != cond::DiskWriteProtect) return target + (": " + std::to_string(code));
     }
     if (readFile(drive_ / "OLD.TXT") != "old") return "old file changed";
@@ -156,7 +156,7 @@ TEST_F(DiskPrintTargetTest, DirectoryWithoutWritePermissionIsPermissionDenied) {
                               fs::perms::others_exec);
   auto attempt = [&]() -> std::string {
     for (const char* target : {"B:NEW.TXT", "B:OLD.TXT"}) {
-      int code = conditionOf([&] { channel_.open(target); });
+      int code = conditionOf([&] { channel_.open(target, outline_.openedOutline()); });
       if (code != cond::PermissionDenied) return target + (": " + std::to_string(code));
     }
     return "ok";
@@ -186,7 +186,9 @@ TEST_F(DiskPrintTargetTest, NameThatLeadsToTheOutlineIsRefused) {
   outline_.open("B:NOTES.TLO");
   for (const char* target :
        {"B:NOTES.TLO", "b:notes.tlo", "B:HARD.TXT", "B:soft.txt", "C:OTHER.TXT"}) {
-    EXPECT_EQ(conditionOf([&] { channel_.open(target); }), cond::FileAlreadyOpen) << target;
+    EXPECT_EQ(conditionOf([&] { channel_.open(target, outline_.openedOutline()); }),
+              cond::FileAlreadyOpen)
+        << target;
     EXPECT_FALSE(channel_.isOpen()) << target;
   }
   unsetenv("MORVEL_DRIVE_C");
@@ -195,7 +197,7 @@ TEST_F(DiskPrintTargetTest, NameThatLeadsToTheOutlineIsRefused) {
 
   // With the outline closed, printing to the link replaces the link, not the file behind it.
   outline_.close();
-  channel_.open("B:SOFT.TXT");
+  channel_.open("B:SOFT.TXT", outline_.openedOutline());
   channel_.writeText("printed");
   channel_.close();
   EXPECT_EQ(readFile(drive_ / "NOTES.TLO"), outline);

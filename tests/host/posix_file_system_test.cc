@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "control/error_condition.h"
+#include "base/error_condition.h"
 #include "host/file_system.h"
 #include "support/condition_of.h"
 #include "support/host_files.h"

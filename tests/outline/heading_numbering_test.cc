@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "control/error_condition.h"
+#include "base/error_condition.h"
 
 namespace morvel {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "control/error_condition.h"
+#include "base/error_condition.h"
 #include "support/condition_of.h"
 #include "support/memory_file_system.h"
 
@@ -340,7 +340,8 @@ TEST(OutlineReaderTest, OpenByName) {
       EXPECT_EQ(e.code(), c.code) << c.name;
       EXPECT_STREQ(e.operation(), "OutlineReader.open") << c.name;
       EXPECT_FALSE(reader.isOpen()) << c.name;
-      EXPECT_FALSE(reader.openedIdentity().valid) << c.name;
+      EXPECT_FALSE(reader.openedOutline().open) << c.name;
+      EXPECT_FALSE(reader.openedOutline().identity.valid) << c.name;
     }
   }
 }
@@ -353,19 +354,21 @@ TEST(OutlineReaderTest, OpenedFileAndIdentity) {
   SomePorts ports({true, true, true});
   OutlineReader reader(files, ports);
   reader.open("a:x.tlo");
-  EXPECT_EQ(reader.openedFile().drive, 1);
-  EXPECT_EQ(std::string(reader.openedFile().name.data(), 11), "x       tlo");
-  FileIdentity x = reader.openedIdentity();
+  EXPECT_TRUE(reader.openedOutline().open);
+  EXPECT_EQ(reader.openedOutline().file.drive, 1);
+  EXPECT_EQ(std::string(reader.openedOutline().file.name.data(), 11), "x       tlo");
+  FileIdentity x = reader.openedOutline().identity;
   reader.open("A:Y.TLO");
-  EXPECT_TRUE(reader.openedIdentity().sameFileAs(x));
+  EXPECT_TRUE(reader.openedOutline().identity.sameFileAs(x));
   reader.open("A:Z.TLO");
-  EXPECT_FALSE(reader.openedIdentity().sameFileAs(x));
+  EXPECT_FALSE(reader.openedOutline().identity.sameFileAs(x));
   reader.open("KYBD:");
-  EXPECT_EQ(reader.openedFile().device, Device::Keyboard);
-  EXPECT_FALSE(reader.openedIdentity().valid);
+  EXPECT_EQ(reader.openedOutline().file.device, Device::Keyboard);
+  EXPECT_FALSE(reader.openedOutline().identity.valid);
   reader.close();
   EXPECT_FALSE(reader.isOpen());
-  EXPECT_FALSE(reader.openedIdentity().valid);
+  EXPECT_FALSE(reader.openedOutline().open);
+  EXPECT_FALSE(reader.openedOutline().identity.valid);
   reader.close();  // closing a closed reader does nothing
   EXPECT_FALSE(reader.isOpen());
 }

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "control/error_condition.h"
-#include "control/text_to_integer.h"
+#include "base/error_condition.h"
+#include "base/text_to_integer.h"
 #include "outline/file_name.h"
 #include "outline/outline_reader.h"
 

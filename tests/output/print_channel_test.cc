@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "control/error_condition.h"
+#include "base/error_condition.h"
 #include "outline/outline_reader.h"
 #include "support/memory_file_system.h"
 #include "support/memory_printer.h"
@@ -51,6 +51,9 @@ void run(PrintChannel& channel, const std::vector<Step>& steps) {
 
 std::string repeat(size_t n, char c) { return std::string(n, c); }
 
+// No outline is open.
+const OpenOutline NoOutline{};
+
 // A disk file as the channel leaves it: the bytes, the mark 26, zeros to a whole record.
 std::string records(std::string bytes) {
   bytes.push_back(26);
@@ -76,8 +79,7 @@ class PrintChannelTest : public ::testing::Test {
   MemoryFileSystem files;
   MemoryPrinterPorts ports{2};  // this machine has no LPT3
   RecordingScreen screen{80};
-  OutlineReader outline{files, ports};
-  PrintChannel channel{files, ports, screen, outline};
+  PrintChannel channel{files, ports, screen};
 };
 
 TEST_F(PrintChannelTest, PrinterByteRules) {
@@ -126,8 +128,8 @@ TEST_F(PrintChannelTest, PrinterByteRules) {
   };
   for (const Case& c : cases) {
     MemoryPrinterPorts fresh;
-    PrintChannel printer(files, fresh, screen, outline);
-    printer.open("LPT1:");
+    PrintChannel printer(files, fresh, screen);
+    printer.open("LPT1:", NoOutline);
     run(printer, c.steps);
     printer.close();
     EXPECT_EQ(fresh.printer(1)->received, c.expected) << c.name;
@@ -135,17 +137,17 @@ TEST_F(PrintChannelTest, PrinterByteRules) {
 }
 
 TEST_F(PrintChannelTest, PortColumnOutlivesTheChannel) {
-  channel.open("LPT1:");
+  channel.open("LPT1:", NoOutline);
   channel.writeText(repeat(30, 'a'));
   channel.writeFormFeed();
   channel.close();
   EXPECT_EQ(ports.printer(1)->jobsEnded, 1u);
 
   // The next job on LPT1 goes on counting from column 30; LPT2 has a column of its own.
-  channel.open("lpt1:");
+  channel.open("lpt1:", NoOutline);
   channel.writeText(repeat(51, 'b'));
   channel.close();
-  channel.open("LPT2:");
+  channel.open("LPT2:", NoOutline);
   channel.writeText(repeat(51, 'c'));
   channel.close();
   EXPECT_EQ(ports.printer(1)->received, repeat(30, 'a') + "\f\r\n" + repeat(51, 'b'));
@@ -153,7 +155,7 @@ TEST_F(PrintChannelTest, PortColumnOutlivesTheChannel) {
 }
 
 TEST_F(PrintChannelTest, NothingGoesToThePrinterOnOpeningOrClosing) {
-  channel.open("LPT1:");
+  channel.open("LPT1:", NoOutline);
   EXPECT_TRUE(channel.isOpen());
   channel.close();
   EXPECT_FALSE(channel.isOpen());
@@ -226,8 +228,8 @@ TEST_F(PrintChannelTest, PrinterStatusBecomesACondition) {
   for (const Case& c : cases) {
     MemoryPrinterPorts fresh;
     fresh.printer(1)->statusAt[c.failingByte] = c.status;
-    PrintChannel printer(files, fresh, screen, outline);
-    printer.open("LPT1:");
+    PrintChannel printer(files, fresh, screen);
+    printer.open("LPT1:", NoOutline);
     if (c.code == 0) {
       EXPECT_NO_THROW(run(printer, c.steps)) << c.name;
     } else {
@@ -239,12 +241,12 @@ TEST_F(PrintChannelTest, PrinterStatusBecomesACondition) {
 
 TEST_F(PrintChannelTest, ColumnAfterAFailureCountsOnlyTheBytesThatWentOut) {
   ports.printer(1)->statusAt[10] = PrinterStatus::TimeOut;
-  channel.open("LPT1:");
+  channel.open("LPT1:", NoOutline);
   EXPECT_THROW(channel.writeText(repeat(20, 'a')), ErrorCondition);
   channel.close();
   ports.printer(1)->statusAt.clear();
   // Ten bytes went out, so 70 more fit on the line and the 70th ends it.
-  channel.open("LPT1:");
+  channel.open("LPT1:", NoOutline);
   channel.writeText(repeat(70, 'b'));
   channel.close();
   EXPECT_EQ(ports.printer(1)->received, repeat(10, 'a') + repeat(70, 'b') + "\r\n");
@@ -260,16 +262,17 @@ TEST_F(PrintChannelTest, OpeningDevicesAndBadNames) {
       {"Z:OUT.TXT", 52}, {":OUT", 52},  {"ABCDEFGHI.TXT", 52}, {"LPTX:", 52}, {"B:OUT.TXT", 71},
   };
   for (const Case& c : cases) {
-    expectCondition([&] { channel.open(c.target); }, c.code, "PrintChannel.open", c.target);
+    expectCondition([&] { channel.open(c.target, NoOutline); }, c.code, "PrintChannel.open",
+                    c.target);
     EXPECT_FALSE(channel.isOpen()) << c.target;
   }
-  expectCondition([&] { channel.open("COM1:" + repeat(65, 'x')); }, 64, "PrintChannel.open",
-                  "COM1: with 65 bytes");
+  expectCondition([&] { channel.open("COM1:" + repeat(65, 'x'), NoOutline); }, 64,
+                  "PrintChannel.open", "COM1: with 65 bytes");
   EXPECT_TRUE(files.names(0).empty());
 }
 
 TEST_F(PrintChannelTest, PrinterNameWithoutColonIsADiskFile) {
-  channel.open("LPT1");
+  channel.open("LPT1", NoOutline);
   channel.writeText("x");
   channel.close();
   EXPECT_EQ(ports.printer(1)->sendCalls, 0u);
@@ -308,8 +311,8 @@ TEST_F(PrintChannelTest, ScreenFitRuleAndLineEnds) {
   };
   for (const Case& c : cases) {
     RecordingScreen fresh(c.width, c.startColumn);
-    PrintChannel onScreen(files, ports, fresh, outline);
-    onScreen.open("scrn:");
+    PrintChannel onScreen(files, ports, fresh);
+    onScreen.open("scrn:", NoOutline);
     run(onScreen, c.steps);
     onScreen.close();
     EXPECT_EQ(fresh.shown, c.shown) << c.name;
@@ -337,7 +340,7 @@ TEST_F(PrintChannelTest, DiskFileBytes) {
       {"a full record is followed by a record for the mark", {text(128, 'r')}, repeat(128, 'r')},
   };
   for (const Case& c : cases) {
-    channel.open("OUT.TXT");
+    channel.open("OUT.TXT", NoOutline);
     run(channel, c.steps);
     channel.close();
     EXPECT_FALSE(channel.isOpen()) << c.name;
@@ -349,10 +352,10 @@ TEST_F(PrintChannelTest, DiskFileReplacesOnlyItsOwnName) {
   files.addFile(0, "out.txt", "old contents");
   files.addFile(0, "other.txt", "keep");
   files.addDrive(1);
-  channel.open("OUT.TXT");
+  channel.open("OUT.TXT", NoOutline);
   channel.writeText("new");
   channel.close();
-  channel.open("A:OUT.TXT");
+  channel.open("A:OUT.TXT", NoOutline);
   channel.close();
   EXPECT_EQ(files.contents(0, "out.txt"), records("new"));
   EXPECT_EQ(files.contents(0, "other.txt"), "keep");
@@ -360,7 +363,7 @@ TEST_F(PrintChannelTest, DiskFileReplacesOnlyItsOwnName) {
 }
 
 TEST_F(PrintChannelTest, LargeJobGoesToTheHostInFewWrites) {
-  channel.open("BIG.TXT");
+  channel.open("BIG.TXT", NoOutline);
   const std::string line = repeat(66, 'w');
   std::string expected;
   for (int i = 0; i < 40000; ++i) {
@@ -404,14 +407,16 @@ TEST_F(PrintChannelTest, NeverOverwritesTheOpenOutline) {
 
   NoIdentityFileSystem blind(files);
   OutlineReader blindOutline(blind, ports);
-  PrintChannel blindChannel(blind, ports, screen, blindOutline);
+  PrintChannel blindChannel(blind, ports, screen);
   blindOutline.open("NOTES.TLO");
-  expectCondition([&] { blindChannel.open("@:NOTES.TLO"); }, 55, "PrintChannel.open",
-                  "same drive and name");
+  expectCondition([&] { blindChannel.open("@:NOTES.TLO", blindOutline.openedOutline()); }, 55,
+                  "PrintChannel.open", "same drive and name");
 
+  OutlineReader outline(files, ports);
   outline.open("NOTES.TLO");
   for (const char* target : {"NOTES.TLO", "notes.tlo", "TWIN.TXT"}) {
-    expectCondition([&] { channel.open(target); }, 55, "PrintChannel.open", target);
+    expectCondition([&] { channel.open(target, outline.openedOutline()); }, 55, "PrintChannel.open",
+                    target);
     EXPECT_FALSE(channel.isOpen()) << target;
   }
   EXPECT_EQ(files.contents(0, "NOTES.TLO"), outlineBytes);
@@ -419,7 +424,7 @@ TEST_F(PrintChannelTest, NeverOverwritesTheOpenOutline) {
 
   // Once the outline is closed, the same name is an ordinary print target.
   outline.close();
-  channel.open("TWIN.TXT");
+  channel.open("TWIN.TXT", outline.openedOutline());
   channel.close();
   EXPECT_EQ(files.contents(0, "NOTES.TLO"), outlineBytes);
   EXPECT_EQ(files.contents(0, "TWIN.TXT"), records(""));
@@ -428,7 +433,7 @@ TEST_F(PrintChannelTest, NeverOverwritesTheOpenOutline) {
 TEST_F(PrintChannelTest, HostRefusesToCreate) {
   for (int16_t code : {cond::TooManyFiles, cond::PermissionDenied, cond::DiskWriteProtect}) {
     files.createFails = code;
-    expectCondition([&] { channel.open("OUT.TXT"); }, code, "PrintChannel.open",
+    expectCondition([&] { channel.open("OUT.TXT", NoOutline); }, code, "PrintChannel.open",
                     "create fails with " + std::to_string(code));
     EXPECT_FALSE(channel.isOpen()) << code;
   }
@@ -459,7 +464,7 @@ TEST_F(PrintChannelTest, DiskFailureKeepsWholeRecordsAndClosesTheFile) {
     files.writeFailsAt = std::make_pair(c.limit, c.code);
     files.writeCalls = 0;
     std::string written;
-    channel.open("OUT.TXT");
+    channel.open("OUT.TXT", NoOutline);
     expectCondition(
         [&] {
           for (size_t i = 0; i < c.textBytes; i += 100) {
@@ -500,8 +505,8 @@ TEST_F(PrintChannelTest, WritingWhenNotOpen) {
 
 TEST_F(PrintChannelTest, DestroyingAnOpenChannelFinishesItsFile) {
   {
-    PrintChannel shortLived(files, ports, screen, outline);
-    shortLived.open("OUT.TXT");
+    PrintChannel shortLived(files, ports, screen);
+    shortLived.open("OUT.TXT", NoOutline);
     shortLived.writeText("abc");
   }
   EXPECT_EQ(files.contents(0, "OUT.TXT"), records("abc"));

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "control/error_condition.h"
+#include "base/error_condition.h"
 
 namespace morvel::testing {
 

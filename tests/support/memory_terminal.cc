@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "host/cp437.h"
+#include "base/cp437.h"
 #include "host/signals.h"
 
 namespace morvel::testing {

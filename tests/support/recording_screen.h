@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/screen_writer.h"
+#include "output/screen_writer.h"
 
 namespace morvel::testing {
 

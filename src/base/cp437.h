@@ -24,18 +24,6 @@ void appendCp437AsUtf8(std::string_view bytes, std::string& out);
 /// `cp437CodePoint` for 32-255).
 int cp437FromCodePoint(char32_t codePoint);
 
-/// One UTF-8 sequence: its code point and how many bytes it takes.
-struct Utf8Sequence {
-  char32_t codePoint = 0;
-  size_t length = 1;
-  bool valid = false;
-};
-
-/// The sequence at the start of `text` (not empty). A byte that starts no sequence, a sequence
-/// cut short by the end of `text` or one whose continuation bytes are not 10xxxxxx is invalid,
-/// with length 1. Overlong forms are decoded as they stand.
-Utf8Sequence decodeUtf8(std::string_view text);
-
 /// UTF-8 text (a host file name) as code page 437 bytes: ASCII stays, the UTF-8 of a code page
 /// 437 character above 127 becomes that byte. Any other valid sequence (a character the code
 /// page lacks, an overlong form of ASCII) becomes one "?", and so does each byte that starts no

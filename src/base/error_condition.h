@@ -37,8 +37,8 @@ inline constexpr int16_t PathAccessError = 76;
 /// The message of a code: the table's text, or "Unprintable error" for a code without one.
 std::string_view conditionMessage(int code);
 
-/// True for the codes after which the first condition of a cycle returns to the start screen
-/// (13, 53, 64, 75, 76).
+/// True for the codes after which the first condition of a cycle returns to the start screen:
+/// TypeMismatch, FileNotFound, BadFileName, PermissionDenied and PathAccessError.
 bool isRecoverable(int code);
 
 /// A condition in flight: thrown where it arises, caught only by the job cycle's error policy.

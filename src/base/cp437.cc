@@ -1,14 +1,16 @@
-#include "host/cp437.h"
+#include "base/cp437.h"
 
 #include <algorithm>
 #include <array>
+
+#include "base/utf8.h"
 
 namespace morvel {
 
 namespace {
 
 // One UTF-8 glyph per byte.
-constexpr std::string_view kGlyphs[256] = {
+constexpr std::string_view Glyphs[256] = {
     " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
     "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",
     " ", "!", "\"", "#", "$", "%", "&", "'", "(", ")", "*", "+", ",", "-", ".", "/",
@@ -55,10 +57,10 @@ size_t utf8Length(char32_t codePoint) {
 
 }  // namespace
 
-std::string_view cp437Glyph(uint8_t byte) { return kGlyphs[byte]; }
+std::string_view cp437Glyph(uint8_t byte) { return Glyphs[byte]; }
 
 char32_t cp437CodePoint(uint8_t byte) {
-  return byte == 0 ? U' ' : decodeUtf8(kGlyphs[byte]).codePoint;
+  return byte == 0 ? U' ' : decodeUtf8(Glyphs[byte]).codePoint;
 }
 
 void appendCp437AsUtf8(std::string_view bytes, std::string& out) {
@@ -67,7 +69,7 @@ void appendCp437AsUtf8(std::string_view bytes, std::string& out) {
     if (byte < 128) {
       out.push_back(c);
     } else {
-      out.append(kGlyphs[byte]);
+      out.append(Glyphs[byte]);
     }
   }
 }
@@ -79,24 +81,6 @@ int cp437FromCodePoint(char32_t codePoint) {
       table.begin(), table.end(), codePoint,
       [](const CodePointByte& entry, char32_t wanted) { return entry.codePoint < wanted; });
   return found != table.end() && found->codePoint == codePoint ? found->byte : -1;
-}
-
-Utf8Sequence decodeUtf8(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  const size_t length = lead < 0x80 ? 1
-                        : (lead >> 5) == 0x6  ? 2
-                        : (lead >> 4) == 0xE  ? 3
-                        : (lead >> 3) == 0x1E ? 4
-                                              : 0;
-  if (length == 1) return Utf8Sequence{lead, 1, true};
-  if (length == 0 || length > text.size()) return Utf8Sequence{};
-  char32_t codePoint = length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-  for (size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(text[k]);
-    if ((next & 0xC0) != 0x80) return Utf8Sequence{};
-    codePoint = (codePoint << 6) | (next & 0x3F);
-  }
-  return Utf8Sequence{codePoint, length, true};
 }
 
 std::string cp437FromUtf8(std::string_view utf8) {

@@ -1,11 +1,12 @@
-#include "control/text_to_integer.h"
+#include "base/text_to_integer.h"
 
 #include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
 
-#include "control/error_condition.h"
+#include "base/ascii.h"
+#include "base/error_condition.h"
 
 namespace morvel {
 
@@ -26,8 +27,7 @@ class NumberScanner {
       ++position_;
     }
     if (position_ == text_.size()) return -1;
-    int c = static_cast<unsigned char>(text_[position_]);
-    return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
+    return static_cast<unsigned char>(asciiUpper(text_[position_]));
   }
   void take() { ++position_; }
 

@@ -1,11 +1,11 @@
-#include "control/text_to_integer.h"
+#include "base/text_to_integer.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "control/error_condition.h"
+#include "base/error_condition.h"
 
 namespace morvel {
 namespace {

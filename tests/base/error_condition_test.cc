@@ -1,4 +1,4 @@
-#include "control/error_condition.h"
+#include "base/error_condition.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/cp437.h"
+#include "base/cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +26,23 @@ TEST(Cp437, Utf8TextKeepsLowBytesAndRoundTripsHighOnes) {
   EXPECT_EQ(cp437FromCodePoint(U'€'), -1);
 }
 
+TEST(Cp437, FromUtf8) {
+  static const struct {
+    std::string utf8;
+    std::string cp437;
+  } kCases[] = {
+      {"plain.txt", "plain.txt"},
+      {"caf\xc3\xa9", "caf\x82"},            // é
+      {"\xe2\x96\x91\xce\xb1", "\xb0\xe0"},  // ░ α
+      {"\xe2\x82\xac", "?"},                 // € is not in the code page: one mark
+      {"\xc1\x81", "?"},                     // an overlong A stays apart from A
+      {"\xc3(", "?("},                       // a broken sequence: one mark per byte
+      {"\xe2\x98", "??"},
+      {"\xa9\xff", "??"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(cp437FromUtf8(c.utf8), c.cp437) << c.utf8;
+}
+
 TEST(Cp437, TypedCharactersGiveTheirBytes) {
   for (int byte = 128; byte < 256; ++byte) {
     EXPECT_EQ(cp437TypedByte(cp437CodePoint(uint8_t(byte))), byte) << byte;
@@ -36,7 +53,9 @@ TEST(Cp437, TypedCharactersGiveTheirBytes) {
     int byte;
   } cases[] = {{U'A', 'A'}, {U'\t', 9}, {0x7f, 0x7f}, {U'⌂', -1}, {U'☺', -1}, {U'€', -1},
                {0x1F600, -1}};
-  for (const auto& c : cases) EXPECT_EQ(cp437TypedByte(c.codePoint), c.byte) << uint32_t(c.codePoint);
+  for (const auto& c : cases) {
+    EXPECT_EQ(cp437TypedByte(c.codePoint), c.byte) << uint32_t(c.codePoint);
+  }
 }
 
 }  // namespace
