@@ -94,6 +94,7 @@ void PrintChannel::open(std::string_view target, const OpenOutline& outline) {
       int index = denoted.device == Device::Lpt1 ? 0 : denoted.device == Device::Lpt2 ? 1 : 2;
       PrinterPort* printer = ports_.port(index + 1);
       if (printer == nullptr) throw ErrorCondition(cond::DeviceUnavailable, OpenOperation);
+      printer->nameJob(outline.name);
       state.printer = printer;
       state.port = index;
       state.kind = Kind::Printer;

@@ -25,7 +25,8 @@ class PrintChannel final : public TextOutput {
   PrintChannel& operator=(const PrintChannel&) = delete;
   ~PrintChannel() override;
 
-  /// Opens `target` for writing; `outline` is the open outline, which is never the target.
+  /// Opens `target` for writing; `outline` is the open outline, which is never the target and
+  /// whose name a printer's job takes.
   /// Raises 52/64 (name rules), 54 (KYBD), 68 (CAS1, COM1, COM2, a missing port), 55 (the open
   /// outline), 67 (the host refuses to create the file), 70/71/72/75.
   void open(std::string_view target, const OpenOutline& outline);
