@@ -124,8 +124,7 @@ uint8_t CupsPrinter::startJob() {
   uint8_t status = statusOf(*dest);
   if (status & Failure) return status;
   job->queue = dest->name;
-  job->id = cups().cupsCreateJob(job->http.get(), job->queue.c_str(), title_.c_str(), 0,
-                                 nullptr);
+  job->id = cups().cupsCreateJob(job->http.get(), job->queue.c_str(), title_.c_str(), 0, nullptr);
   if (job->id == 0) return statusOfFailedRequest();
   http_status_t started = cups().cupsStartDocument(job->http.get(), job->queue.c_str(), job->id,
                                                    title_.c_str(), CUPS_FORMAT_TEXT, 1);

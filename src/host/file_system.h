@@ -66,9 +66,9 @@ class FileSystem {
   virtual std::unique_ptr<InputFile> openRead(int drive, std::string_view hostName) = 0;
   /// Replaces the matching file (or creates one with the name as given; a short alias is no
   /// match) by a new empty regular file. Raises 55 before anything is touched when the existing
-  /// entry is, through any link, the file `outline`. Never writes through a symbolic link and touches no other file. A host
-  /// refusal raises its own condition (75, 70, 61, 67); any other refusal to make the file (a
-  /// directory of that name, say) raises 67.
+  /// entry is, through any link, the file `outline`. Never writes through a symbolic link and
+  /// touches no other file. A host refusal raises its own condition (75, 70, 61, 67); any other
+  /// refusal to make the file (a directory of that name, say) raises 67.
   virtual std::unique_ptr<OutputFile> create(int drive, std::string_view hostName,
                                              const FileIdentity& outline) = 0;
 };

@@ -211,7 +211,9 @@ std::optional<std::string> findAliased(int directory, std::string_view name) {
   std::vector<std::string> names = visibleFiles(directory, kOpenRead);
   std::vector<std::string> aliases = shortAliases(names);
   for (size_t i = 0; i < names.size(); ++i) {
-    if (!aliases[i].empty() && equalsIgnoringAsciiCase(aliases[i], name)) return std::move(names[i]);
+    if (!aliases[i].empty() && equalsIgnoringAsciiCase(aliases[i], name)) {
+      return std::move(names[i]);
+    }
   }
   return std::nullopt;
 }

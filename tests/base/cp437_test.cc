@@ -51,8 +51,8 @@ TEST(Cp437, TypedCharactersGiveTheirBytes) {
   const struct {
     char32_t codePoint;
     int byte;
-  } cases[] = {{U'A', 'A'}, {U'\t', 9}, {0x7f, 0x7f}, {U'⌂', -1}, {U'☺', -1}, {U'€', -1},
-               {0x1F600, -1}};
+  } cases[] = {{U'A', 'A'}, {U'\t', 9}, {0x7f, 0x7f}, {U'⌂', -1},
+               {U'☺', -1},  {U'€', -1}, {0x1F600, -1}};
   for (const auto& c : cases) {
     EXPECT_EQ(cp437TypedByte(c.codePoint), c.byte) << uint32_t(c.codePoint);
   }

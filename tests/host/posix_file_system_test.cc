@@ -170,16 +170,16 @@ TEST_F(PosixFileSystemTest, LongNamesHaveShortAliasesThatOpenThem) {
 
   EXPECT_EQ(sortedListing(kDriveB),
             (std::vector<std::string>{"BLANKL~1.TLO", "NOTES.TLO", "PROJEC~1.TLO", "PROJEC~2.TLO",
-                                      "PROJEC~3.TLO", "R\xc3\xa9sum\xc3\xa9.TLO",
-                                      "TWODOT~1.TLO", "___~1.TXT", "notes.tlo"}));
+                                      "PROJEC~3.TLO", "R\xc3\xa9sum\xc3\xa9.TLO", "TWODOT~1.TLO",
+                                      "___~1.TXT", "notes.tlo"}));
 
   const struct {
     const char* typed;
     const char* bytes;
   } opens[] = {
-      {"projec~1.tlo", "plan 2"}, {"PROJEC~3.TLO", "plan"},  {"Projec~3.Tlo", "plan"},
-      {"projec~2.tlo", "real"},   {"twodot~1.tlo", "dots"},  {"BLANKL~1.TLO", "blank"},
-      {"___~1.txt", "japanese"},  {"notes.tlo", "lower"},    {"R\xc3\xa9SUM\xc3\xa9.tlo", "resume"},
+      {"projec~1.tlo", "plan 2"}, {"PROJEC~3.TLO", "plan"}, {"Projec~3.Tlo", "plan"},
+      {"projec~2.tlo", "real"},   {"twodot~1.tlo", "dots"}, {"BLANKL~1.TLO", "blank"},
+      {"___~1.txt", "japanese"},  {"notes.tlo", "lower"},   {"R\xc3\xa9SUM\xc3\xa9.tlo", "resume"},
   };
   for (const auto& o : opens) {
     SCOPED_TRACE(o.typed);
