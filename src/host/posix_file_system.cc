@@ -206,13 +206,29 @@ std::vector<std::string> visibleFiles(int directory, const char* operation) {
   return names;
 }
 
-// The long-named file whose short alias is `name` (ASCII case aside).
-std::optional<std::string> findAliased(int directory, std::string_view name) {
-  std::vector<std::string> names = visibleFiles(directory, kOpenRead);
-  std::vector<std::string> aliases = shortAliases(names);
-  for (size_t i = 0; i < names.size(); ++i) {
+// The file that `name` opens for reading: the regular file spelt exactly so, else the first
+// that differs only in the case of ASCII letters, else the long-named file whose short alias it
+// is (ASCII case aside). One pass over the directory.
+std::optional<std::string> findForReading(int directory, std::string_view name) {
+  const bool mayBeAlias = name.find('~') != std::string_view::npos;
+  std::optional<std::string> match;
+  bool exact = false;
+  std::vector<std::string> visible;  // for the aliases, when the name can be one
+  forEachEntry(directory, kOpenRead, [&](std::string_view entry, unsigned char type) {
+    const bool better = !exact && (!match || entry == name) && equalsIgnoringAsciiCase(entry, name);
+    const bool listed = mayBeAlias && entry[0] != '.';
+    if ((!better && !listed) || !isRegularFile(directory, entry, type)) return;
+    if (better) {
+      match = std::string(entry);
+      exact = entry == name;
+    }
+    if (listed) visible.emplace_back(entry);
+  });
+  if (match || !mayBeAlias) return match;
+  std::vector<std::string> aliases = shortAliases(visible);
+  for (size_t i = 0; i < visible.size(); ++i) {
     if (!aliases[i].empty() && equalsIgnoringAsciiCase(aliases[i], name)) {
-      return std::move(names[i]);
+      return std::move(visible[i]);
     }
   }
   return std::nullopt;
@@ -233,14 +249,7 @@ class PosixFileSystem final : public FileSystem {
   std::unique_ptr<InputFile> openRead(int drive, std::string_view hostName) override {
     checkPlainName(hostName, kOpenRead);
     Descriptor directory(openDrive(drive, kOpenRead));
-    std::optional<std::string> name = findEntry(
-        directory.get(), hostName, kOpenRead, [&](std::string_view entry, unsigned char type) {
-          return isRegularFile(directory.get(), entry, type);
-        });
-    // A real file of that name wins; only then can the name be the alias of a long one.
-    if (!name && hostName.find('~') != std::string_view::npos) {
-      name = findAliased(directory.get(), hostName);
-    }
+    std::optional<std::string> name = findForReading(directory.get(), hostName);
     if (!name) throw ErrorCondition(cond::FileNotFound, kOpenRead);
     Descriptor file(::openat(directory.get(), name->c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0) throw conditionFromErrno(errno, kOpenRead);
