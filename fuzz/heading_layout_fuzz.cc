@@ -110,9 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.separationLevel = setting(in, -1, 9);
   settings.numberingAnswer = answers[in.ConsumeIntegralInRange<int>(0, 4)];
   settings.numberingStyle = styles[in.ConsumeIntegralInRange<int>(0, 6)];
-  settings.labelScheme = settings.numberingStyle == "A" || settings.numberingStyle == "a"
-                             ? morvel::AlphaScheme
-                             : morvel::NumericScheme;
+  settings.chooseLabels();
   settings.leftMargin = setting(in, -1, 20);
   settings.lineWidth = setting(in, -2, 90);
 
@@ -133,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (condition.code() != morvel::cond::IllegalFunctionCall) fail("numbering: not condition 5");
       return 0;
     }
-    bool wantLabel = level != 0 && settings.numberingOn();
+    bool wantLabel = level != 0 && settings.numberingOn;
     if (wantLabel != !label.empty()) fail("a label where none belongs, or none where one does");
     if (!label.empty() && label.back() != ' ') fail("a label that does not end in a blank");
 

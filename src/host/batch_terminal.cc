@@ -6,14 +6,14 @@
 #include <cerrno>
 
 #include "base/cp437.h"
+#include "base/text_limits.h"
 #include "host/signals.h"
 
 namespace morvel {
 
 namespace {
-constexpr size_t kMaxEntry = 255;
 // Code page 437 characters take at most three bytes of UTF-8.
-constexpr size_t kKeptBytes = 3 * kMaxEntry + 1;
+constexpr size_t KeptBytes = 3 * MaxLineBytes + 1;
 }  // namespace
 
 BatchTerminal::BatchTerminal(int input, std::FILE* output) : input_(input), output_(output) {}
@@ -74,7 +74,7 @@ std::optional<std::string> BatchTerminal::readEntry() {
     size_t take = newline == std::string::npos ? buffer_.size() : newline;
     if (take > 0) gotLine = true;
     lineBytes += take;
-    if (line.size() < kKeptBytes) line.append(buffer_, 0, std::min(take, kKeptBytes - line.size()));
+    if (line.size() < KeptBytes) line.append(buffer_, 0, std::min(take, KeptBytes - line.size()));
     if (newline != std::string::npos) {
       buffer_.erase(0, newline + 1);
       gotLine = true;
@@ -89,8 +89,8 @@ std::optional<std::string> BatchTerminal::readEntry() {
   if (lineBytes == line.size() && !line.empty() && line.back() == '\r') line.pop_back();
   // Read as UTF-8, the way the output is written, when every character has its byte; else the
   // bytes themselves.
-  if (std::optional<std::string> typed = cp437FromTypedUtf8(line, kMaxEntry)) return typed;
-  if (line.size() > kMaxEntry) line.resize(kMaxEntry);
+  if (std::optional<std::string> typed = cp437FromTypedUtf8(line, MaxLineBytes)) return typed;
+  if (line.size() > MaxLineBytes) line.resize(MaxLineBytes);
   return line;
 }
 

@@ -22,6 +22,11 @@ struct FileSpec {
   bool sameDiskFile(const FileSpec& other) const;
 };
 
+/// The printer port (1 to 3) of LPT1 to LPT3.
+constexpr int printerPortOf(Device device) {
+  return 1 + static_cast<int>(device) - static_cast<int>(Device::Lpt1);
+}
+
 /// Interprets `name` by the file-name rules. Raises 52 "Bad file number" for a name they refuse
 /// and 64 "Bad file name" for COM1:/COM2: with more than 64 bytes after the colon; `operation`
 /// names the caller in the condition. A device's name slots are left blank.

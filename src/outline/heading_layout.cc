@@ -38,8 +38,8 @@ constexpr size_t kLabelContinuation = 3;
 // Blanks in front of what follows the break blank on a continued line.
 size_t continuationBlanks(int level, std::string_view label, const PrintSettings& settings) {
   if (level == 0) return kPlaceholder;
-  if (!settings.numberingOn()) return 0;
-  if (settings.sectionStyle()) return label.size();
+  if (!settings.numberingOn) return 0;
+  if (settings.sectionLabels) return label.size();
   return kLabelContinuation;
 }
 

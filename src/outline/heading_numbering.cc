@@ -55,10 +55,10 @@ void numberHeading(int16_t level, const PrintSettings& settings, LevelCounters& 
   label.clear();
   if (level < 1) return;
   advance(counters, level);
-  if (!settings.numberingOn()) return;
+  if (!settings.numberingOn) return;
   if (level > kLevels) throw ErrorCondition(cond::IllegalFunctionCall, kOperation);
 
-  if (settings.sectionStyle()) {
+  if (settings.sectionLabels) {
     for (int n = 1; n <= level; ++n) {
       if (n > 1) label += '.';
       appendDecimal(label, labelCode(settings, counters, n) - '0');

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/error_condition.h"
+#include "base/text_limits.h"
 #include "base/text_to_integer.h"
 
 namespace morvel {
@@ -23,7 +24,6 @@ constexpr const char* kAtEnd = "OutlineReader.atEnd";
 constexpr const char* kReadLine = "OutlineReader.readLine";
 constexpr const char* kNextHeading = "OutlineReader.nextHeading";
 
-constexpr size_t kMaxLine = 255;
 // The host is read in blocks of whole 128-byte records, large enough that a read call costs
 // little per byte, small enough that memory stays bounded.
 constexpr size_t kBlockSize = 512 * 128;
@@ -83,7 +83,7 @@ struct OutlineReader::State {
   void readLine(const char* operation) {
     line.clear();
     bool afterLineFeed = false;
-    while (line.size() < kMaxLine) {
+    while (line.size() < MaxLineBytes) {
       int c = peekVisible(operation);
       if (c < 0 || c == kEndMark) return;
       if (afterLineFeed) {
@@ -111,7 +111,7 @@ struct OutlineReader::State {
         continue;
       }
       size_t start = position;
-      size_t limit = std::min(filled, position + (kMaxLine - line.size()));
+      size_t limit = std::min(filled, position + (MaxLineBytes - line.size()));
       while (position < limit) {
 #if defined(__SSE2__)
         // Sixteen bytes at a time up to the first control byte: a byte is below 32 exactly
@@ -166,8 +166,7 @@ void OutlineReader::open(std::string_view name) {
     case Device::Lpt1:
     case Device::Lpt2:
     case Device::Lpt3: {
-      int port = 1 + static_cast<int>(state->denoted.device) - static_cast<int>(Device::Lpt1);
-      if (ports_.port(port) == nullptr) throw ErrorCondition(cond::DeviceUnavailable, kOpen);
+      if (ports_.port(printerPortOf(state->denoted.device)) == nullptr) throw ErrorCondition(cond::DeviceUnavailable, kOpen);
       throw ErrorCondition(cond::BadFileMode, kOpen);
     }
     case Device::Screen:
@@ -188,7 +187,7 @@ void OutlineReader::open(std::string_view name) {
   }
   state->identity = state->file->identity();
   state->block.resize(kBlockSize);
-  state->line.reserve(kMaxLine);
+  state->line.reserve(MaxLineBytes);
   state->haveByte(kOpen);  // the first record now, so that a failing disk fails the open
   state_ = std::move(state);
 }

@@ -146,6 +146,10 @@ TEST_F(SettingsDialogTest, NumberingAndScheme) {
     EXPECT_EQ(settings.leftMargin, 7) << name;
     const bool asked = terminal.transcript().find("A)lpha, N)um or S)pec") != std::string::npos;
     EXPECT_EQ(asked, c.styleAnswer != nullptr) << name;
+    // The choices the job reads: numbering on exactly when the style was asked.
+    EXPECT_EQ(settings.numberingOn, asked) << name;
+    EXPECT_EQ(settings.sectionLabels, std::string(c.style) == "S" || std::string(c.style) == "s")
+        << name;
   }
 }
 

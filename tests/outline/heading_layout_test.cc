@@ -62,9 +62,7 @@ PrintSettings settingsFor(const Layout& layout) {
   settings.separationLevel = layout.separation;
   settings.numberingAnswer = layout.numbering;
   settings.numberingStyle = layout.style;
-  settings.labelScheme = settings.sectionStyle() || std::string_view(layout.style) == "N"
-                             ? NumericScheme
-                             : AlphaScheme;
+  settings.chooseLabels();
   return settings;
 }
 

@@ -13,9 +13,7 @@ PrintSettings settingsFor(const char* style, const char* numbering = "y") {
   PrintSettings settings;
   settings.numberingAnswer = numbering;
   settings.numberingStyle = style;
-  settings.labelScheme = (std::string_view(style) == "A" || std::string_view(style) == "a")
-                             ? AlphaScheme
-                             : NumericScheme;
+  settings.chooseLabels();
   return settings;
 }
 

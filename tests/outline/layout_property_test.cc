@@ -48,8 +48,8 @@ std::string nonBlank(std::string_view text) {
 // Blanks in front of a continued line's text, break blank included.
 size_t continuation(const Case& c) {
   if (c.level == 0) return 3;
-  if (!c.settings.numberingOn()) return 0;
-  return c.settings.sectionStyle() ? c.label.size() : 3;
+  if (!c.settings.numberingOn) return 0;
+  return c.settings.sectionLabels ? c.label.size() : 3;
 }
 
 // The layout rules followed word for word on plain strings. Empty where they never end: where
@@ -88,9 +88,9 @@ std::optional<Calls> literalLayout(const Case& c) {
     if (rest.empty()) return out.calls();
     if (zero) {
       working = "   " + rest.substr(1);
-    } else if (!s.numberingOn()) {
+    } else if (!s.numberingOn) {
       working = rest.substr(1);
-    } else if (s.sectionStyle()) {
+    } else if (s.sectionLabels) {
       working = std::string(c.label.size(), ' ') + rest.substr(1);
     } else {
       working = "  " + rest;
@@ -156,7 +156,7 @@ class CaseMaker {
     const auto& style = kStyles[pick(0, 3)];
     s.numberingAnswer = style[0];
     s.numberingStyle = style[1];
-    s.labelScheme = s.numberingStyle == "A" ? AlphaScheme : NumericScheme;
+    s.chooseLabels();
     c.level = pick(0, 25);
     c.label = labelFor(c.level, s);
     c.text = makeText();
