@@ -49,14 +49,6 @@ bool BatchTerminal::fill() {
   }
 }
 
-Key BatchTerminal::readKey() {
-  flush();
-  if (buffer_.empty() && !fill()) return Key::character(13);
-  auto byte = static_cast<uint8_t>(buffer_.front());
-  buffer_.erase(0, 1);
-  return Key::character(byte == '\n' ? 13 : byte);
-}
-
 std::optional<Key> BatchTerminal::pollKey() {
   checkTermination();
   return std::nullopt;

@@ -12,9 +12,9 @@ namespace morvel {
 
 namespace {
 
-constexpr size_t kNameCharacters = 8;
-constexpr size_t kExtensionCharacters = 3;
-constexpr size_t kAliasPrefix = 6;
+constexpr size_t NameCharacters = 8;
+constexpr size_t ExtensionCharacters = 3;
+constexpr size_t AliasPrefix = 6;
 
 // The character at the start of `text` as a typed name gives it: its code page 437 byte, or -1
 // when no typed name holds it (control codes and 127 are refused by the name rules, "/" by the
@@ -57,7 +57,7 @@ std::string aliasPart(std::string_view part, size_t most) {
 std::string aliasOf(const std::string& prefix, const std::string& extension, size_t n) {
   std::string number = "~" + std::to_string(n);
   // Past 9,999,999 files of one prefix the name part would outgrow 8; no directory gets there.
-  size_t keep = kNameCharacters > number.size() ? kNameCharacters - number.size() : 0;
+  size_t keep = NameCharacters > number.size() ? NameCharacters - number.size() : 0;
   std::string alias = prefix.substr(0, std::min(keep, prefix.size())) + number;
   if (!extension.empty()) alias += "." + extension;
   return alias;
@@ -76,9 +76,9 @@ struct Group {
 bool reachedByTypedName(std::string_view hostName) {
   if (hostName.empty() || hostName.front() == ' ') return false;
   const size_t dot = hostName.rfind('.');
-  if (dot == std::string_view::npos) return typedPart(hostName, kNameCharacters);
-  return typedPart(hostName.substr(0, dot), kNameCharacters) &&
-         typedPart(hostName.substr(dot + 1), kExtensionCharacters);
+  if (dot == std::string_view::npos) return typedPart(hostName, NameCharacters);
+  return typedPart(hostName.substr(0, dot), NameCharacters) &&
+         typedPart(hostName.substr(dot + 1), ExtensionCharacters);
 }
 
 std::vector<std::string> shortAliases(const std::vector<std::string>& hostNames) {
@@ -101,8 +101,8 @@ std::vector<std::string> shortAliases(const std::vector<std::string>& hostNames)
     std::string_view base = std::string_view(name).substr(0, dot);
     std::string_view extension =
         dot == std::string::npos ? std::string_view() : std::string_view(name).substr(dot + 1);
-    std::string prefix = aliasPart(base, kAliasPrefix);
-    std::string shortExtension = aliasPart(extension, kExtensionCharacters);
+    std::string prefix = aliasPart(base, AliasPrefix);
+    std::string shortExtension = aliasPart(extension, ExtensionCharacters);
     auto [found, added] = groupOf.try_emplace(prefix + '.' + shortExtension, groups.size());
     if (added) groups.push_back({std::move(prefix), std::move(shortExtension), {}});
     groups[found->second].members.emplace_back(name, i);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace morvel {
@@ -13,8 +14,9 @@ class PrintTarget {
   virtual ~PrintTarget() = default;
   /// Writes `text` under the target's fit rule (an empty text writes nothing).
   virtual void writeText(std::string_view text, const char* operation) = 0;
-  /// Exactly `writeText` of `count` blanks (nothing for a count of 0 or less).
-  virtual void writeBlanks(int32_t count, const char* operation) = 0;
+  /// Exactly `writeText` of `count` blanks (nothing for a count of 0 or less); by default
+  /// that is what it does.
+  virtual void writeBlanks(int32_t count, const char* operation);
   /// Writes one line end.
   virtual void endLine(const char* operation) = 0;
   /// Finishes the target; nothing is written to it afterwards.
@@ -22,6 +24,9 @@ class PrintTarget {
   /// False once a failure has closed the target by itself (a disk file that could not be
   /// written); every call but `close` then raises BadFileNumber.
   virtual bool isOpen() const { return true; }
+
+ private:
+  std::string blanks_;  // for writeBlanks, grown to the longest run asked for
 };
 
 }  // namespace morvel

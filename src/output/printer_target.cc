@@ -37,12 +37,6 @@ void PrinterTarget::writeText(std::string_view text, const char* operation) {
   send(text, operation);
 }
 
-void PrinterTarget::writeBlanks(int32_t count, const char* operation) {
-  if (count <= 0) return;
-  if (blanks_.size() < static_cast<size_t>(count)) blanks_.resize(count, ' ');
-  writeText(std::string_view(blanks_.data(), count), operation);
-}
-
 void PrinterTarget::endLine(const char* operation) { send("\r", operation); }
 
 void PrinterTarget::close(const char*) { port_.endJob(); }

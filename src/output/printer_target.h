@@ -23,7 +23,6 @@ class PrinterTarget final : public PrintTarget {
   PrinterTarget& operator=(const PrinterTarget&) = delete;
 
   void writeText(std::string_view text, const char* operation) override;
-  void writeBlanks(int32_t count, const char* operation) override;
   /// A carriage return, which the port receives as 13 10.
   void endLine(const char* operation) override;
   /// Ends the port's job.
@@ -35,7 +34,6 @@ class PrinterTarget final : public PrintTarget {
   PrinterPort& port_;
   int& column_;
   std::string bytes_;   // one text as the port receives it, reused from text to text
-  std::string blanks_;  // for writeBlanks, grown to the longest run asked for
 };
 
 }  // namespace morvel

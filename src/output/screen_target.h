@@ -17,13 +17,11 @@ class ScreenTarget final : public PrintTarget {
   ScreenTarget& operator=(const ScreenTarget&) = delete;
 
   void writeText(std::string_view text, const char* operation) override;
-  void writeBlanks(int32_t count, const char* operation) override;
   void endLine(const char* operation) override;
   void close(const char* operation) override;
 
  private:
   ScreenWriter& screen_;
-  std::string blanks_;  // for writeBlanks, grown to the longest run asked for
 };
 
 }  // namespace morvel

@@ -23,7 +23,7 @@ TEST(PrintSettings, LabelsChosenFromTheWholeAnswers) {
     bool on;
     bool sections;
     std::string_view scheme;
-  } kCases[] = {
+  } Cases[] = {
       {"y", "A", true, false, AlphaScheme},     {"Y", "a", true, false, AlphaScheme},
       {"y", "S", true, true, NumericScheme},    {"y", "s", true, true, NumericScheme},
       {"y", "N", true, false, NumericScheme},   {"y", "x", true, false, NumericScheme},
@@ -32,7 +32,7 @@ TEST(PrintSettings, LabelsChosenFromTheWholeAnswers) {
       {"yes", "S", false, true, NumericScheme}, {"", "A", false, false, AlphaScheme},
       {"Y ", "a", false, false, AlphaScheme},   {"\xd9", "A", false, false, AlphaScheme},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : Cases) {
     PrintSettings settings;
     settings.numberingAnswer = c.numbering;
     settings.numberingStyle = c.style;

@@ -24,7 +24,7 @@ struct FitCase {
   int cursorColumn;
 };
 
-const FitCase kFitCases[] = {
+const FitCase FitCases[] = {
     {80, 70, 11, 2, 1, 2, 12},   // does not fit in the 10 columns left
     {80, 70, 10, 1, 71, 2, 1},   // exactly fills the row
     {80, 70, 0, 1, 71, 1, 71},   // an empty item always fits
@@ -37,7 +37,7 @@ const FitCase kFitCases[] = {
 };
 
 TEST(ConsoleFitRule, ItemStartsOnNextRowOnlyWhenItDoesNotFit) {
-  for (const FitCase& c : kFitCases) {
+  for (const FitCase& c : FitCases) {
     ConsoleFixture f(c.width);
     f.console.placeCursor(1, static_cast<int16_t>(c.used + 1));
     f.console.showText(std::string(c.length, 'x'));
@@ -86,8 +86,8 @@ TEST(ConsoleNumbers, SignPositionThenDigits) {
   const struct {
     int16_t value;
     const char* text;
-  } cases[] = {{3, " 3"}, {-3, "-3"}, {0, " 0"}, {-32768, "-32768"}, {32767, " 32767"}, {10, " 10"}};
-  for (const auto& c : cases) {
+  } Cases[] = {{3, " 3"}, {-3, "-3"}, {0, " 0"}, {-32768, "-32768"}, {32767, " 32767"}, {10, " 10"}};
+  for (const auto& c : Cases) {
     EXPECT_EQ(Console::numberText(c.value), c.text) << c.value;
     ConsoleFixture f;
     f.console.showNumber(c.value);
@@ -106,10 +106,10 @@ TEST(ConsolePlaceCursor, OffScreenRaisesFiveAndLeavesTheCursor) {
     int16_t row;
     int16_t column;
     bool valid;
-  } cases[] = {{80, 1, 1, true},  {80, 25, 80, true}, {80, 0, 1, false},  {80, 26, 1, false},
+  } Cases[] = {{80, 1, 1, true},  {80, 25, 80, true}, {80, 0, 1, false},  {80, 26, 1, false},
                {80, 1, 0, false}, {80, 1, 81, false}, {80, -1, 5, false}, {40, 1, 40, true},
                {40, 1, 41, false}, {40, 4, 12, true}};
-  for (const auto& c : cases) {
+  for (const auto& c : Cases) {
     ConsoleFixture f(c.width);
     f.console.placeCursor(3, 7);
     std::string context = std::to_string(c.row) + "," + std::to_string(c.column) + " at W " +
@@ -138,7 +138,7 @@ TEST(ConsolePollKey, ReturnsZeroOneOrTwoCharacters) {
   const struct {
     const char* script;
     std::string expected;
-  } cases[] = {
+  } Cases[] = {
       {"", ""},
       {"a", "a"},
       {"{Esc}", "\x1b"},
@@ -146,7 +146,7 @@ TEST(ConsolePollKey, ReturnsZeroOneOrTwoCharacters) {
       {"{F1}", std::string("\0\x3b", 2)},
       {"{Break}x", "\x03"},
   };
-  for (const auto& c : cases) {
+  for (const auto& c : Cases) {
     ConsoleFixture f;
     f.terminal.typeKeys(c.script);
     EXPECT_EQ(f.console.pollKey(), c.expected) << c.script;

@@ -19,12 +19,12 @@ struct ListingCase {
   int lastRowEntries;
 };
 
-const ListingCase kListingCases[] = {
+const ListingCase ListingCases[] = {
     {80, 7, 2, 1}, {80, 6, 1, 6}, {80, 1, 1, 1}, {40, 7, 3, 1}, {40, 3, 1, 3}, {40, 4, 2, 1},
 };
 
 TEST(ConsoleListFiles, EntriesPerRowAndTheClosingLineEnd) {
-  for (const ListingCase& c : kListingCases) {
+  for (const ListingCase& c : ListingCases) {
     ConsoleFixture f(c.width);
     for (int i = 1; i <= c.files; ++i) f.files.addFile(0, "FILE" + std::to_string(i) + ".TLO", "");
     f.console.listFiles();

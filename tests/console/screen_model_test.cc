@@ -21,7 +21,7 @@ struct ControlCase {
   int beeps;
 };
 
-const ControlCase kControlCases[] = {
+const ControlCase ControlCases[] = {
     {"tab to column 9", "ab\tc", "ab      c", "", 1, 10, 0},
     {"tab from column 9 needs one blank at least", "12345678\tx",
      "12345678        x", "", 1, 18, 0},
@@ -39,7 +39,7 @@ const ControlCase kControlCases[] = {
 };
 
 TEST(ConsoleShowText, ControlCodesActAsOnThePcScreen) {
-  for (const ControlCase& c : kControlCases) {
+  for (const ControlCase& c : ControlCases) {
     ConsoleFixture f;
     f.console.showBytes(c.text);
     EXPECT_EQ(f.terminal.trimmedRow(1), c.row1) << c.name;

@@ -152,8 +152,8 @@ class CaseMaker {
     s.indentPerLevel = static_cast<int16_t>(pick(-3, 6));
     s.lineSpacing = static_cast<int16_t>(pick(-1, 3));
     s.separationLevel = static_cast<int16_t>(pick(-1, 3));
-    static constexpr const char* kStyles[][2] = {{"y", "A"}, {"Y", "N"}, {"y", "S"}, {"n", "A"}};
-    const auto& style = kStyles[pick(0, 3)];
+    static constexpr const char* Styles[][2] = {{"y", "A"}, {"Y", "N"}, {"y", "S"}, {"n", "A"}};
+    const auto& style = Styles[pick(0, 3)];
     s.numberingAnswer = style[0];
     s.numberingStyle = style[1];
     s.chooseLabels();
@@ -184,8 +184,8 @@ class CaseMaker {
   }
 
   std::string makeText() {
-    static constexpr char kLetters[] = "abcdefghijXYZ0123.:\t\xB0\xFF";
-    auto letter = [this] { return kLetters[pick(0, sizeof kLetters - 2)]; };
+    static constexpr char Letters[] = "abcdefghijXYZ0123.:\t\xB0\xFF";
+    auto letter = [this] { return Letters[pick(0, sizeof Letters - 2)]; };
     std::string text;
     switch (pick(0, 4)) {
       case 0:

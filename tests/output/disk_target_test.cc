@@ -13,12 +13,8 @@ namespace {
 using DiskTargetTest = PrintChannelTest;
 
 TEST_F(DiskTargetTest, DiskFileBytes) {
-  struct Case {
-    const char* name;
-    std::vector<Step> steps;
-    std::string bytes;  // before the mark and the filler
-  };
-  const Case cases[] = {
+  // The bytes before the mark and the filler.
+  const StepsCase Cases[] = {
       {"a completed job", {blanks(8), text("1: Budget"), End, FormFeed}, "        1: Budget\r\n\f"},
       {"an abandoned job has no form feed", {text("abc"), End}, "abc\r\n"},
       {"an empty job", {}, ""},
@@ -32,12 +28,12 @@ TEST_F(DiskTargetTest, DiskFileBytes) {
       {"the mark fills the last byte of a record", {text(127, 'r')}, repeat(127, 'r')},
       {"a full record is followed by a record for the mark", {text(128, 'r')}, repeat(128, 'r')},
   };
-  for (const Case& c : cases) {
+  for (const StepsCase& c : Cases) {
     channel.open("OUT.TXT", NoOutline);
     run(channel, c.steps);
     channel.close();
     EXPECT_FALSE(channel.isOpen()) << c.name;
-    EXPECT_EQ(files.contents(0, "OUT.TXT"), records(c.bytes)) << c.name;
+    EXPECT_EQ(files.contents(0, "OUT.TXT"), records(c.expected)) << c.name;
   }
 }
 
@@ -84,7 +80,7 @@ TEST_F(DiskTargetTest, DiskFailureKeepsWholeRecordsAndClosesTheFile) {
     size_t kept;
   };
   constexpr size_t Block = DiskTarget::BlockBytes;
-  constexpr Case cases[] = {
+  constexpr Case Cases[] = {
       {"disk full in the third block", 2 * Block + 1000, cond::DiskFull, 4 * Block,
        "PrintChannel.writeText", 2 * Block + 896},
       {"disk full at a block's edge", Block, cond::DiskFull, 3 * Block, "PrintChannel.writeText",
@@ -95,7 +91,7 @@ TEST_F(DiskTargetTest, DiskFailureKeepsWholeRecordsAndClosesTheFile) {
       {"media error", Block + 5, cond::DiskMediaError, 2 * Block + 500, "PrintChannel.writeText",
        Block},
   };
-  for (const Case& c : cases) {
+  for (const Case& c : Cases) {
     files.writeFailsAt = std::make_pair(c.limit, c.code);
     files.writeCalls = 0;
     std::string written;

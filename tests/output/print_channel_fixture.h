@@ -28,6 +28,13 @@ inline Step blanks(int n) { return {Step::Blanks, {}, n}; }
 inline const Step End{Step::End, {}};
 inline const Step FormFeed{Step::FormFeed, {}};
 
+/// A case of steps and the bytes they give.
+struct StepsCase {
+  const char* name;
+  std::vector<Step> steps;
+  std::string expected;
+};
+
 inline void run(PrintChannel& channel, const std::vector<Step>& steps) {
   for (const Step& step : steps) {
     switch (step.kind) {

@@ -14,11 +14,11 @@ TEST_F(PrintChannelTest, OpeningDevicesAndBadNames) {
     const char* target;
     int code;
   };
-  constexpr Case cases[] = {
+  constexpr Case Cases[] = {
       {"LPT3:", 68},     {"KYBD:", 54}, {"CAS1:", 68},         {"COM1:", 68}, {"COM2:9600,N,8", 68},
       {"Z:OUT.TXT", 52}, {":OUT", 52},  {"ABCDEFGHI.TXT", 52}, {"LPTX:", 52}, {"B:OUT.TXT", 71},
   };
-  for (const Case& c : cases) {
+  for (const Case& c : Cases) {
     expectCondition([&] { channel.open(c.target, NoOutline); }, c.code, "PrintChannel.open",
                     c.target);
     EXPECT_FALSE(channel.isOpen()) << c.target;
@@ -36,37 +36,20 @@ TEST_F(PrintChannelTest, PrinterNameWithoutColonIsADiskFile) {
   EXPECT_EQ(files.contents(0, "LPT1"), records("x"));
 }
 
-// Hands create an invalid identity, as a host that cannot tell files apart would, so only the
-// channel's own check of the name stands between the outline and the print target.
-class NoIdentityFileSystem final : public FileSystem {
- public:
-  explicit NoIdentityFileSystem(FileSystem& files) : files_(files) {}
-  std::vector<std::string> listFiles(int drive) override { return files_.listFiles(drive); }
-  std::unique_ptr<InputFile> openRead(int drive, std::string_view name) override {
-    return files_.openRead(drive, name);
-  }
-  std::unique_ptr<OutputFile> create(int drive, std::string_view name,
-                                     const FileIdentity&) override {
-    return files_.create(drive, name, FileIdentity{});
-  }
-
- private:
-  FileSystem& files_;
-};
-
 TEST_F(PrintChannelTest, NeverOverwritesTheOpenOutline) {
   const std::string outlineBytes = ".    1  Budget\r\n";
   files.addFile(0, "NOTES.TLO", outlineBytes);
   files.addLink(0, "TWIN.TXT", "NOTES.TLO");
 
-  NoIdentityFileSystem blind(files);
-  OutlineReader blindOutline(blind, ports);
-  PrintChannel blindChannel(blind, ports, screen);
-  blindOutline.open("NOTES.TLO");
-  expectCondition([&] { blindChannel.open("@:NOTES.TLO", blindOutline.openedOutline()); }, 55,
+  // A host that cannot tell files apart: only the channel's own check of the name stands
+  // between the outline and the print target.
+  files.identifiesFiles = false;
+  OutlineReader outline(files, ports);
+  outline.open("NOTES.TLO");
+  expectCondition([&] { channel.open("@:NOTES.TLO", outline.openedOutline()); }, 55,
                   "PrintChannel.open", "same drive and name");
 
-  OutlineReader outline(files, ports);
+  files.identifiesFiles = true;
   outline.open("NOTES.TLO");
   for (const char* target : {"NOTES.TLO", "notes.tlo", "TWIN.TXT"}) {
     expectCondition([&] { channel.open(target, outline.openedOutline()); }, 55, "PrintChannel.open",
@@ -98,12 +81,12 @@ TEST_F(PrintChannelTest, WritingWhenNotOpen) {
     Step step;
     const char* operation;
   };
-  const Case cases[] = {
+  const Case Cases[] = {
       {text("x"), "PrintChannel.writeText"},    {text(""), "PrintChannel.writeText"},
       {blanks(3), "PrintChannel.writeText"},    {End, "PrintChannel.endLine"},
       {FormFeed, "PrintChannel.writeFormFeed"},
   };
-  for (const Case& c : cases) {
+  for (const Case& c : Cases) {
     expectCondition([&] { run(channel, {c.step}); }, 52, c.operation, c.operation);
   }
   EXPECT_NO_THROW(channel.close());

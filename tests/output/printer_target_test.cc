@@ -11,12 +11,7 @@ namespace {
 using PrinterTargetTest = PrintChannelTest;
 
 TEST_F(PrinterTargetTest, PrinterByteRules) {
-  struct Case {
-    const char* name;
-    std::vector<Step> steps;
-    std::string expected;
-  };
-  const Case cases[] = {
+  const StepsCase Cases[] = {
       {"a short line", {blanks(8), text("1: Budget"), End}, "        1: Budget\r\n"},
       {"line end after line end", {text("x"), End, End}, "x\r\n\r\n"},
       {"80 printable bytes end the line by themselves",
@@ -54,7 +49,7 @@ TEST_F(PrinterTargetTest, PrinterByteRules) {
        {text(79, 'a'), text("\xc4")},
        repeat(79, 'a') + "\xc4\r\n"},
   };
-  for (const Case& c : cases) {
+  for (const StepsCase& c : Cases) {
     MemoryPrinterPorts fresh;
     PrintChannel printer(files, fresh, screen);
     printer.open("LPT1:", NoOutline);
@@ -106,7 +101,7 @@ TEST_F(PrinterTargetTest, PrinterStatusBecomesACondition) {
     const char* operation;
     std::string delivered;
   };
-  const Case cases[] = {
+  const Case Cases[] = {
       {"paper out with an I/O error",
        3,
        PaperOut | IoError,
@@ -153,7 +148,7 @@ TEST_F(PrinterTargetTest, PrinterStatusBecomesACondition) {
        "PrintChannel.writeText",
        repeat(80, 'a') + "\r"},
   };
-  for (const Case& c : cases) {
+  for (const Case& c : Cases) {
     MemoryPrinterPorts fresh;
     fresh.printer(1)->statusAt[c.failingByte] = c.status;
     PrintChannel printer(files, fresh, screen);

@@ -19,7 +19,7 @@ TEST_F(ScreenTargetTest, ScreenFitRuleAndLineEnds) {
     std::string shown;
   };
   const std::string le(RecordingScreen::LineEnd);
-  const Case cases[] = {
+  const Case Cases[] = {
       {"texts that fit", 80, 0, {blanks(8), text("Budget"), End}, "        Budget" + le},
       {"a text too long for the rest of the row",
        40,
@@ -40,7 +40,7 @@ TEST_F(ScreenTargetTest, ScreenFitRuleAndLineEnds) {
        {text(30, 'a'), blanks(11)},
        repeat(30, 'a') + le + repeat(11, ' ')},
   };
-  for (const Case& c : cases) {
+  for (const Case& c : Cases) {
     RecordingScreen fresh(c.width, c.startColumn);
     PrintChannel onScreen(files, ports, fresh);
     onScreen.open("scrn:", NoOutline);
