@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "base/cp437.h"
 #include "base/print_settings.h"
 #include "base/text_limits.h"
 #include "console/answer_split.h"
@@ -164,9 +165,11 @@ std::string refusal(const OptionTable& table, std::string_view element, int shor
   return "unknown option " + quoted(element);
 }
 
-// The entry the console reads for a command-line argument: its bytes, cut to what an entry
-// holds.
+// The entry the console reads for a command-line argument, as batch mode reads an input line:
+// valid UTF-8 whose every character has a code page 437 byte gives those bytes, as typing it at
+// a terminal would; anything else is taken byte for byte. Cut to what an entry holds.
 std::string entryOf(std::string_view argument) {
+  if (std::optional<std::string> typed = cp437FromTypedUtf8(argument, MaxLineBytes)) return *typed;
   return std::string(argument.substr(0, MaxLineBytes));
 }
 

@@ -79,6 +79,11 @@ TEST(CommandLine, AnswersOfOneJob) {
       {{"--indent=", "plan"}, {"plan", "", ""}},
       {{"--indent=1", "--indent=2", "plan"}, {"plan", "", "2"}},
       {{"--", "-plan"}, {"-plan"}},
+      // UTF-8 as a batch line is read: code page 437 characters as their bytes, any other
+      // argument byte for byte.
+      {{"R\xc3\xa9sum\xc3\xa9", "-o", "\xc3\x84rger.txt"}, {"R\x82sum\x82", "\x8e" "rger.txt"}},
+      {{"caf\xc3\xa9\xe2\x82\xac"}, {"caf\xc3\xa9\xe2\x82\xac"}},
+      {{"caf\xe9"}, {"caf\xe9"}},
       {{"-"}, {"-"}},
   };
   for (const auto& c : kCases) {

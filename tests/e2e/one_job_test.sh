@@ -10,6 +10,7 @@ cp "$FIXTURES/BUDGET.TLO" .
 # Code page 437 letters, control codes the screen draws as glyphs (an escape among them) and a
 # tab: standard output gets them as batch mode writes them, never as raw control bytes.
 printf '.00001 1  Caf\202 \001 \033[2J and a\ttab\r\n.00002 2  \204 \344 \372\r\n' >GLYPHS.TLO
+cp BUDGET.TLO "Résumé.TLO"
 mkdir sub.txt  # a target the host cannot create
 export MORVEL_DRIVE_B="$tmp/no-such-directory"
 unset MORVEL_DRIVE_A
@@ -115,6 +116,10 @@ check 0 out.txt "" -- --indent=-1 --spacing=3 --separation=-5 --margin=12abc -o 
 # The name rules: letter case, a dropped extension, the default target LPT1: (absent here).
 check 0 OUT.TXT "" -- -o OUT.TXT BUDGET.xyz -- BUDGET.xyz OUT.TXT "${d[@]}"
 check 1 - "Device Unavailable in PrintChannel.open" -- budget -- budget "" "${d[@]}"
+# UTF-8 arguments are read as batch mode reads UTF-8 lines.
+check 0 SCRN: "" -- -o SCRN: Résumé -- Résumé SCRN: "${d[@]}"
+check 0 résumé.txt "" -- --output=résumé.txt RéSUMé.tlo -- RéSUMé.tlo résumé.txt "${d[@]}"
+check 1 - "File not found in OutlineReader.open" -- -o out.txt Résumé€ -- Résumé€ Résumé€
 
 # Conditions: the same report as the batch run, at once, with nothing written.
 check 1 - "Overflow in textToInteger" -- --indent=1E6 -o out.txt budget -- budget out.txt 1E6
@@ -151,32 +156,30 @@ same_bytes .e2e/expected .e2e/pane "the terminal after a command-line job"
 tm kill-server
 pass "a command-line job in a terminal shows only its SCRN: output"
 
-# SIGTERM and SIGHUP in the middle of a job: 128 + N at once. The job prints to a printer port
-# that is a pipe: once its first bytes have arrived the job has begun, and it cannot end while
-# the pipe, far smaller than its output, is not read; what the pipe received is the beginning of
-# what the whole job prints.
+# SIGTERM and SIGHUP in the middle of a job: 128 + N, and the target closed properly: whole
+# records, the first headings exactly as the whole job prints them, the end mark, no form feed.
+# The program pauses once the first block of its output has reached the file and is given the
+# signal there, so the signal always lands mid-job.
 write_long_outline BIG.TLO
 expect_status 0 "$(batch big full.txt "${d[@]}")" "the complete long job"
 body_of full.txt .e2e/full.body
-mkfifo lpt1
 for signal in TERM HUP; do
   want=$((128 + $(kill -l "$signal")))
-  exec 9<>lpt1
-  MORVEL_LPT1="$tmp/lpt1" "$MORVEL" big </dev/null >.e2e/one.out 2>.e2e/one.err &
+  rm -f part.txt
+  env "${pause_env[@]}" "$MORVEL" -o part.txt big </dev/null >.e2e/one.out 2>.e2e/one.err &
   pid=$!
   track_pid "$pid"
-  timeout "$E2E_TIMEOUT" head -c 4096 <&9 >.e2e/received || fail "SIG$signal: no output"
-  kill "-$signal" "$pid"
+  interrupt "$pid" "$signal"
   wait_pid "$pid"
   expect_status "$want" "$pid_status" "SIG$signal during a command-line job"
-  # The rest of what reached the pipe: this shell's end is the last writer to close.
-  exec 8<lpt1
-  exec 9>&-
-  cat <&8 >>.e2e/received
-  exec 8<&-
-  size=$(stat -c %s .e2e/received)
-  [ "$size" -lt "$(stat -c %s .e2e/full.body)" ] || fail "SIG$signal: the job had ended"
-  cmp -s -n "$size" .e2e/received .e2e/full.body || fail "SIG$signal: the text differs from the job's"
+  size=$(stat -c %s part.txt)
+  [ $((size % 128)) = 0 ] || fail "SIG$signal: $size bytes, not whole records"
+  body_of part.txt .e2e/body
+  body=$(stat -c %s .e2e/body)
+  [ "$body" -gt 0 ] && [ "$body" -lt "$(($(stat -c %s .e2e/full.body) - 1))" ] \
+    || fail "SIG$signal: $body bytes printed, not part of the job"
+  [ "$(tr -cd '\014\032' <.e2e/body | wc -c)" = 0 ] || fail "SIG$signal: a form feed or a second mark"
+  cmp -s -n "$body" .e2e/body .e2e/full.body || fail "SIG$signal: the text differs from the job's"
   [ ! -s .e2e/one.out ] && [ ! -s .e2e/one.err ] || fail "SIG$signal: output on a standard stream"
-  pass "SIG$signal during a command-line job: status $want, after $size bytes"
+  pass "SIG$signal during a command-line job: status $want, $body bytes printed and closed"
 done
