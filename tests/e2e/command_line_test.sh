@@ -15,6 +15,7 @@ for word in MORVEL_LPT1 MORVEL_DRIVE_A batch "-o, --output=TARGET" --indent=N --
   grep -qiF -- "$word" .e2e/out || fail "--help does not mention $word"
 done
 [ "$(wc -l <.e2e/out)" -lt 80 ] || fail "--help is no longer the short form"
+[ "$(wc -L <.e2e/out)" -le 80 ] || fail "--help has lines wider than 80 columns"
 pass "--help lists the options and points to the manual"
 
 # Text that cannot be written is a failure, as with the GNU tools: status 1 and a message.
