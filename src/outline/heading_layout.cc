@@ -3,8 +3,11 @@
 // rest has been printed already, so the prefix is written over those printed bytes: no string
 // is built per line and the segment always goes out as one piece.
 //
-// Breaking. Where the break at a blank leaves a character of the heading (label or text) on
-// the line, it is taken exactly as the break rule gives it. Where it would not (a word longer
+// Breaking. The break rule is taken exactly as it stands wherever it finds a blank behind the
+// continuation prefix (the prefix plus the break blank for the three-blank and section cases):
+// the next working text is then shorter than this one, so the layout ends, even where a line
+// holds only margin and prefix blanks. A first line may also break inside its label when a
+// character of the label stays on the line. Where the rule finds no such blank (a word longer
 // than the line, an available width of 0 or less, a level-0 width of 3 or less, a label or
 // section prefix as wide as the line), the word is cut instead: the line takes available-width
 // characters, or the prefix and one character of the heading when that is more, and the rest
@@ -56,17 +59,19 @@ class WorkingBuffer final {
   std::string heap_;
 };
 
-// How much of the working text `text` (`length` bytes, the first `lead` of them prefix blanks)
-// goes on the line: all of it when it fits in `available` columns or holds nothing of the
-// heading but the prefix; else up to the rightmost blank at positions lead + 2 ..
-// available + 1 (from 1), which leaves at least one character of the heading on the line, with
-// `atBlank` set; else a cut at the available width, or behind the prefix and one character of
-// the heading when that is more.
-int64_t lineSegment(const char* text, int64_t length, int64_t lead, int64_t available,
-                    bool& atBlank) {
+// How much of the working text `text` (`length` bytes, the first `lead` of them prefix blanks,
+// `prefix` the continuation prefix) goes on the line: all of it when it fits in `available`
+// columns or holds nothing of the heading but the prefix; else up to the rightmost blank at
+// positions 1 .. available + 1 (from 1) where a break ends behind the prefix, or (first line)
+// behind the label's first character, with `atBlank` set (any other break would repeat the same
+// working text for ever); else a cut at the available width, or behind the prefix and one
+// character of the heading when that is more.
+int64_t lineSegment(const char* text, int64_t length, int64_t lead, int64_t prefix,
+                    int64_t available, bool& atBlank) {
   atBlank = false;
   if (available > length || length <= lead) return length;
-  for (int64_t p = std::min(available + 1, length); p >= lead + 2; --p) {
+  const int64_t lowest = std::min<int64_t>(prefix + 1, lead + 2);
+  for (int64_t p = std::min(available + 1, length); p >= lowest; --p) {
     if (text[p - 1] == ' ') {
       atBlank = true;
       return p - 1;
@@ -105,7 +110,8 @@ void layOutHeading(int level, std::string_view text, std::string_view label,
     const int64_t length = static_cast<int64_t>(end - start);
     const int64_t lead = static_cast<int64_t>(heading - start);  // prefix blanks in front
     bool atBlank = false;
-    const int64_t segment = lineSegment(work + start, length, lead, available, atBlank);
+    const int64_t segment =
+        lineSegment(work + start, length, lead, static_cast<int64_t>(prefix), available, atBlank);
 
     out.writeBlanks(static_cast<int32_t>(margin));
     out.writeText(std::string_view(work + start + hidden, segment - hidden));

@@ -14,7 +14,7 @@ namespace morvel {
 /// 21 and deeper too, is laid out as a numbered one. Raises IllegalFunctionCall, after the
 /// separating line end, when the count of margin and indent blanks is negative (or beyond what
 /// writeBlanks takes). Always ends and prints every character of label and text once, in order:
-/// where no break at a blank leaves a character of the heading on a line, the line is cut at the
+/// where the break rule finds no blank that lets the heading end, the line is cut at the
 /// available width.
 void layOutHeading(int level, std::string_view text, std::string_view label,
                    const PrintSettings& settings, TextOutput& out);

@@ -181,8 +181,9 @@ const CallCase CallCases[] = {
     {"a word longer than the alpha continuation",
      {.width = 6, .numbering = "y"}, 1, "A: ", "abcdefgh",
      "[··][A:]/[··][···abc]/[··][···def]/[··][···gh]/"},
-    {"a leading blank on a continued line that cannot break",
-     {}, 1, "", "abcdefghij  klmnopqrstuv", "[··][abcdefghij]/[··][·klmnopqrs]/[··][tuv]/"},
+    {"a leading blank on a continued line breaks before the word",
+     {}, 1, "", "abcdefghij  klmnopqrstuv",
+     "[··][abcdefghij]/[··][]/[··][klmnopqrst]/[··][uv]/"},
     {"level 0 with room for one character", {.indent = 3, .width = 1}, 0, "", "ab",
      "[··][a]/[··][b]/"},
     {"level 0 without room, empty text", {.indent = 3, .width = -3}, 0, "", "", "[··][]/"},
@@ -202,6 +203,76 @@ const CallCase CallCases[] = {
 
 TEST(HeadingLayout, CallsOfOneHeading) {
   for (const CallCase& c : CallCases) {
+    RecordingOutput out(1000);
+    layOutHeading(c.level, c.text, c.label, settingsFor(c.layout), out);
+    EXPECT_EQ(notation(out), c.calls) << c.what;
+  }
+}
+
+// Blanks in front of a word that is one shorter than, exactly as long as, or one longer than
+// the room of a line: the break at a blank gives a line of blanks only, and the word goes whole
+// onto the next line wherever it fits there. Room: numbering off and level 0, 6 characters;
+// alpha and numeric, 6 behind the continuation; section (label 1.2), 5 behind the continuation.
+// clang-format off
+const CallCase kLeadingBlankCases[] = {
+    {"off, one blank, shorter", {.width = 6}, 1, "", " abcde z", "[··][·abcde]/[··][z]/"},
+    {"off, one blank, exact", {.width = 6}, 1, "", " abcdef z", "[··][]/[··][abcdef]/[··][z]/"},
+    {"off, one blank, longer",
+     {.width = 6}, 1, "", " abcdefg z", "[··][]/[··][abcdef]/[··][g·z]/"},
+    {"off, two blanks, shorter",
+     {.width = 6}, 1, "", "  abcde z", "[··][·]/[··][abcde]/[··][z]/"},
+    {"off, two blanks, exact",
+     {.width = 6}, 1, "", "  abcdef z", "[··][·]/[··][abcdef]/[··][z]/"},
+    {"off, two blanks, longer",
+     {.width = 6}, 1, "", "  abcdefg z", "[··][·]/[··][abcdef]/[··][g·z]/"},
+    {"level 0, one blank, shorter", {.width = 6}, 0, "", " abcde z", "[··][·abcde]/[··][z]/"},
+    {"level 0, one blank, exact",
+     {.width = 6}, 0, "", " abcdef z", "[··][]/[··][abcdef]/[··][z]/"},
+    {"level 0, one blank, longer",
+     {.width = 6}, 0, "", " abcdefg z", "[··][]/[··][abcdef]/[··][g·z]/"},
+    {"level 0, two blanks, shorter",
+     {.width = 6}, 0, "", "  abcde z", "[··][·]/[··][abcde]/[··][z]/"},
+    {"level 0, two blanks, exact",
+     {.width = 6}, 0, "", "  abcdef z", "[··][·]/[··][abcdef]/[··][z]/"},
+    {"level 0, two blanks, longer",
+     {.width = 6}, 0, "", "  abcdefg z", "[··][·]/[··][abcdef]/[··][g·z]/"},
+    {"the wide margin of a level-0 line of blanks",
+     {.margin = 12, .width = 6}, 0, "", " hhcdhd h",
+     "[············][]/[············][hhcdhd]/[············][h]/"},
+    {"alpha, one blank, shorter",
+     {.width = 9, .numbering = "y"}, 1, "A: ", " abcde z", "[··][A:··abcde]/[··][···z]/"},
+    {"alpha, one blank, exact",
+     {.width = 9, .numbering = "y"}, 1, "A: ", " abcdef z",
+     "[··][A:·]/[··][···abcdef]/[··][···z]/"},
+    {"alpha, one blank, longer",
+     {.width = 9, .numbering = "y"}, 1, "A: ", " abcdefg z",
+     "[··][A:·]/[··][···abcdef]/[··][···g·z]/"},
+    {"alpha, two blanks, exact",
+     {.width = 9, .numbering = "y"}, 1, "A: ", "  abcdef z",
+     "[··][A:··]/[··][···abcdef]/[··][···z]/"},
+    {"numeric, two blanks, shorter",
+     {.width = 9, .numbering = "y", .style = "N"}, 1, "1: ", "  abcde z",
+     "[··][1:··]/[··][···abcde]/[··][···z]/"},
+    {"alpha, two blanks at a continued break",
+     {.width = 9, .numbering = "y"}, 1, "A: ", "abcdef  ghijkl",
+     "[··][A:·abcdef]/[··][···]/[··][···ghijkl]/"},
+    {"section, one blank, shorter",
+     {.width = 12, .numbering = "y", .style = "S"}, 2, "1.2 ", " abcd z",
+     "[·····][1.2··abcd]/[·····][····z]/"},
+    {"section, one blank, exact",
+     {.width = 12, .numbering = "y", .style = "S"}, 2, "1.2 ", " abcde z",
+     "[·····][1.2·]/[·····][····abcde]/[·····][····z]/"},
+    {"section, one blank, longer",
+     {.width = 12, .numbering = "y", .style = "S"}, 2, "1.2 ", " abcdef z",
+     "[·····][1.2·]/[·····][····abcde]/[·····][····f·z]/"},
+    {"section, two blanks at a continued break",
+     {.width = 12, .numbering = "y", .style = "S"}, 2, "1.2 ", "abcde  fghij",
+     "[·····][1.2·abcde]/[·····][····]/[·····][····fghij]/"},
+};
+// clang-format on
+
+TEST(HeadingLayout, BlanksBeforeAWordThatFillsTheLine) {
+  for (const CallCase& c : kLeadingBlankCases) {
     RecordingOutput out(1000);
     layOutHeading(c.level, c.text, c.label, settingsFor(c.layout), out);
     EXPECT_EQ(notation(out), c.calls) << c.what;

@@ -45,16 +45,24 @@ std::string nonBlank(std::string_view text) {
   return kept;
 }
 
-// The layout rules followed word for word on plain strings. Empty where they reach a line that
-// ends before any character of the heading (from there the rules alone may never end).
+// Blanks in front of a continued line's text, break blank included.
+size_t continuation(const Case& c) {
+  if (c.level == 0) return 3;
+  if (!c.settings.numberingOn) return 0;
+  return c.settings.sectionLabels ? c.label.size() : 3;
+}
+
+// The layout rules followed word for word on plain strings. Empty where they never end: where
+// the break search finds no blank, or finds one inside the continuation prefix (from there the
+// working text never gets shorter, and the same search gives the same break for ever).
 std::optional<Calls> literalLayout(const Case& c) {
   const PrintSettings& s = c.settings;
   const bool zero = c.level == 0;
   const int64_t indent = (int64_t{c.level} - 1) * s.indentPerLevel;
   const int64_t available = s.lineWidth - indent;
   const int64_t margin = zero ? s.leftMargin : s.leftMargin + indent;
+  const int64_t prefix = static_cast<int64_t>(continuation(c));
   std::string working = zero ? "   " + c.text : c.label + c.text;
-  size_t lead = zero ? 3 : 0;  // blanks in front that are no part of the heading
   RecordingOutput out;
   if (c.level <= s.separationLevel) out.endLine();
   if (margin < 0) return std::nullopt;
@@ -70,7 +78,7 @@ std::optional<Calls> literalLayout(const Case& c) {
           break;
         }
       }
-      if (segment <= static_cast<int64_t>(lead)) return std::nullopt;
+      if (segment < prefix) return std::nullopt;
     }
     out.writeBlanks(static_cast<int32_t>(margin));
     out.writeText(zero ? working.substr(3, segment - 3) : working.substr(0, segment));
@@ -87,15 +95,7 @@ std::optional<Calls> literalLayout(const Case& c) {
     } else {
       working = "  " + rest;
     }
-    lead = working.size() - (rest.size() - 1);
   }
-}
-
-// Blanks in front of a continued line's text, break blank included.
-size_t continuation(const Case& c) {
-  if (c.level == 0) return 3;
-  if (!c.settings.numberingOn) return 0;
-  return c.settings.sectionLabels ? c.label.size() : 3;
 }
 
 // Everything that must hold for a heading that was laid out without a condition; "" when it
