@@ -8,30 +8,32 @@
 #include <cerrno>
 
 #include "base/cp437.h"
+#include "base/text_limits.h"
 #include "host/signals.h"
 
 namespace morvel {
 
 namespace {
-constexpr size_t kMaxEntry = 255;
+// Code page 437 characters take at most three bytes of UTF-8.
+constexpr size_t KeptBytes = 3 * MaxLineBytes + 1;
 // Output is handed to the host in pieces of about this size.
-constexpr size_t kOutputBlock = 64 * 1024;
+constexpr size_t OutputBlockBytes = 64 * 1024;
 // A reader that takes nothing for this long while the run is ending is not waited for.
-constexpr int kEndingWaitMillis = 100;
+constexpr int EndingWaitMillis = 100;
 }  // namespace
 
 BatchTerminal::BatchTerminal(int input, int output) : input_(input), output_(output) {
-  pending_.reserve(kOutputBlock + 16);
+  pending_.reserve(OutputBlockBytes + 16);
 }
 
 void BatchTerminal::drawChar(int, int, uint8_t byte) {
   pending_.append(cp437Glyph(byte));
-  if (pending_.size() >= kOutputBlock) writePending();
+  if (pending_.size() >= OutputBlockBytes) writePending();
 }
 
 void BatchTerminal::lineEnd() {
   pending_.push_back('\n');
-  if (pending_.size() >= kOutputBlock) writePending();
+  if (pending_.size() >= OutputBlockBytes) writePending();
 }
 
 void BatchTerminal::flush() { writePending(); }
@@ -42,7 +44,7 @@ void BatchTerminal::writePending() {
     if (pendingTermination() != 0) {
       // Ending: what a slow reader does not take soon is dropped, so the end never hangs.
       pollfd out{output_, POLLOUT, 0};
-      if (::poll(&out, 1, kEndingWaitMillis) <= 0 || (out.revents & POLLOUT) == 0) break;
+      if (::poll(&out, 1, EndingWaitMillis) <= 0 || (out.revents & POLLOUT) == 0) break;
     }
     ssize_t count = ::write(output_, pending_.data() + done, pending_.size() - done);
     if (count > 0) {
@@ -53,7 +55,7 @@ void BatchTerminal::writePending() {
     if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       // Output left non-blocking by whoever started the program: wait until it takes more.
       pollfd out{output_, POLLOUT, 0};
-      ::poll(&out, 1, kEndingWaitMillis);
+      ::poll(&out, 1, EndingWaitMillis);
       continue;
     }
     // A closed pipe, a full device, an I/O error: the terminal has gone away.
@@ -90,14 +92,6 @@ bool BatchTerminal::fill() {
   }
 }
 
-Key BatchTerminal::readKey() {
-  flush();
-  if (buffer_.empty() && !fill()) return Key::character(13);
-  auto byte = static_cast<uint8_t>(buffer_.front());
-  buffer_.erase(0, 1);
-  return Key::character(byte == '\n' ? 13 : byte);
-}
-
 std::optional<Key> BatchTerminal::pollKey() {
   checkTermination();
   return std::nullopt;
@@ -106,17 +100,17 @@ std::optional<Key> BatchTerminal::pollKey() {
 std::optional<std::string> BatchTerminal::readEntry() {
   flush();
   checkTermination();
-  // Only the first 256 bytes are kept (one more than an entry holds, for a "\r" at the end);
-  // the rest of a long line is read and dropped.
+  // Only the first bytes that can make an entry are kept: 255 characters of up to three bytes
+  // of UTF-8 each, and a "\r" after them. The rest of a long line is read and dropped.
   std::string line;
+  size_t lineBytes = 0;
   bool gotLine = false;
   for (;;) {
     size_t newline = buffer_.find('\n');
     size_t take = newline == std::string::npos ? buffer_.size() : newline;
     if (take > 0) gotLine = true;
-    if (line.size() <= kMaxEntry) {
-      line.append(buffer_, 0, std::min(take, kMaxEntry + 1 - line.size()));
-    }
+    lineBytes += take;
+    if (line.size() < KeptBytes) line.append(buffer_, 0, std::min(take, KeptBytes - line.size()));
     if (newline != std::string::npos) {
       buffer_.erase(0, newline + 1);
       gotLine = true;
@@ -128,8 +122,11 @@ std::optional<std::string> BatchTerminal::readEntry() {
     if (!gotLine) return std::nullopt;
     break;
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (line.size() > kMaxEntry) line.resize(kMaxEntry);
+  if (lineBytes == line.size() && !line.empty() && line.back() == '\r') line.pop_back();
+  // Read as UTF-8, the way the output is written, when every character has its byte; else the
+  // bytes themselves.
+  if (std::optional<std::string> typed = cp437FromTypedUtf8(line, MaxLineBytes)) return typed;
+  if (line.size() > MaxLineBytes) line.resize(MaxLineBytes);
   return line;
 }
 

@@ -31,9 +31,9 @@ namespace morvel {
 namespace {
 
 // Without SIGIO the poll asks curses at most this often.
-constexpr int64_t kPollIntervalMicros = 5000;
+constexpr int64_t PollIntervalMicros = 5000;
 // Consecutive read failures after which the terminal is taken to have gone away.
-constexpr int kErrorsBeforeHangUp = 3;
+constexpr int ErrorsBeforeHangUp = 3;
 
 int64_t monotonicMicros() {  // vDSO: no system call
   timespec now{};
@@ -127,9 +127,8 @@ Key pcKeyOf(TerminalKey key) {
 
 Key pcKeyOfCharacter(char32_t codePoint) {
   if (codePoint == 127 || codePoint == 8) return Key::character(8);
-  if (codePoint < 127) return Key::character(static_cast<uint8_t>(codePoint));
-  int byte = cp437FromCodePoint(codePoint);
-  if (byte < 128) return Key::special(0);
+  int byte = cp437TypedByte(codePoint);
+  if (byte < 0) return Key::special(0);
   return Key::character(static_cast<uint8_t>(byte));
 }
 
@@ -369,7 +368,7 @@ Key CursesTerminal::readKey() {
       errorsInARow_ = 0;
       return *key;
     }
-    if (inputSaidReady && ++errorsInARow_ >= kErrorsBeforeHangUp) {
+    if (inputSaidReady && ++errorsInARow_ >= ErrorsBeforeHangUp) {
       // Input that is ready but gives nothing, again and again: the terminal has gone away.
       requestTermination(SIGHUP);
       checkTermination();
@@ -388,7 +387,7 @@ std::optional<Key> CursesTerminal::pollKey() {
   } else {
     int64_t now = monotonicMicros();
     if (now < nextPollMicros_) return std::nullopt;
-    nextPollMicros_ = now + kPollIntervalMicros;
+    nextPollMicros_ = now + PollIntervalMicros;
   }
   takeResized();
   return readWaitingKey();

@@ -13,18 +13,19 @@
 #include "base/ascii.h"
 #include "host/file_system.h"
 #include "host/host_error.h"
+#include "host/short_alias.h"
 #include "host/signals.h"
 
 namespace morvel {
 
 namespace {
 
-constexpr const char* kListFiles = "FileSystem.listFiles";
-constexpr const char* kOpenRead = "FileSystem.openRead";
-constexpr const char* kCreate = "FileSystem.create";
-constexpr const char* kRead = "InputFile.read";
-constexpr const char* kWrite = "OutputFile.write";
-constexpr const char* kClose = "OutputFile.close";
+constexpr const char* ListFilesOperation = "FileSystem.listFiles";
+constexpr const char* OpenReadOperation = "FileSystem.openRead";
+constexpr const char* CreateOperation = "FileSystem.create";
+constexpr const char* ReadOperation = "InputFile.read";
+constexpr const char* WriteOperation = "OutputFile.write";
+constexpr const char* CloseOperation = "OutputFile.close";
 
 // Owns one open file descriptor.
 class Descriptor final {
@@ -63,7 +64,7 @@ class PosixInputFile final : public InputFile {
       checkTermination();
       ssize_t count = ::read(fd_.get(), buffer, size);
       if (count >= 0) return static_cast<size_t>(count);
-      if (errno != EINTR) throw conditionFromErrno(errno, kRead);
+      if (errno != EINTR) throw conditionFromErrno(errno, ReadOperation);
     }
   }
   FileIdentity identity() const override { return identity_; }
@@ -80,14 +81,14 @@ class PosixOutputFile final : public OutputFile {
   PosixOutputFile& operator=(const PosixOutputFile&) = delete;
 
   void write(const char* data, size_t size) override {
-    if (fd_.get() < 0) throw ErrorCondition(cond::BadFileNumber, kWrite);
+    if (fd_.get() < 0) throw ErrorCondition(cond::BadFileNumber, WriteOperation);
     while (size > 0) {
       ssize_t count = ::write(fd_.get(), data, size);
       if (count < 0) {
         if (errno == EINTR) continue;
-        throw conditionFromErrno(errno, kWrite);
+        throw conditionFromErrno(errno, WriteOperation);
       }
-      if (count == 0) throw ErrorCondition(cond::DiskMediaError, kWrite);  // no progress
+      if (count == 0) throw ErrorCondition(cond::DiskMediaError, WriteOperation);  // no progress
       data += count;
       size -= static_cast<size_t>(count);
     }
@@ -96,11 +97,11 @@ class PosixOutputFile final : public OutputFile {
   void truncateToMultipleOf(size_t unit) override {
     if (fd_.get() < 0 || unit == 0) return;
     struct stat st {};
-    if (::fstat(fd_.get(), &st) != 0) throw conditionFromErrno(errno, kWrite);
+    if (::fstat(fd_.get(), &st) != 0) throw conditionFromErrno(errno, WriteOperation);
     auto size = static_cast<uint64_t>(st.st_size);
     if (size % unit == 0) return;
     if (::ftruncate(fd_.get(), static_cast<off_t>(size - size % unit)) != 0) {
-      throw conditionFromErrno(errno, kWrite);
+      throw conditionFromErrno(errno, WriteOperation);
     }
   }
 
@@ -108,7 +109,7 @@ class PosixOutputFile final : public OutputFile {
     int fd = fd_.release();
     if (fd < 0) return;
     // On Linux the descriptor is gone even when close is interrupted; EINTR is no failure.
-    if (::close(fd) != 0 && errno != EINTR) throw conditionFromErrno(errno, kClose);
+    if (::close(fd) != 0 && errno != EINTR) throw conditionFromErrno(errno, CloseOperation);
   }
 
  private:
@@ -127,10 +128,7 @@ int openDrive(int drive, const char* operation) {
   }
   if (path == nullptr || *path == '\0') throw ErrorCondition(cond::DiskNotReady, operation);
   int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) throw ErrorCondition(cond::DiskNotReady, operation);
-    throw conditionFromErrno(errno, operation);
-  }
+  if (fd < 0) throw driveConditionFromErrno(errno, operation);
   return fd;
 }
 
@@ -150,6 +148,8 @@ void forEachEntry(int directory, const char* operation, Visit visit) {
     ::close(copy);
     throw conditionFromErrno(error, operation);
   }
+  // The copy shares its position with the drive's descriptor, which an earlier pass has moved.
+  ::rewinddir(stream.get());
   for (;;) {
     checkTermination();  // a directory may hold a great many entries
     errno = 0;
@@ -199,45 +199,79 @@ void checkPlainName(std::string_view name, const char* operation) {
   }
 }
 
+// Host names of the files the listing shows: the visible regular files of the directory.
+std::vector<std::string> visibleFiles(int directory, const char* operation) {
+  std::vector<std::string> names;
+  forEachEntry(directory, operation, [&](std::string_view name, unsigned char type) {
+    if (name[0] != '.' && isRegularFile(directory, name, type)) names.emplace_back(name);
+  });
+  return names;
+}
+
+// The file that `name` opens for reading: the regular file spelt exactly so, else the first
+// that differs only in the case of ASCII letters, else the long-named file whose short alias it
+// is (ASCII case aside). One pass over the directory.
+std::optional<std::string> findForReading(int directory, std::string_view name) {
+  const bool mayBeAlias = name.find('~') != std::string_view::npos;
+  std::optional<std::string> match;
+  bool exact = false;
+  std::vector<std::string> visible;  // for the aliases, when the name can be one
+  forEachEntry(directory, OpenReadOperation, [&](std::string_view entry, unsigned char type) {
+    const bool better = !exact && (!match || entry == name) && equalsIgnoringAsciiCase(entry, name);
+    const bool listed = mayBeAlias && entry[0] != '.';
+    if ((!better && !listed) || !isRegularFile(directory, entry, type)) return;
+    if (better) {
+      match = std::string(entry);
+      exact = entry == name;
+    }
+    if (listed) visible.emplace_back(entry);
+  });
+  if (match || !mayBeAlias) return match;
+  std::vector<std::string> aliases = shortAliases(visible);
+  for (size_t i = 0; i < visible.size(); ++i) {
+    if (!aliases[i].empty() && equalsIgnoringAsciiCase(aliases[i], name)) {
+      return std::move(visible[i]);
+    }
+  }
+  return std::nullopt;
+}
+
 class PosixFileSystem final : public FileSystem {
  public:
   std::vector<std::string> listFiles(int drive) override {
-    Descriptor directory(openDrive(drive, kListFiles));
-    std::vector<std::string> names;
-    forEachEntry(directory.get(), kListFiles, [&](std::string_view name, unsigned char type) {
-      if (name[0] != '.' && isRegularFile(directory.get(), name, type)) {
-        names.emplace_back(name);
-      }
-    });
+    Descriptor directory(openDrive(drive, ListFilesOperation));
+    std::vector<std::string> names = visibleFiles(directory.get(), ListFilesOperation);
+    std::vector<std::string> aliases = shortAliases(names);
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (!aliases[i].empty()) names[i] = std::move(aliases[i]);
+    }
     return names;
   }
 
   std::unique_ptr<InputFile> openRead(int drive, std::string_view hostName) override {
-    checkPlainName(hostName, kOpenRead);
-    Descriptor directory(openDrive(drive, kOpenRead));
-    std::optional<std::string> name = findEntry(
-        directory.get(), hostName, kOpenRead, [&](std::string_view entry, unsigned char type) {
-          return isRegularFile(directory.get(), entry, type);
-        });
-    if (!name) throw ErrorCondition(cond::FileNotFound, kOpenRead);
+    checkPlainName(hostName, OpenReadOperation);
+    Descriptor directory(openDrive(drive, OpenReadOperation));
+    std::optional<std::string> name = findForReading(directory.get(), hostName);
+    if (!name) throw ErrorCondition(cond::FileNotFound, OpenReadOperation);
     TerminationHold hold;  // nothing is opened once a termination signal has arrived
     Descriptor file(::openat(directory.get(), name->c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0) throw conditionFromErrno(errno, kOpenRead);
+    if (file.get() < 0) throw conditionFromErrno(errno, OpenReadOperation);
     struct stat st;
-    if (::fstat(file.get(), &st) != 0) throw conditionFromErrno(errno, kOpenRead);
-    if (!S_ISREG(st.st_mode)) throw ErrorCondition(cond::FileNotFound, kOpenRead);
+    if (::fstat(file.get(), &st) != 0) throw conditionFromErrno(errno, OpenReadOperation);
+    if (!S_ISREG(st.st_mode)) throw ErrorCondition(cond::FileNotFound, OpenReadOperation);
     return std::make_unique<PosixInputFile>(file.release(), identityOf(st));
   }
 
   std::unique_ptr<OutputFile> create(int drive, std::string_view hostName,
                                      const FileIdentity& outline) override {
-    checkPlainName(hostName, kCreate);
-    Descriptor directory(openDrive(drive, kCreate));
+    checkPlainName(hostName, CreateOperation);
+    Descriptor directory(openDrive(drive, CreateOperation));
     // Any entry but a directory can be replaced: a symbolic link is replaced, never followed.
-    std::optional<std::string> existing = findEntry(
-        directory.get(), hostName, kCreate, [&](std::string_view entry, unsigned char type) {
-          return !isDirectory(directory.get(), entry, type);
-        });
+    std::optional<std::string> existing =
+        findEntry(directory.get(), hostName, CreateOperation,
+                  [&](std::string_view entry, unsigned char type) {
+                    return !isDirectory(directory.get(), entry, type);
+                  });
     std::string name(hostName);
     // Once a termination signal has arrived nothing is replaced or created; one that comes
     // while the entry is being replaced waits until the new file exists.
@@ -246,27 +280,17 @@ class PosixFileSystem final : public FileSystem {
       struct stat st;
       if (::fstatat(directory.get(), existing->c_str(), &st, 0) == 0 &&
           outline.sameFileAs(identityOf(st))) {
-        throw ErrorCondition(cond::FileAlreadyOpen, kCreate);
+        throw ErrorCondition(cond::FileAlreadyOpen, CreateOperation);
       }
       if (::unlinkat(directory.get(), existing->c_str(), 0) != 0 && errno != ENOENT) {
-        throw creationFailure(errno);
+        throw creationConditionFromErrno(errno, CreateOperation);
       }
       name = *existing;
     }
     int fd = ::openat(directory.get(), name.c_str(),
                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) throw creationFailure(errno);
+    if (fd < 0) throw creationConditionFromErrno(errno, CreateOperation);
     return std::make_unique<PosixOutputFile>(fd);
-  }
-
- private:
-  // The host's named refusals keep their own conditions (no permission, read-only, no space,
-  // too many files); any other refusal to make the file (a directory in the way, say) is the
-  // platform refusing to create it.
-  static ErrorCondition creationFailure(int error) {
-    int16_t code = conditionCodeFromErrno(error);
-    if (code == cond::DiskMediaError && error != EIO) code = cond::TooManyFiles;
-    return ErrorCondition(code, kCreate);
   }
 };
 

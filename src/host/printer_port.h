@@ -14,6 +14,10 @@ namespace PrinterStatus {
 inline constexpr uint8_t TimeOut = 0x01;
 inline constexpr uint8_t IoError = 0x08;
 inline constexpr uint8_t PaperOut = 0x20;
+/// Selected and not busy: a printer that takes bytes.
+inline constexpr uint8_t Ready = 0x90;
+/// The bits after which a port stops sending.
+inline constexpr uint8_t Failure = TimeOut | IoError;
 }  // namespace PrinterStatus
 
 /// One printer port that the machine has.
@@ -26,6 +30,9 @@ class PrinterPort {
   virtual uint8_t send(std::string_view bytes, size_t& sent) = 0;
   /// The channel on this port has closed: a port that groups bytes into jobs finishes the job.
   virtual void endJob() = 0;
+  /// Names the port's next job (`title` in code page 437 bytes) before its first byte; a port
+  /// that keeps no queue of named jobs does nothing.
+  virtual void nameJob(std::string_view title) { (void)title; }
   /// The host file the port writes into, so that the open outline is never its target; invalid
   /// for a port that writes into no file of its own (a print server).
   virtual FileIdentity identity() const { return {}; }

@@ -23,10 +23,10 @@ struct sigaction previousWinch {};
 
 // Signals whose default action would end the program with its files open and the terminal in
 // full-screen mode; each ends it as SIGTERM does.
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,
+constexpr int EndingSignals[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,
                                   SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR,  SIGSTKFLT};
 // Signals of a crash or an abort: the program dies, but not in full-screen mode.
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+constexpr int FatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 
 // What a fatal signal restores (set while full-screen mode is on).
 char emergencyBytes[256];
@@ -85,7 +85,7 @@ void install(int signalNumber, void (*handler)(int), int flags, struct sigaction
 sigset_t waitedSignals() {
   sigset_t set;
   sigemptyset(&set);
-  for (int signalNumber : kEndingSignals) sigaddset(&set, signalNumber);
+  for (int signalNumber : EndingSignals) sigaddset(&set, signalNumber);
   for (int n = SIGRTMIN; n <= SIGRTMAX; ++n) sigaddset(&set, n);
   sigaddset(&set, SIGINT);
   sigaddset(&set, SIGWINCH);
@@ -96,7 +96,7 @@ sigset_t waitedSignals() {
 sigset_t terminationSignals() {
   sigset_t set;
   sigemptyset(&set);
-  for (int signalNumber : kEndingSignals) sigaddset(&set, signalNumber);
+  for (int signalNumber : EndingSignals) sigaddset(&set, signalNumber);
   for (int n = SIGRTMIN; n <= SIGRTMAX; ++n) sigaddset(&set, n);
   return set;
 }
@@ -105,7 +105,7 @@ sigset_t terminationSignals() {
 
 void installSignalHandlers() {
   install(SIGINT, onInterrupt, 0, nullptr);
-  for (int signalNumber : kEndingSignals) install(signalNumber, onTermination, 0, nullptr);
+  for (int signalNumber : EndingSignals) install(signalNumber, onTermination, 0, nullptr);
   for (int n = SIGRTMIN; n <= SIGRTMAX; ++n) install(n, onTermination, 0, nullptr);
   install(SIGPIPE, SIG_IGN, 0, nullptr);
   install(SIGXFSZ, SIG_IGN, 0, nullptr);
@@ -212,7 +212,7 @@ void setEmergencyRestore(const std::string& leave, const termios& modes) {
   emergencyLength = std::min(leave.size(), sizeof emergencyBytes);
   std::memcpy(emergencyBytes, leave.data(), emergencyLength);
   emergencyModes = modes;
-  for (int signalNumber : kFatalSignals) {
+  for (int signalNumber : FatalSignals) {
     struct sigaction current {};
     sigaction(signalNumber, nullptr, &current);
     bool ours = (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == onFatal;

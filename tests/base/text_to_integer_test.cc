@@ -37,7 +37,7 @@ void expectCases(const NumberCase* begin, const NumberCase* end) {
 }
 
 TEST(TextToIntegerTest, TableOfTheRule) {
-  static const NumberCase kCases[] = {
+  static const NumberCase Cases[] = {
       {"", 0},
       {"abc", 0},
       {"+", 0},
@@ -77,11 +77,11 @@ TEST(TextToIntegerTest, TableOfTheRule) {
       {"0E39", std::nullopt},
       {"E39", std::nullopt},
   };
-  expectCases(std::begin(kCases), std::end(kCases));
+  expectCases(std::begin(Cases), std::end(Cases));
 }
 
 TEST(TextToIntegerTest, SkippedCharactersAndForms) {
-  static const NumberCase kCases[] = {
+  static const NumberCase Cases[] = {
       {"   ", 0},
       {" \t\n \t", 0},
       {"\t-\n1\t2 .\n5", -13},  // skipped between every character
@@ -130,13 +130,13 @@ TEST(TextToIntegerTest, SkippedCharactersAndForms) {
       {"0.5E1", 5},
       {"12345.6E-1", 1235},
   };
-  expectCases(std::begin(kCases), std::end(kCases));
+  expectCases(std::begin(Cases), std::end(Cases));
 }
 
 // 255-byte texts: digit counts far beyond any double exponent must neither overflow the
 // arithmetic nor hide a huge value.
 TEST(TextToIntegerTest, LongDigitStrings) {
-  const NumberCase kCases[] = {
+  const NumberCase Cases[] = {
       {std::string(255, '9'), std::nullopt},
       {"1" + std::string(254, '0'), std::nullopt},
       {std::string(255, '0'), 0},
@@ -151,7 +151,26 @@ TEST(TextToIntegerTest, LongDigitStrings) {
       {"0." + std::string(253, '0') + "E38", 0},
       {"-0.4" + std::string(251, '9'), -1},  // its double is -0.5
   };
-  expectCases(std::begin(kCases), std::end(kCases));
+  expectCases(std::begin(Cases), std::end(Cases));
+}
+
+// Blanks and at most four digits are read by a shortcut; a type suffix sends the same text
+// through the general reading without changing its value, and both must agree.
+TEST(TextToIntegerTest, ShortcutAgreesWithTheGeneralReading) {
+  const std::string fillers[] = {"", " ", "\t", "\n", "  \t\n "};
+  for (int value = 0; value <= 99999; value += value < 200 ? 1 : 37) {
+    const std::string digits = std::to_string(value);
+    for (size_t zeros = 0; zeros <= 2; ++zeros) {
+      for (const std::string& filler : fillers) {
+        // The filler before, between the first digit and the rest, and after.
+        std::string text = filler + std::string(zeros, '0') + digits.substr(0, 1) + filler +
+                           digits.substr(1) + filler;
+        EXPECT_EQ(convert(text), convert(text + "%")) << "text [" << text << "]";
+      }
+    }
+  }
+  EXPECT_EQ(convert(""), convert("!"));
+  EXPECT_EQ(convert("  \t"), convert("  \t#"));
 }
 
 }  // namespace

@@ -1,5 +1,30 @@
-# Helpers of the fault tests, sourced after lib.sh: a long outline, background runs of the
-# program that are always waited for or killed, and the parts of a closed disk print target.
+# Helpers of the fault tests, sourced after lib.sh: a long outline, a job held in its middle,
+# background runs of the program that are always waited for or killed, and the parts of a
+# closed disk print target. The test script's second argument is the library that holds a job
+# (tests/e2e/pause_after_block.cc).
+
+PAUSE_AFTER_BLOCK=${2:-}
+if [ -z "$PAUSE_AFTER_BLOCK" ] || [ ! -f "$PAUSE_AFTER_BLOCK" ]; then
+  echo "usage: bash $0 /path/to/morvel /path/to/libmorvel_pause_after_block.so" >&2
+  exit 2
+fi
+pause_pipe=$tmp/.e2e/pause
+mkfifo "$pause_pipe"
+# The environment in which the program pauses right after the first block of a disk print
+# target has reached the file, until `resume`: the job is then in its middle, whatever the
+# machine's speed. The sanitizers' runtime is told that it is not the first library loaded.
+pause_env=("LD_PRELOAD=$PAUSE_AFTER_BLOCK" "MORVEL_E2E_PAUSE=$pause_pipe"
+  "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
+
+# wait_for_pause: waits until a program started with pause_env has paused in its job.
+wait_for_pause() {
+  wait_until "the job to pause after its first block" test -e "$pause_pipe.reached"
+}
+# resume: lets the paused program go on.
+resume() {
+  timeout "$E2E_TIMEOUT" sh -c 'printf x >"$1"' resume "$pause_pipe" || fail "the job did not resume"
+  rm -f "$pause_pipe.reached"
+}
 
 # write_long_outline PATH: about 64 MB of headings, long enough that a job is still printing
 # when a test steps in. The levels keep every label formable with the default settings: 100
@@ -15,9 +40,6 @@ write_long_outline() {
     }
   }' >"$1"
 }
-
-# file_has_bytes FILE N: FILE exists and holds at least N bytes.
-file_has_bytes() { [ -e "$1" ] && [ "$(stat -c %s "$1")" -ge "$2" ]; }
 
 # body_of FILE OUT: what a closed disk target holds before its end mark 26 (the outline text
 # holds no byte 0 or 26, so the zero filler and the mark come off the end).
@@ -50,10 +72,10 @@ wait_pid() {
   wait "$1" || pid_status=$?
 }
 
-# interrupt PID SIGNAL: stops the program where it is, sends SIGNAL and lets it go on, so the
-# signal arrives in the middle of whatever it was doing.
+# interrupt PID SIGNAL: waits until the program has paused after its first disk block, sends
+# SIGNAL and lets it go on, so the signal arrives in the middle of the job.
 interrupt() {
-  kill -STOP "$1"
+  wait_for_pause
   kill "-$2" "$1"
-  kill -CONT "$1"
+  resume
 }

@@ -1,7 +1,8 @@
 # Ctrl-Break (SIGINT), with SIGWINCH, SIGCONT and SIGIO among them, while a job prints to the
 # screen in batch mode, standard output read slowly through a pipe: every interrupted write goes
-# on where it stopped, so not a byte is lost or repeated. The output is compared with that of the same job run without signals, up to the
-# last question (where a break still pending ends the program with "*Break*").
+# on where it stopped, so not a byte is lost or repeated. The output is compared with that of
+# the same job run without signals, up to the last question (where a break still pending ends
+# the program with "*Break*").
 #
 # The reader takes at most 64 kB at a time with a pause after each, so the job is still printing
 # while the signals come, however fast the machine is: it cannot end before the reader has taken
@@ -68,4 +69,5 @@ if ! cmp -s .e2e/calm.tail .e2e/stormy.tail; then
   printf 'TLO File to Print <CR to end>? \n*Break*\n' >.e2e/break.tail
   same_bytes .e2e/break.tail .e2e/stormy.tail "the end of the output under SIGINT"
 fi
-pass "$sent x SIGINT and $sent other signals: $(stat -c %s .e2e/stormy.out) bytes (without signals $(stat -c %s .e2e/calm.out)), the first $stormy the same"
+pass "$sent x SIGINT and $sent other signals: $(stat -c %s .e2e/stormy.out) bytes" \
+  "(without signals $(stat -c %s .e2e/calm.out)), the first $stormy the same"

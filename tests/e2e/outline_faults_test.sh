@@ -4,8 +4,9 @@
 #   form feed, and the target is a properly closed file that keeps every byte it already held.
 # Either way the program ends (no hang) and says so by its status.
 #
-# The program is stopped (SIGSTOP) once its output has begun, the outline is changed, and the
-# program goes on (SIGCONT), so the change always falls in the middle of the job.
+# The program pauses once the first block of its output has reached the file, the outline is
+# changed, and the program goes on, so the change always falls in the middle of the job however
+# fast it runs.
 e2e_dir=$(cd "$(dirname "$0")" && pwd)
 source "$e2e_dir/lib.sh" "$1"
 source "$e2e_dir/fault_lib.sh"
@@ -18,9 +19,9 @@ answers[1]=full.txt
 expect_status 0 "$(batch "${answers[@]}")" "the complete job"
 body_of full.txt .e2e/full.body
 
-# change_during_job TARGET COMMAND...: runs the job to TARGET, runs COMMAND once TARGET holds
-# some output, then ends the program with the empty answer at the next start screen. Sets
-# pid_status, and held to the size TARGET had when COMMAND ran.
+# change_during_job TARGET COMMAND...: runs the job to TARGET, runs COMMAND while the job is
+# paused after its first block, then ends the program with the empty answer at the next start
+# screen. Sets pid_status, and held to the size TARGET had when COMMAND ran.
 change_during_job() {
   local target=$1
   shift
@@ -28,16 +29,15 @@ change_during_job() {
   cp .e2e/outline BIG.TLO
   mkfifo .e2e/in
   exec 8<>.e2e/in
-  "$MORVEL" <.e2e/in >.e2e/batch.out 2>.e2e/batch.err &
+  env "${pause_env[@]}" "$MORVEL" <.e2e/in >.e2e/batch.out 2>.e2e/batch.err &
   local pid=$!
   track_pid "$pid"
   answers[1]=$target
   printf '%s\n' "${answers[@]}" >&8
-  wait_until "output to begin" file_has_bytes "$target" 4096
-  kill -STOP "$pid"
+  wait_for_pause
   held=$(stat -c %s "$target")
   "$@"
-  kill -CONT "$pid"
+  resume
   printf '\n' >&8  # the empty answer that ends the program at the next start screen
   wait_pid "$pid"
   exec 8>&-

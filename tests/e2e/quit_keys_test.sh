@@ -38,14 +38,16 @@ expect_status 0 "$(batch "${answers[@]}")" "the complete job"
 body_of full.txt .e2e/full.body
 
 rm -f .e2e/status .e2e/modes.before .e2e/modes.after
-start_pane "cd '$PWD' && stty -g >.e2e/modes.before; '$MORVEL'; echo \$? >.e2e/status; \
+paused="env"
+for assignment in "${pause_env[@]}"; do paused+=" '$assignment'"; done
+start_pane "cd '$PWD' && stty -g >.e2e/modes.before; $paused '$MORVEL'; echo \$? >.e2e/status; \
 stty -g >.e2e/modes.after"
 reply "$file_question" big
 dialog quit.txt "" "" "" "" "" "" ""
-wait_until "the job's output to begin" file_has_bytes quit.txt 4096
 shell=$(tm display -p -t e2e '#{pane_pid}')
 pid=$(pgrep -P "$shell")
 [ -n "$pid" ] || fail "no program under the pane's shell"
+# (interrupt waits until the job has paused after its first block)
 interrupt "$pid" QUIT
 wait_until "the shell to note the status" test -s .e2e/modes.after
 expect_status 131 "$(cat .e2e/status)" "SIGQUIT in a terminal"

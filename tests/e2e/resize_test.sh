@@ -197,7 +197,8 @@ for entry in "BIG     .TLO" "BUDGET  .TLO" "abc"; do
   row 6 | grep -qF "$entry" || fail "the listing '$(row 6)' lacks $entry"
 done
 expect_row 8 "$file_question?"
-[ -z "$( (screen | sed -n '1,3p;5p;7p;9,$p') | tr -d ' \n')" ] || fail "the start screen after the job is not clean"
+[ -z "$( (screen | sed -n '1,3p;5p;7p;9,$p') | tr -d ' \n')" ] \
+  || fail "the start screen after the job is not clean"
 press Enter
 expect_status 0 "$(wait_exit)" "the end after the job"
 pass "the next start screen after a resized job is clean"

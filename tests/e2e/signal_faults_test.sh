@@ -1,11 +1,12 @@
-# SIGTERM and SIGHUP while a job prints a long outline to a disk file, in batch mode and in a
-# real terminal: the program exits with 128 + the signal, the file is closed properly (whole
-# 128-byte records, the headings printed so far complete and exactly as a full job prints them,
-# the end mark 26 after the last text byte, no form feed), and a terminal is left restored with
-# the last screen visible.
+# SIGTERM, SIGHUP and SIGQUIT while a job prints a long outline to a disk file, in batch mode
+# and in a real terminal: the program exits with 128 + the signal, the file is closed properly
+# (whole 128-byte records, the headings printed so far complete and exactly as a full job prints
+# them, the end mark 26 after the last text byte, no form feed), and a terminal is left restored
+# with the last screen visible.
 #
-# The program is stopped (SIGSTOP) as soon as its output has begun, given the signal and let go
-# on (SIGCONT), so the signal always arrives in the middle of the job however fast it runs.
+# The program pauses once the first block of its output has reached the file; it is given the
+# signal and let go on, so the signal always arrives in the middle of the job however fast it
+# runs.
 e2e_dir=$(cd "$(dirname "$0")" && pwd)
 source "$e2e_dir/lib.sh" "$1"
 source "$e2e_dir/fault_lib.sh"
@@ -35,7 +36,7 @@ check_interrupted() {
   [ "$body" -lt "$(($(stat -c %s .e2e/full.body) - 1))" ] || fail "$what: the job had already ended"
 }
 
-for signal in TERM HUP; do
+for signal in TERM HUP QUIT; do
   number=$(kill -l "$signal")
   want=$((128 + number))
 
@@ -44,12 +45,11 @@ for signal in TERM HUP; do
   rm -f batch.txt .e2e/in
   mkfifo .e2e/in
   exec 8<>.e2e/in
-  "$MORVEL" <.e2e/in >.e2e/batch.out 2>.e2e/batch.err &
+  env "${pause_env[@]}" "$MORVEL" <.e2e/in >.e2e/batch.out 2>.e2e/batch.err &
   pid=$!
   track_pid "$pid"
   answers[1]=batch.txt
   printf '%s\n' "${answers[@]}" >&8
-  wait_until "batch output to begin" file_has_bytes batch.txt 4096
   interrupt "$pid" "$signal"
   wait_pid "$pid"
   exec 8>&-
@@ -59,10 +59,9 @@ for signal in TERM HUP; do
 
   # A terminal: the same, and the terminal left as it was, showing the job screen.
   rm -f tty.txt
-  start_morvel
+  start_morvel "${pause_env[@]}"
   reply "  TLO File to Print <CR to end>" big
   dialog tty.txt "" "" "" "" "" "" ""
-  wait_until "terminal output to begin" file_has_bytes tty.txt 4096
   pid=$(tm display -p -t e2e '#{pane_pid}')
   interrupt "$pid" "$signal"
   expect_status "$want" "$(wait_exit)" "SIG$signal in a terminal"

@@ -52,7 +52,8 @@ printf '%s\n' budget LPT1: "" "" "" "" "" "" "" >.e2e/answers
 status=0
 MORVEL_LPT1=$PWD/lp.txt timeout "$E2E_TIMEOUT" "$MORVEL" <.e2e/answers >&- 2>.e2e/err || status=$?
 expect_status 129 "$status" "standard output closed, a printer on a path"
-[ -e lp.txt ] && [ ! -s lp.txt ] || fail "the port's file holds $(stat -c %s lp.txt) bytes: $(head -c 200 lp.txt)"
+[ -e lp.txt ] && [ ! -s lp.txt ] \
+  || fail "the port's file holds $(stat -c %s lp.txt) bytes: $(head -c 200 lp.txt)"
 pass "standard output closed: the port's file stays empty"
 
 status=0
@@ -71,7 +72,8 @@ MORVEL_LPT1=$PWD/lp.txt "$MORVEL" <.e2e/in >.e2e/out 2>&- 8>&- &
 pid=$!
 track_pid "$pid"
 wait_until "the first question" grep -q "TLO File to Print <CR to end>? $" .e2e/out
-[ "$(readlink "/proc/$pid/fd/2")" = /dev/null ] || fail "descriptor 2 is $(readlink "/proc/$pid/fd/2")"
+[ "$(readlink "/proc/$pid/fd/2")" = /dev/null ] \
+  || fail "descriptor 2 is $(readlink "/proc/$pid/fd/2")"
 port_fd=""
 for fd in /proc/"$pid"/fd/*; do
   [ "$(readlink "$fd")" = "$PWD/lp.txt" ] && port_fd=${fd##*/}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,10 +15,12 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base/cp437.h"
 #include "host/host_printer_ports.h"
 #include "support/host_files.h"
+#include "support/temporary_drive.h"
 
 namespace morvel {
 namespace {
@@ -26,7 +29,7 @@ using morvel::testing::readFile;
 
 namespace fs = std::filesystem;
 
-constexpr uint8_t Failure = PrinterStatus::TimeOut | PrinterStatus::IoError;
+using PrinterStatus::Failure;
 constexpr uint8_t OutOfPaper = PrinterStatus::PaperOut | PrinterStatus::IoError;
 
 bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
@@ -55,7 +58,7 @@ TEST(CupsPrinterState, StateAndReasonsAsThePcStatus) {
     const char* reasons;
     uint8_t failure;
   };
-  constexpr Case cases[] = {
+  constexpr Case Cases[] = {
       {3, "none", 0},
       {4, "connecting-to-device", 0},
       {3, "media-empty-error", OutOfPaper},
@@ -68,7 +71,7 @@ TEST(CupsPrinterState, StateAndReasonsAsThePcStatus) {
       {4, "toner-empty-warning,door-open-error", PrinterStatus::IoError},
       {3, "cups-missing-filter-warning", 0},
   };
-  for (const Case& c : cases) {
+  for (const Case& c : Cases) {
     EXPECT_EQ(pcStatusFromCupsState(c.state, c.reasons) & (Failure | PrinterStatus::PaperOut),
               c.failure)
         << c.state << " " << c.reasons;
@@ -98,9 +101,9 @@ TEST(CupsPrinterUnreachable, ServerThatCannotBeReachedIsATimeOut) {
 class CupsPrinterTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char pattern[] = "/tmp/morvel-cups-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    directory_ = std::make_unique<testing::TemporaryDirectory>();
+    dir_ = directory_->path();
+    ASSERT_FALSE(dir_.empty()) << "no temporary directory";
     capture_ = dir_ / "capture";
     fs::create_directory(capture_);
     fs::permissions(capture_, fs::perms::all);
@@ -119,8 +122,7 @@ class CupsPrinterTest : public ::testing::Test {
   }
   static void TearDownTestSuite() {
     if (!script_.empty()) shell("bash '" + script_.string() + "' stop '" + dir_.string() + "'");
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
+    directory_.reset();
     unsetenv("CUPS_SERVER");
     cupsSetServer(nullptr);
   }
@@ -160,6 +162,29 @@ class CupsPrinterTest : public ::testing::Test {
     cupsFreeDests(1, dest);
     return result;
   }
+  // The job ids of the queue's jobs, oldest first.
+  static std::vector<int> jobIdsOf(const std::string& queue) {
+    cups_job_t* jobs = nullptr;
+    int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
+    std::vector<int> ids;
+    for (int i = 0; i < count; ++i) ids.push_back(jobs[i].id);
+    cupsFreeJobs(count, jobs);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  }
+  // A name attribute of a job as the server keeps it ("" when it has none).
+  static std::string jobAttribute(int id, const char* name) {
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    std::string uri = "ipp://localhost/jobs/" + std::to_string(id);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    ipp_attribute_t* attribute = ippFindAttribute(response, name, IPP_TAG_NAME);
+    std::string value = attribute ? ippGetString(attribute, 0, nullptr) : "";
+    ippDelete(response);
+    return value;
+  }
   // Prints one small job on `queue` through the port, so its backend runs once.
   static void printOnce(const std::string& queue) {
     CupsPrinter printer(queue);
@@ -168,6 +193,7 @@ class CupsPrinterTest : public ::testing::Test {
     printer.endJob();
   }
 
+  static inline std::unique_ptr<testing::TemporaryDirectory> directory_;
   static inline fs::path dir_;
   static inline fs::path capture_;
   static inline fs::path script_;
@@ -217,6 +243,25 @@ TEST_F(CupsPrinterTest, EachPrintJobIsOneCupsJob) {
 
   EXPECT_EQ(printed("chunks", expected.size()), expected);
   EXPECT_EQ(jobsOf("chunks"), 2);
+}
+
+TEST_F(CupsPrinterTest, JobAndDocumentAreCalledByTheGivenName) {
+  addQueue("titled");
+  CupsPrinter printer("titled");
+  size_t sent = 0;
+  printer.nameJob("R\x82sum\x82.TLO");
+  printer.send("first\r\n", sent);
+  printer.endJob();
+  printer.nameJob("second.TLO");
+  printer.send("second\r\n", sent);
+  printer.endJob();
+
+  std::vector<int> ids = jobIdsOf("titled");
+  ASSERT_EQ(ids.size(), 2u);
+  EXPECT_EQ(jobAttribute(ids[0], "job-name"), "Résumé.TLO");
+  EXPECT_EQ(jobAttribute(ids[0], "document-name-supplied"), "Résumé.TLO");
+  EXPECT_EQ(jobAttribute(ids[1], "job-name"), "second.TLO");
+  EXPECT_EQ(jobAttribute(ids[1], "document-name-supplied"), "second.TLO");
 }
 
 TEST_F(CupsPrinterTest, PrinterOutOfMediaIsOutOfPaper) {

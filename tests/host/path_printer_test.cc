@@ -5,18 +5,18 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "host/signals.h"
+#include "support/child_process.h"
 #include "support/host_files.h"
+#include "support/temporary_drive.h"
 
 namespace morvel {
 namespace {
@@ -25,7 +25,7 @@ using morvel::testing::readFile;
 
 namespace fs = std::filesystem;
 
-constexpr uint8_t Failure = PrinterStatus::TimeOut | PrinterStatus::IoError;
+using PrinterStatus::Failure;
 
 TEST(PathPrinterStatus, LinuxPrinterStatusAsThePcSeesIt) {
   struct Case {
@@ -33,7 +33,7 @@ TEST(PathPrinterStatus, LinuxPrinterStatusAsThePcSeesIt) {
     uint8_t pc;
     const char* name;
   };
-  constexpr Case cases[] = {
+  constexpr Case Cases[] = {
       {0xD8, 0x90, "ready"},
       {0xDF, 0x90, "the low bits are not status lines"},
       {0xF0, 0xB8, "out of paper with the error line down"},
@@ -42,22 +42,15 @@ TEST(PathPrinterStatus, LinuxPrinterStatusAsThePcSeesIt) {
       {0x18, 0x50, "busy"},
       {0x00, 0x48, "nothing connected"},
   };
-  for (const Case& c : cases) EXPECT_EQ(int(pcStatusFromLpStatus(c.lpStatus)), c.pc) << c.name;
+  for (const Case& c : Cases) EXPECT_EQ(int(pcStatusFromLpStatus(c.lpStatus)), c.pc) << c.name;
 }
 
 class PathPrinterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/morvel-printer-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
+  void SetUp() override { ASSERT_FALSE(dir_.empty()) << "no temporary directory"; }
 
-  fs::path dir_;
+  testing::TemporaryDirectory directory_;
+  const fs::path dir_ = directory_.path();
 };
 
 TEST_F(PathPrinterTest, FileCollectsEveryJobInOrder) {
@@ -156,11 +149,10 @@ TEST_F(PathPrinterTest, TerminationSignalEndsTheWait) {
   fs::path fifo = dir_ / "fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   // In a child of its own, since the handlers and the signal concern the whole process.
-  pid_t child = fork();
-  if (child == 0) {
+  std::string result = testing::inChild([&]() -> std::string {
     int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     auto printer = PathPrinter::open(fifo.string(), std::chrono::seconds(20));
-    if (reader < 0 || printer == nullptr) _exit(10);
+    if (reader < 0 || printer == nullptr) return "no pipe to write to";
     installSignalHandlers();
     sigevent event{};
     event.sigev_notify = SIGEV_SIGNAL;
@@ -169,22 +161,20 @@ TEST_F(PathPrinterTest, TerminationSignalEndsTheWait) {
     itimerspec in200ms{{0, 0}, {0, 200 * 1000 * 1000}};
     if (timer_create(CLOCK_MONOTONIC, &event, &timer) != 0 ||
         timer_settime(timer, 0, &in200ms, nullptr) != 0) {
-      _exit(11);
+      return "no timer";
     }
     auto start = std::chrono::steady_clock::now();
     size_t sent = 0;
     try {
       printer->send(std::string(1 << 20, 'p'), sent);
     } catch (const TerminationSignal& signal) {
-      bool prompt = std::chrono::steady_clock::now() - start < std::chrono::seconds(5);
-      _exit(signal.signalNumber == SIGTERM && prompt ? 0 : 12);
+      if (signal.signalNumber != SIGTERM) return "signal " + std::to_string(signal.signalNumber);
+      if (std::chrono::steady_clock::now() - start >= std::chrono::seconds(5)) return "late";
+      return "ok";
     }
-    _exit(13);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    return "the write ended without the signal";
+  });
+  EXPECT_EQ(result, "ok");
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ std::string nonBlank(std::string_view text) {
 // Blanks in front of a continued line's text, break blank included.
 size_t continuation(const Case& c) {
   if (c.level == 0) return 3;
-  if (!c.settings.numberingOn()) return 0;
-  return c.settings.sectionStyle() ? c.label.size() : 3;
+  if (!c.settings.numberingOn) return 0;
+  return c.settings.sectionLabels ? c.label.size() : 3;
 }
 
 // The layout rules followed word for word on plain strings. Empty where they never end: where
@@ -88,9 +88,9 @@ std::optional<Calls> literalLayout(const Case& c) {
     if (rest.empty()) return out.calls();
     if (zero) {
       working = "   " + rest.substr(1);
-    } else if (!s.numberingOn()) {
+    } else if (!s.numberingOn) {
       working = rest.substr(1);
-    } else if (s.sectionStyle()) {
+    } else if (s.sectionLabels) {
       working = std::string(c.label.size(), ' ') + rest.substr(1);
     } else {
       working = "  " + rest;
@@ -152,14 +152,21 @@ class CaseMaker {
     s.indentPerLevel = static_cast<int16_t>(pick(-3, 6));
     s.lineSpacing = static_cast<int16_t>(pick(-1, 3));
     s.separationLevel = static_cast<int16_t>(pick(-1, 3));
-    static constexpr const char* kStyles[][2] = {{"y", "A"}, {"Y", "N"}, {"y", "S"}, {"n", "A"}};
-    const auto& style = kStyles[pick(0, 3)];
+    static constexpr const char* Styles[][2] = {{"y", "A"}, {"Y", "N"}, {"y", "S"}, {"n", "A"}};
+    const auto& style = Styles[pick(0, 3)];
     s.numberingAnswer = style[0];
     s.numberingStyle = style[1];
-    s.labelScheme = s.numberingStyle == "A" ? AlphaScheme : NumericScheme;
+    s.chooseLabels();
     c.level = pick(0, 25);
     c.label = labelFor(c.level, s);
     c.text = makeText();
+    return c;
+  }
+  /// A case whose text is longer than the layout's stack buffer (1024 bytes), so that the
+  /// heading is laid out in its heap buffer instead.
+  Case nextLong() {
+    Case c = next();
+    while (c.text.size() <= 1100) c.text += " " + makeText();
     return c;
   }
 
@@ -184,8 +191,8 @@ class CaseMaker {
   }
 
   std::string makeText() {
-    static constexpr char kLetters[] = "abcdefghijXYZ0123.:\t\xB0\xFF";
-    auto letter = [this] { return kLetters[pick(0, sizeof kLetters - 2)]; };
+    static constexpr char Letters[] = "abcdefghijXYZ0123.:\t\xB0\xFF";
+    auto letter = [this] { return Letters[pick(0, sizeof Letters - 2)]; };
     std::string text;
     switch (pick(0, 4)) {
       case 0:
@@ -209,42 +216,59 @@ class CaseMaker {
   std::mt19937 random_;
 };
 
-TEST(LayoutProperty, RandomHeadingsEndAndPrintEveryCharacterOnce) {
+// How the layouts of a run of cases went.
+struct Outcomes {
   int literal = 0;
   int cut = 0;
   int raised = 0;
+};
+
+// Lays `c` out and holds the result to every rule; counts which kind of layout it was.
+void layOutAndCheck(const Case& c, Outcomes& outcomes) {
+  const size_t budget = 16 * (c.label.size() + c.text.size() + 4);
+  RecordingOutput out(budget);
+  try {
+    layOutHeading(c.level, c.text, c.label, c.settings, out);
+  } catch (const ErrorCondition& e) {
+    ASSERT_EQ(e.code(), cond::IllegalFunctionCall) << describe(c);
+    const int64_t margin = c.level == 0 ? c.settings.leftMargin
+                                        : c.settings.leftMargin + (int64_t{c.level} - 1) *
+                                                                      c.settings.indentPerLevel;
+    ASSERT_LT(margin, 0) << describe(c);
+    ++outcomes.raised;
+    return;
+  } catch (const std::length_error&) {
+    FAIL() << "did not end: " << describe(c);
+  }
+  ASSERT_EQ(check(c, out.calls()), "") << describe(c);
+  if (const std::optional<Calls> expected = literalLayout(c)) {
+    ASSERT_EQ(out.calls(), *expected) << describe(c);
+    ++outcomes.literal;
+  } else {
+    ++outcomes.cut;
+  }
+}
+
+TEST(LayoutProperty, RandomHeadingsEndAndPrintEveryCharacterOnce) {
+  Outcomes outcomes;
   for (uint32_t seed : {1u, 2u, 3u}) {
     CaseMaker maker(seed);
     for (int n = 0; n < 10000; ++n) {
-      const Case c = maker.next();
-      const size_t budget = 16 * (c.label.size() + c.text.size() + 4);
-      RecordingOutput out(budget);
-      try {
-        layOutHeading(c.level, c.text, c.label, c.settings, out);
-      } catch (const ErrorCondition& e) {
-        ASSERT_EQ(e.code(), cond::IllegalFunctionCall) << describe(c);
-        const int64_t margin = c.level == 0 ? c.settings.leftMargin
-                                            : c.settings.leftMargin + (int64_t{c.level} - 1) *
-                                                                          c.settings.indentPerLevel;
-        ASSERT_LT(margin, 0) << describe(c);
-        ++raised;
-        continue;
-      } catch (const std::length_error&) {
-        FAIL() << "did not end: " << describe(c);
-      }
-      ASSERT_EQ(check(c, out.calls()), "") << describe(c);
-      if (const std::optional<Calls> expected = literalLayout(c)) {
-        ASSERT_EQ(out.calls(), *expected) << describe(c);
-        ++literal;
-      } else {
-        ++cut;
-      }
+      ASSERT_NO_FATAL_FAILURE(layOutAndCheck(maker.next(), outcomes));
     }
   }
   // Every kind of heading must have come up, or the checks above proved little.
-  EXPECT_GT(literal, 4000);
-  EXPECT_GT(cut, 2000);
-  EXPECT_GT(raised, 500);
+  EXPECT_GT(outcomes.literal, 4000);
+  EXPECT_GT(outcomes.cut, 2000);
+  EXPECT_GT(outcomes.raised, 500);
+}
+
+// The same rules for headings too long for the layout's stack buffer.
+TEST(LayoutProperty, HeadingsBeyondTheStackBuffer) {
+  Outcomes outcomes;
+  CaseMaker maker(4);
+  for (int n = 0; n < 1500; ++n) ASSERT_NO_FATAL_FAILURE(layOutAndCheck(maker.nextLong(), outcomes));
+  EXPECT_GT(outcomes.literal + outcomes.cut, 1000);
 }
 
 }  // namespace

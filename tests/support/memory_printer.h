@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/printer_port.h"
 
@@ -23,25 +24,27 @@ class MemoryPrinterPort final : public PrinterPort {
   std::map<size_t, uint8_t> statusAt;
   size_t sendCalls = 0;
   size_t jobsEnded = 0;
+  /// The names given to jobs, in order.
+  std::vector<std::string> jobNames;
   /// The host file the port writes into (none unless the test gives one).
   FileIdentity file;
 
   uint8_t send(std::string_view bytes, size_t& sent) override {
     ++sendCalls;
-    uint8_t status = ReadyStatus;
+    uint8_t status = PrinterStatus::Ready;
     for (sent = 0; sent < bytes.size(); ++sent) {
       auto scripted = statusAt.find(handedOver_++);
-      status = scripted == statusAt.end() ? ReadyStatus : scripted->second;
-      if (status & (PrinterStatus::TimeOut | PrinterStatus::IoError)) return status;
+      status = scripted == statusAt.end() ? PrinterStatus::Ready : scripted->second;
+      if (status & PrinterStatus::Failure) return status;
       received.push_back(bytes[sent]);
     }
     return status;
   }
   void endJob() override { ++jobsEnded; }
+  void nameJob(std::string_view title) override { jobNames.emplace_back(title); }
   FileIdentity identity() const override { return file; }
 
  private:
-  static constexpr uint8_t ReadyStatus = 0x90;
   size_t handedOver_ = 0;
 };
 
@@ -49,8 +52,13 @@ class MemoryPrinterPort final : public PrinterPort {
 class MemoryPrinterPorts final : public PrinterPorts {
  public:
   /// Ports 1 to `count` exist.
-  explicit MemoryPrinterPorts(int count = 3) {
-    for (int n = 0; n < count && n < 3; ++n) ports_[n] = std::make_unique<MemoryPrinterPort>();
+  explicit MemoryPrinterPorts(int count = 3)
+      : MemoryPrinterPorts({count >= 1, count >= 2, count >= 3}) {}
+  /// Port n exists where `present[n - 1]` is set.
+  explicit MemoryPrinterPorts(std::array<bool, 3> present) {
+    for (int n = 0; n < 3; ++n) {
+      if (present[n]) ports_[n] = std::make_unique<MemoryPrinterPort>();
+    }
   }
   PrinterPort* port(int n) override { return printer(n); }
   /// The fake behind port n (1 to 3), or nullptr when absent.
