@@ -34,7 +34,13 @@ uint8_t pcStatusFromLpStatus(int lpStatus) {
 
 std::unique_ptr<PathPrinter> PathPrinter::open(const std::string& path,
                                                std::chrono::milliseconds timeout) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  int fd = -1;
+  try {
+    TerminationHold hold;  // a run that is ending opens (and creates) nothing
+    fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  } catch (const TerminationSignal&) {
+    return nullptr;
+  }
   if (fd < 0) return nullptr;
   struct stat info {};
   bool known = ::fstat(fd, &info) == 0;

@@ -25,7 +25,8 @@ class PathPrinter final : public PrinterPort {
   /// How long a write may wait for the path to take bytes before it is a time-out.
   static constexpr std::chrono::milliseconds DefaultTimeout{30000};
 
-  /// Opens `path` for appending, creating a missing file; nullptr when it cannot be opened.
+  /// Opens `path` for appending, creating a missing file; nullptr when it cannot be opened or a
+  /// termination signal has arrived.
   static std::unique_ptr<PathPrinter> open(const std::string& path,
                                            std::chrono::milliseconds timeout = DefaultTimeout);
   PathPrinter(const PathPrinter&) = delete;

@@ -118,6 +118,7 @@ class PosixOutputFile final : public OutputFile {
 
 // The open directory of a drive; a drive without its directory is not ready.
 int openDrive(int drive, const char* operation) {
+  checkTermination();  // once the run is ending, no directory is opened either
   const char* path = nullptr;
   if (drive == 0) {
     path = ".";

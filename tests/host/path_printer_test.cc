@@ -82,6 +82,18 @@ TEST_F(PathPrinterTest, MissingFileIsCreated) {
   EXPECT_EQ(fs::file_size(capture), 0u);
 }
 
+TEST_F(PathPrinterTest, NothingIsOpenedOnceTheRunIsEnding) {
+  fs::path capture = dir_ / "late.out";
+  EXPECT_EXIT(
+      {
+        installSignalHandlers();
+        raise(SIGTERM);
+        bool absent = PathPrinter::open(capture.string()) == nullptr;
+        std::_Exit(absent && !fs::exists(capture) ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(PathPrinterTest, PathThatCannotBeOpenedIsNoPort) {
   fs::create_directory(dir_ / "dir");
   for (fs::path path : {dir_ / "missing" / "x", dir_ / "dir", fs::path("")}) {

@@ -3,6 +3,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -20,6 +21,7 @@
 
 #include "base/error_condition.h"
 #include "host/file_system.h"
+#include "host/signals.h"
 #include "support/child_process.h"
 #include "support/condition_of.h"
 #include "support/host_files.h"
@@ -404,6 +406,35 @@ TEST_F(PosixFileSystemTest, FullDiskIsDiskFull) {
   });
   if (status == CannotSetUp) GTEST_SKIP() << "cannot mount a small tmpfs here";
   EXPECT_EQ(status, "ok");
+}
+
+// Once a termination signal has arrived, no file is opened, replaced or created and no
+// directory is listed: each step raises TerminationSignal and the drive stays as it was.
+TEST_F(PosixFileSystemTest, NothingIsTouchedOnceTheRunIsEnding) {
+  writeFile(drive_ / "out.txt", "kept");
+  writeFile(drive_ / "notes.tlo", "outline");
+  std::string report = inChild([&] {
+    installSignalHandlers();
+    raise(SIGTERM);
+    int refused = 0;
+    const std::function<void()> steps[] = {
+        [&] { files_.create(DriveB, "out.txt", FileIdentity{}); },
+        [&] { files_.create(DriveB, "new.txt", FileIdentity{}); },
+        [&] { files_.openRead(DriveB, "notes.tlo"); },
+        [&] { files_.listFiles(DriveB); },
+    };
+    for (const auto& step : steps) {
+      try {
+        step();
+      } catch (const TerminationSignal& signal) {
+        refused += signal.signalNumber == SIGTERM;
+      }
+    }
+    return refused == 4 ? std::string("ok") : std::to_string(refused) + " of 4 refused";
+  });
+  EXPECT_EQ(report, "ok");
+  EXPECT_EQ(readFile(drive_ / "out.txt"), "kept");
+  EXPECT_FALSE(fs::exists(drive_ / "new.txt"));
 }
 
 }  // namespace
