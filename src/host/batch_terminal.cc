@@ -1,5 +1,6 @@
 #include "host/batch_terminal.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +30,12 @@ bool BatchTerminal::fill() {
   if (ended_) return false;
   char chunk[4096];
   for (;;) {
+    // The read starts only once input is there, so a signal that came first is not left
+    // waiting behind a read that blocks.
+    if (waitForDescriptor(input_, POLLIN, -1, true) == 0) {
+      if (breakPending()) return false;
+      continue;
+    }
     ssize_t count = ::read(input_, chunk, sizeof chunk);
     if (count > 0) {
       buffer_.append(chunk, static_cast<size_t>(count));

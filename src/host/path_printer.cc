@@ -115,15 +115,11 @@ uint8_t PathPrinter::send(std::string_view bytes, size_t& sent) {
     if (pollSaidReady) {
       // Some devices (the parallel port driver among them) cannot be polled and always look
       // ready: sleep instead of spinning.
-      timespec pause{0, static_cast<long>(std::min<int64_t>(left.count(), 20) * 1000000)};
-      if (::nanosleep(&pause, nullptr) != 0) checkTermination();
+      waitForDescriptor(-1, 0, static_cast<int>(std::min<int64_t>(left.count(), 20)), false);
       pollSaidReady = false;
       continue;
     }
-    pollfd waiting{fd_, POLLOUT, 0};
-    int ready = ::poll(&waiting, 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno == EINTR) checkTermination();
-    pollSaidReady = ready > 0;
+    pollSaidReady = waitForDescriptor(fd_, POLLOUT, static_cast<int>(left.count()), false) > 0;
   }
   return status();
 }

@@ -1,8 +1,11 @@
 // Signal handlers only set flags; everything else happens when the program looks at them.
 #include "host/signals.h"
 
+#include <poll.h>
 #include <signal.h>
+#include <time.h>
 
+#include <cerrno>
 
 namespace morvel {
 
@@ -12,7 +15,6 @@ volatile sig_atomic_t breakFlag = 0;
 volatile sig_atomic_t terminationSignal = 0;
 volatile sig_atomic_t inputWakeup = 0;
 struct sigaction previousWinch {};
-
 
 void onInterrupt(int) { breakFlag = 1; }
 
@@ -60,6 +62,32 @@ void checkTermination() {
   if (int signalNumber = terminationSignal; signalNumber != 0) {
     throw TerminationSignal{signalNumber};
   }
+}
+
+int waitForDescriptor(int fd, short events, int timeoutMillis, bool wakeOnBreak) {
+  // The signals are held back while the flags are looked at; ppoll lets them in again only
+  // while it waits, so one that comes in between interrupts the wait instead of being missed.
+  sigset_t held;
+  sigset_t previous;
+  sigemptyset(&held);
+  sigaddset(&held, SIGINT);
+  sigaddset(&held, SIGTERM);
+  sigaddset(&held, SIGHUP);
+  pthread_sigmask(SIG_BLOCK, &held, &previous);
+  int ready = 0;
+  int error = 0;
+  if (terminationSignal == 0) {
+    if (wakeOnBreak && breakFlag != 0) timeoutMillis = 0;
+    pollfd watched{fd, events, 0};
+    timespec limit{timeoutMillis / 1000, static_cast<long>(timeoutMillis % 1000) * 1000000};
+    ready = ::ppoll(&watched, 1, timeoutMillis < 0 ? nullptr : &limit, &previous);
+    error = errno;
+    if (ready < 0 && error == EINTR) ready = 0;
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  checkTermination();
+  errno = error;
+  return ready;
 }
 
 void installInputWakeupHandlers() {

@@ -21,6 +21,13 @@ bool breakPending();
 int pendingTermination();
 /// Throws `TerminationSignal` when one is pending.
 void checkTermination();
+/// Waits as poll(2) does for `events` on `fd` (a negative `fd`: only for the time), at most
+/// `timeoutMillis` (negative: no limit), and returns poll's result (0 when the time ran out or
+/// another signal interrupted the wait). A SIGTERM or SIGHUP that arrived before the call or
+/// arrives during it ends the wait with `TerminationSignal`; with `wakeOnBreak` a pending SIGINT
+/// ends it too (the wait then only looks, taking no time). No signal can slip in between the
+/// look at the flags and the wait.
+int waitForDescriptor(int fd, short events, int timeoutMillis, bool wakeOnBreak);
 
 /// Installs handlers for SIGIO and SIGWINCH that mark "input may be waiting" (SIGWINCH then runs
 /// the handler that was there before, that of curses). Both restart interrupted calls.
