@@ -31,8 +31,33 @@ exec 7<>"$tmp/.e2e/never"
 
 tm() { tmux -L "$socket" -f /dev/null "$@"; }
 
-e2e_cleanup() {
+# end_server: ends this test's tmux server. A program still running in its pane is ended first
+# with SIGHUP, as a terminal that goes away ends it, and waited for (bounded; then killed): its
+# shell must outlive it, for a program left an orphan while it exits can be stopped and let go
+# on again by the kernel, which the leak check of a sanitizer build at its exit cannot survive.
+end_server() {
+  local pane="" program="" i state
+  pane=$(tm display -p -t e2e '#{pane_pid}' 2>/dev/null) || true
+  if [ -n "$pane" ]; then
+    read -r program _ 2>/dev/null <"/proc/$pane/task/$pane/children" || true
+  fi
+  if [ -n "$program" ]; then
+    # One that a test has left stopped is let go on only after the signal, never while it
+    # exits (the leak check stops it on its own then).
+    process_state "$program"
+    kill -HUP "$program" 2>/dev/null || true
+    if [ "$state" = T ]; then kill -CONT "$program" 2>/dev/null || true; fi
+    for ((i = 0; i < E2E_TIMEOUT * 20; i++)); do
+      [ -e "/proc/$program" ] || break  # ended, and taken away by its shell
+      sleep 0.05
+    done
+    kill -KILL "$program" 2>/dev/null || true
+  fi
   tm kill-server >/dev/null 2>&1 || true
+}
+
+e2e_cleanup() {
+  end_server
   cd /
   rm -rf "$tmp"
 }
@@ -62,7 +87,7 @@ start_morvel() {
   for assignment in "$@"; do cmd+=" '$assignment'"; done
   cmd+=" '$MORVEL'; exit \$?"
   rm -f "$tmp/.e2e/bell"
-  tm kill-server >/dev/null 2>&1 || true
+  end_server
   socket="$socket_base-$((${socket##*-} + 1))"
   tm start-server \; set -g remain-on-exit on \; set -g remain-on-exit-format "" \
     \; set -g status off \; set -g history-limit 0 \
@@ -262,7 +287,7 @@ disk_file() {
 batch() {
   if [ $# -gt 0 ]; then printf '%s\n' "$@" >"$tmp/.e2e/batch.in"; else : >"$tmp/.e2e/batch.in"; fi
   local status=0
-  timeout "$E2E_TIMEOUT" "$MORVEL" <"$tmp/.e2e/batch.in" >"$tmp/.e2e/batch.out" \
+  timeout "$E2E_TIMEOUT" "$MORVEL" <"$tmp/.e2e/batch.in" >"$tmp/.e2e/batch.out" 3<&- 7<&- 9<&- \
     2>"$tmp/.e2e/batch.err" || status=$?
   echo "$status"
 }
