@@ -109,7 +109,7 @@ report_case() {
 
 # A backend reports the printer out of paper, another stops its queue.
 reasons_of() { lpstat -h "$server" -l -p "$1" 2>/dev/null; }
-has_reason() { reasons_of "$1" | grep -q "$2"; }
+has_reason() { grep -q "$2" <<<"$(reasons_of "$1")"; }
 add_queue dry
 printf 'STATE: +media-empty-error\n0\n' >"$captures/dry.fail"
 echo prime | lp -h "$server" -d dry >/dev/null

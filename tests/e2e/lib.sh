@@ -215,7 +215,14 @@ wait_until() {
   done
 }
 
-screen_has() { screen | grep -qF -- "$1"; }
+# screen_has TEXT: TEXT stands somewhere on the screen. (Never `screen | grep -q`: under
+# pipefail a grep that stops reading early fails the pipeline when tmux's client, still
+# writing, gets SIGPIPE.)
+screen_has() {
+  local shown
+  shown=$(screen)
+  [[ $shown == *"$1"* ]]
+}
 # wait_for_text TEXT: waits until TEXT stands somewhere on the screen.
 wait_for_text() { wait_until "'$1' on the screen" screen_has "$1"; }
 
@@ -260,9 +267,9 @@ expect_row() {
 same_bytes() {
   if ! cmp -s "$1" "$2"; then
     echo "--- expected ($1):" >&2
-    od -An -c "$1" | head -40 >&2
+    od -An -c "$1" | head -40 >&2 || true
     echo "--- got ($2):" >&2
-    if [ -e "$2" ]; then od -An -c "$2" | head -40 >&2; else echo "(missing)" >&2; fi
+    if [ -e "$2" ]; then od -An -c "$2" | head -40 >&2 || true; else echo "(missing)" >&2; fi
     fail "$3 differs"
   fi
 }

@@ -32,6 +32,6 @@ start_morvel
 expect_status 1 "$(wait_exit)" "a directory without files"
 # The bell reaches the test through a hook of tmux, which may come after the program's end.
 wait_until "the beep" bell_rang
-screen | grep -q "^File not found in ." || fail "no report 'File not found in ...' on the screen"
+grep -q "^File not found in ." <<<"$(screen)" || fail "no report 'File not found in ...' on the screen"
 [ "$(screen | grep -c 'MORVEL v. 1.2')" = 1 ] || fail "the title is not shown exactly once"
 pass "a directory without files: beep, then the report"

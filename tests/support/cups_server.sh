@@ -28,7 +28,7 @@ free_port() {
 wait_until_up() {
   local deadline=$((SECONDS + 120))
   while [ $SECONDS -lt $deadline ]; do
-    if lpstat -h "127.0.0.1:$(cat "$dir/port")" -r 2>/dev/null | grep -q 'is running'; then
+    if grep -q 'is running' <<<"$(lpstat -h "127.0.0.1:$(cat "$dir/port")" -r 2>/dev/null)"; then
       return 0
     fi
     if ! kill -0 "$(cat "$dir/pid")" 2>/dev/null; then
