@@ -120,6 +120,15 @@ process_state() {
   state=${stat%% *}
 }
 
+# waiting_for_key: the program in the pane sleeps, as it does in the read of a key once its
+# question stands on the screen (at_prompt): a signal sent now arrives during that read, not
+# in the moment before the read begins, in which the program would not see it until a key.
+waiting_for_key() {
+  local state
+  process_state "$(program_pid)"
+  [ "$state" = S ]
+}
+
 # stop_process PID: stops PID and waits until it stands still.
 stop_process() {
   local deadline=$((SECONDS + E2E_TIMEOUT)) state

@@ -45,6 +45,7 @@ reply "  Print to LPT1:" ""
 wait_until "the default indent" at_prompt "  Indent 3 spaces/level "
 pass "a completed job starts the next cycle with the defaults"
 
+wait_until "the program to wait for a key" waiting_for_key
 press C-c
 expect_status 0 "$(wait_exit)" "Ctrl-C at an answer"
 grep -qx '\*Break\*' <<<"$(screen)" || fail "no '*Break*' row"
