@@ -93,7 +93,7 @@ void batchAnswers(std::string_view input, int width) {
 }
 
 void typedAnswers(std::string_view input, int width) {
-  static constexpr uint8_t extended[] = {59,  60,  61,  62,  63,  64,  65,  66,  67,  68,
+  static constexpr uint8_t ExtendedCodes[] = {59,  60,  61,  62,  63,  64,  65,  66,  67,  68,
                                          71,  72,  73,  75,  77,  79,  80,  81,  82,  83,
                                          115, 116, 117, 118, 119, 132, 133, 134};
   MemoryTerminal terminal(width, MemoryTerminal::Input::Keys);
@@ -105,7 +105,7 @@ void typedAnswers(std::string_view input, int width) {
     uint8_t byte = static_cast<uint8_t>(input[i]);
     if (byte == 0xFF && i + 1 < input.size()) {
       uint8_t which = static_cast<uint8_t>(input[++i]);
-      terminal.pressKey(morvel::Key::special(extended[which % sizeof extended]));
+      terminal.pressKey(morvel::Key::special(ExtendedCodes[which % sizeof ExtendedCodes]));
     } else if (byte == 0xFE) {
       terminal.pressBreak();
     } else {

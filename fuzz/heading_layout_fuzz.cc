@@ -92,9 +92,9 @@ class CheckingOutput final : public morvel::TextOutput {
 
 // Mostly small values, where the layout decides things; now and then an extreme.
 int16_t setting(FuzzedDataProvider& in, int low, int high) {
-  static constexpr int16_t extremes[] = {-32768, -256, -1, 0, 1, 80, 255, 256, 32767};
+  static constexpr int16_t Extremes[] = {-32768, -256, -1, 0, 1, 80, 255, 256, 32767};
   uint8_t pick = in.ConsumeIntegral<uint8_t>();
-  if (pick >= 240) return extremes[pick % sizeof extremes / sizeof extremes[0]];
+  if (pick >= 240) return Extremes[pick % sizeof Extremes / sizeof Extremes[0]];
   return static_cast<int16_t>(low + pick % (high - low + 1));
 }
 
@@ -102,17 +102,15 @@ int16_t setting(FuzzedDataProvider& in, int low, int high) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
-  static const char* const answers[] = {"y", "Y", "n", "yes", ""};
-  static const char* const styles[] = {"A", "a", "S", "s", "N", "x", "Sec"};
+  static const char* const Answers[] = {"y", "Y", "n", "yes", ""};
+  static const char* const Styles[] = {"A", "a", "S", "s", "N", "x", "Sec"};
   morvel::PrintSettings settings;
   settings.indentPerLevel = setting(in, -2, 8);
   settings.lineSpacing = setting(in, -1, 3);
   settings.separationLevel = setting(in, -1, 9);
-  settings.numberingAnswer = answers[in.ConsumeIntegralInRange<int>(0, 4)];
-  settings.numberingStyle = styles[in.ConsumeIntegralInRange<int>(0, 6)];
-  settings.labelScheme = settings.numberingStyle == "A" || settings.numberingStyle == "a"
-                             ? morvel::AlphaScheme
-                             : morvel::NumericScheme;
+  settings.numberingAnswer = Answers[in.ConsumeIntegralInRange<int>(0, 4)];
+  settings.numberingStyle = Styles[in.ConsumeIntegralInRange<int>(0, 6)];
+  settings.chooseLabels();
   settings.leftMargin = setting(in, -1, 20);
   settings.lineWidth = setting(in, -2, 90);
 
@@ -133,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (condition.code() != morvel::cond::IllegalFunctionCall) fail("numbering: not condition 5");
       return 0;
     }
-    bool wantLabel = level != 0 && settings.numberingOn();
+    bool wantLabel = level != 0 && settings.numberingOn;
     if (wantLabel != !label.empty()) fail("a label where none belongs, or none where one does");
     if (!label.empty() && label.back() != ' ') fail("a label that does not end in a blank");
 

@@ -15,90 +15,16 @@
 #include <vector>
 
 #include "base/error_condition.h"
-#include "base/text_to_integer.h"
 #include "outline/heading_record.h"
 #include "outline/outline_reader.h"
+#include "support/line_rules.h"
 #include "support/memory_file_system.h"
 #include "support/memory_printer.h"
 
 namespace {
 
 // Headings up to the end of the outline, and the condition that stopped them, if any.
-struct Reading {
-  std::vector<morvel::HeadingRecord> headings;
-  int condition = 0;
-};
-
-// The line rules, read straight from the bytes. A byte 0 is dropped as if it were not there,
-// so it neither ends a run of line feeds nor stands between a carriage return and its line feed.
-class PlainReader {
- public:
-  explicit PlainReader(std::string_view bytes) {
-    for (char c : bytes) {
-      if (c != 0) bytes_ += c;
-    }
-  }
-
-  bool atEnd() const { return ended_ || next_ >= bytes_.size() || bytes_[next_] == 26; }
-
-  std::string readLine() {
-    std::string line;
-    bool afterLineFeeds = false;
-    while (line.size() < 255) {
-      if (next_ >= bytes_.size()) break;
-      char byte = bytes_[next_++];
-      if (afterLineFeeds) {
-        afterLineFeeds = false;
-        if (byte == 10) {
-          line += byte;
-          afterLineFeeds = true;
-          continue;
-        }
-        if (byte == 13) {  // part of the line, and ends the run
-          line += byte;
-          continue;
-        }
-      }
-      if (byte == 13) {
-        if (next_ < bytes_.size() && bytes_[next_] == 10) ++next_;
-        break;
-      }
-      if (byte == 10) {
-        line += byte;
-        afterLineFeeds = true;
-      } else if (byte == 26) {
-        ended_ = true;
-        break;
-      } else {
-        line += byte;
-      }
-    }
-    return line;
-  }
-
-  Reading readAll() {
-    Reading reading;
-    while (!atEnd()) {
-      std::string line = readLine();
-      if (line.empty() || line[0] != '.') break;
-      std::string field = line.size() >= 8 ? line.substr(6, 2) : line.size() == 7 ? line.substr(6) : "";
-      int16_t level = morvel::textToInteger(field);
-      if (level < 0) {
-        reading.condition = morvel::cond::IllegalFunctionCall;
-        break;
-      }
-      size_t pair = line.find("  ");
-      std::string text = pair == std::string::npos ? line.substr(1) : line.substr(pair + 2);
-      reading.headings.push_back({level, text});
-    }
-    return reading;
-  }
-
- private:
-  std::string bytes_;
-  size_t next_ = 0;
-  bool ended_ = false;
-};
+using Reading = morvel::testing::HeadingsByTheRules;
 
 [[noreturn]] void fail(const char* what, size_t index) {
   std::fprintf(stderr, "%s (heading %zu)\n", what, index);
@@ -136,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reader.close();
   if (reader.isOpen()) fail("still open after close", 0);
 
-  Reading expected = PlainReader(bytes).readAll();
+  Reading expected = morvel::testing::headingsByTheRules(bytes);
   if (failingReads && got.condition == morvel::cond::DiskMediaError) {
     // The failure surfaces wherever the reader happens to fetch its next block: what came
     // before it must still be right.

@@ -114,9 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       files.writeFailsAt.reset();
     }
     if (printer && in.ConsumeIntegralInRange<int>(0, 3) == 0) {
-      static constexpr uint8_t statuses[] = {0x28, 0x08, 0x01, 0x20, 0x09, 0x21};
+      static constexpr uint8_t Statuses[] = {0x28, 0x08, 0x01, 0x20, 0x09, 0x21};
       size_t at = printer->handedOver + in.ConsumeIntegralInRange<size_t>(0, 400);
-      uint8_t status = statuses[in.ConsumeIntegralInRange<size_t>(0, sizeof statuses - 1)];
+      uint8_t status = Statuses[in.ConsumeIntegralInRange<size_t>(0, sizeof Statuses - 1)];
       printer->statusAt[at] = status;
       ports.printer(target)->statusAt[at] = status;
     }

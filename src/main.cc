@@ -11,7 +11,6 @@
 #include "host/file_system.h"
 #include "host/host_printer_ports.h"
 #include "host/host_terminal.h"
-#include "host/signals.h"
 #include "outline/outline_reader.h"
 #include "output/print_channel.h"
 
@@ -88,8 +87,6 @@ int main(int argc, char** argv) {
   int status = 1;
   try {
     status = cycle.run();
-  } catch (const morvel::TerminationSignal& signal) {
-    status = 128 + signal.signalNumber;
   } catch (const std::exception& failure) {
     console.finish();
     std::fprintf(stderr, "morvel: %s\n", failure.what());

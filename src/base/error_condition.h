@@ -45,7 +45,8 @@ bool isRecoverable(int code);
 /// `operation` names the operation that raised it (a string literal, shown in the report).
 class ErrorCondition final : public std::exception {
  public:
-  ErrorCondition(int16_t code, const char* operation) noexcept : code_(code), operation_(operation) {}
+  ErrorCondition(int16_t code, const char* operation) noexcept
+      : code_(code), operation_(operation) {}
 
   int16_t code() const noexcept { return code_; }
   const char* operation() const noexcept { return operation_; }

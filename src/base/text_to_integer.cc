@@ -12,7 +12,7 @@ namespace morvel {
 
 namespace {
 
-constexpr const char* kOperation = "textToInteger";
+constexpr const char* Operation = "textToInteger";
 
 // Walks the text the way the rule reads it: blanks, tabs and line feeds are skipped before
 // every character that is looked at.
@@ -55,18 +55,41 @@ int16_t readRadixForm(NumberScanner& in) {
   uint32_t pattern = 0;
   for (int digit; (digit = digitValue(in.peek(), radix)) >= 0; in.take()) {
     pattern = pattern * static_cast<uint32_t>(radix) + static_cast<uint32_t>(digit);
-    if (pattern > 0xFFFF) throw ErrorCondition(cond::Overflow, kOperation);
+    if (pattern > 0xFFFF) throw ErrorCondition(cond::Overflow, Operation);
   }
   return static_cast<int16_t>(static_cast<uint16_t>(pattern));
 }
 
 // Exponents are clamped here while they are read: far beyond every limit that matters, far
 // from the range of int.
-constexpr long kExponentClamp = 100000;
+constexpr long ExponentClamp = 100000;
 
-constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A type suffix (%, # or !), or an E or D exponent with its sign; returns the exponent (0 for
+// none).
+long readSuffix(NumberScanner& in) {
+  const int c = in.peek();
+  if (c == '%' || c == '#' || c == '!') {
+    in.take();
+    return 0;
+  }
+  if (c != 'E' && c != 'D') return 0;
+  in.take();
+  bool negative = false;
+  if (int s = in.peek(); s == '+' || s == '-') {
+    negative = s == '-';
+    in.take();
+  }
+  long exponent = 0;
+  for (int d = in.peek(); d >= '0' && d <= '9'; d = in.peek()) {
+    if (exponent < ExponentClamp) exponent = exponent * 10 + (d - '0');
+    in.take();
+  }
+  return negative ? -exponent : exponent;
+}
 
 int16_t readDecimalForm(NumberScanner& in) {
   bool negative = false;
@@ -91,33 +114,15 @@ int16_t readDecimalForm(NumberScanner& in) {
     in.take();
   }
 
-  long exponent = 0;
-  int c = in.peek();
-  if (c == '%' || c == '#' || c == '!') {
-    in.take();
-  } else if (c == 'E' || c == 'D') {
-    in.take();
-    bool exponentNegative = false;
-    if (int s = in.peek(); s == '+' || s == '-') {
-      exponentNegative = s == '-';
-      in.take();
-    }
-    for (int d = in.peek(); d >= '0' && d <= '9'; d = in.peek()) {
-      if (exponent < kExponentClamp) exponent = exponent * 10 + (d - '0');
-      in.take();
-    }
-    if (exponentNegative) exponent = -exponent;
-  }
-
-  long scale = exponent - digitsAfterPoint;
-  if (scale > 38) throw ErrorCondition(cond::Overflow, kOperation);
+  long scale = readSuffix(in) - digitsAfterPoint;
+  if (scale > 38) throw ErrorCondition(cond::Overflow, Operation);
   if (digits.empty()) return 0;
 
   // The value is digits x 10^scale. Its integer part has digits.size() + scale digits: more
   // than 5 is beyond 16 bits, and below -1 the value is under 0.01 and rounds to 0. Only
   // between those bounds is the double needed, and then it is in range of a double.
   long integerDigits = static_cast<long>(digits.size()) + scale;
-  if (integerDigits > 5) throw ErrorCondition(cond::Overflow, kOperation);
+  if (integerDigits > 5) throw ErrorCondition(cond::Overflow, Operation);
   if (integerDigits < -1) return 0;
 
   double value = 0;
@@ -126,7 +131,7 @@ int16_t readDecimalForm(NumberScanner& in) {
     // this is the path every short answer and level field takes.
     double mantissa = 0;
     for (char d : digits) mantissa = mantissa * 10 + (d - '0');
-    value = scale >= 0 ? mantissa * kPowersOfTen[scale] : mantissa / kPowersOfTen[-scale];
+    value = scale >= 0 ? mantissa * PowersOfTen[scale] : mantissa / PowersOfTen[-scale];
   } else {
     digits.push_back('e');
     digits += std::to_string(scale);
@@ -134,7 +139,7 @@ int16_t readDecimalForm(NumberScanner& in) {
                     std::chars_format::scientific);
   }
   double rounded = std::round(negative ? -value : value);  // halves away from zero
-  if (rounded < -32768.0 || rounded > 32767.0) throw ErrorCondition(cond::Overflow, kOperation);
+  if (rounded < -32768.0 || rounded > 32767.0) throw ErrorCondition(cond::Overflow, Operation);
   return static_cast<int16_t>(rounded);
 }
 

@@ -8,9 +8,8 @@ namespace morvel {
 
 /// Reads as much of a number as `text` begins with (blanks, tabs and line feeds skipped
 /// everywhere; &H/&O radix forms; decimal with point, %#! suffixes and E/D exponents), rounds
-/// halves away from zero and returns it. Text without a number gives 0. Raises condition 6
-/// "Overflow" for a value outside -32768..32767, a radix pattern wider than 16 bits, or an
-/// exponent beyond the limit.
+/// halves away from zero and returns it. Text without a number gives 0. Raises Overflow for a value
+/// outside -32768..32767, a radix pattern wider than 16 bits, or an exponent beyond the limit.
 int16_t textToInteger(std::string_view text);
 
 }  // namespace morvel

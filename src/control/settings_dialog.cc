@@ -47,13 +47,10 @@ void runSettingsDialog(Console& console, PrintSettings& settings) {
   askNumberQuestion(console, "  Line Spacing of", settings.lineSpacing);
   askNumberQuestion(console, "  Lowest level for separation is", settings.separationLevel);
   askTextQuestion(console, "  Numbering (", settings.numberingAnswer, ")");
-  if (settings.numberingOn()) {
+  if (PrintSettings::isWholeLetter(settings.numberingAnswer, 'Y')) {
     askTextQuestion(console, "  A)lpha, N)um or S)pec (", settings.numberingStyle, ")");
   }
-
-  // Only the whole answer "A" or "a" keeps the alpha scheme; section labels count like numbers.
-  const bool alpha = settings.numberingStyle == "A" || settings.numberingStyle == "a";
-  settings.labelScheme = alpha ? AlphaScheme : NumericScheme;
+  settings.chooseLabels();
 
   askNumberQuestion(console, "  Print Left Margin of", settings.leftMargin);
 

@@ -6,8 +6,9 @@
 
 namespace morvel {
 
-/// Asks for each setting with its current value and stores the answers; chooses the label scheme
-/// and applies the width rule. Raises 6 for a number answer out of range.
+/// Asks for each setting with its current value and stores the answers; chooses the labels
+/// (PrintSettings::chooseLabels) and applies the width rule. Raises Overflow for a number
+/// answer out of range.
 void runSettingsDialog(Console& console, PrintSettings& settings);
 
 }  // namespace morvel

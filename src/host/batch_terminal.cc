@@ -7,13 +7,10 @@
 #include <cerrno>
 
 #include "base/cp437.h"
+#include "base/text_limits.h"
 #include "host/signals.h"
 
 namespace morvel {
-
-namespace {
-constexpr size_t kMaxEntry = 255;
-}  // namespace
 
 BatchTerminal::BatchTerminal(int input, std::FILE* output) : input_(input), output_(output) {}
 
@@ -54,14 +51,6 @@ bool BatchTerminal::fill() {
   }
 }
 
-Key BatchTerminal::readKey() {
-  flush();
-  if (buffer_.empty() && !fill()) return Key::character(13);
-  auto byte = static_cast<uint8_t>(buffer_.front());
-  buffer_.erase(0, 1);
-  return Key::character(byte == '\n' ? 13 : byte);
-}
-
 std::optional<Key> BatchTerminal::pollKey() {
   checkTermination();
   return std::nullopt;
@@ -77,8 +66,8 @@ std::optional<std::string> BatchTerminal::readEntry() {
     size_t newline = buffer_.find('\n');
     size_t take = newline == std::string::npos ? buffer_.size() : newline;
     if (take > 0) gotLine = true;
-    if (line.size() <= kMaxEntry) {
-      line.append(buffer_, 0, std::min(take, kMaxEntry + 1 - line.size()));
+    if (line.size() <= MaxLineBytes) {
+      line.append(buffer_, 0, std::min(take, MaxLineBytes + 1 - line.size()));
     }
     if (newline != std::string::npos) {
       buffer_.erase(0, newline + 1);
@@ -92,7 +81,7 @@ std::optional<std::string> BatchTerminal::readEntry() {
     break;
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (line.size() > kMaxEntry) line.resize(kMaxEntry);
+  if (line.size() > MaxLineBytes) line.resize(MaxLineBytes);
   return line;
 }
 

@@ -36,8 +36,6 @@ class BatchTerminal final : public Terminal {
   void flush() override;
   void sound(int, int) override {}
   void silence() override {}
-  /// The next input byte as a character key; Enter at the end of input.
-  Key readKey() override;
   /// Never a key; throws TerminationSignal when one is pending.
   std::optional<Key> pollKey() override;
   /// The next line without "\n" (and without a "\r" before it), cut to 255 bytes; nothing at the

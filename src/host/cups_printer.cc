@@ -12,8 +12,6 @@ namespace morvel {
 
 namespace {
 
-constexpr uint8_t ReadyStatus = 0x90;  // selected, not busy
-constexpr uint8_t Failure = PrinterStatus::TimeOut | PrinterStatus::IoError;
 constexpr int ConnectMillis = 3000;
 // A server that stops answering for this long in the middle of a request is gone.
 constexpr double RequestSeconds = 30.0;
@@ -87,9 +85,9 @@ uint8_t pcStatusFromCupsState(int printerState, std::string_view stateReasons) {
     if (reason.starts_with("media-empty") && !mild) paperOut = true;
     if (reason.starts_with("offline") || endsWith(reason, "-error")) failed = true;
   }
-  if (paperOut) return ReadyStatus | PrinterStatus::PaperOut | PrinterStatus::IoError;
-  if (failed) return ReadyStatus | PrinterStatus::IoError;
-  return ReadyStatus;
+  if (paperOut) return PrinterStatus::Ready | PrinterStatus::PaperOut | PrinterStatus::IoError;
+  if (failed) return PrinterStatus::Ready | PrinterStatus::IoError;
+  return PrinterStatus::Ready;
 }
 
 struct CupsPrinter::Job {
@@ -117,7 +115,7 @@ uint8_t CupsPrinter::startJob() {
   Destination dest = lookUp(job->http.get(), queue_);
   if (!dest) return statusOfFailedRequest();
   uint8_t status = statusOf(*dest);
-  if (status & Failure) return status;
+  if (status & PrinterStatus::Failure) return status;
   job->queue = dest->name;
   job->id = cups().cupsCreateJob(job->http.get(), job->queue.c_str(), "MORVEL", 0, nullptr);
   if (job->id == 0) return statusOfFailedRequest();
@@ -140,7 +138,7 @@ uint8_t CupsPrinter::writeGathered() {
   Destination dest = lookUp(job.status.get(), job.queue);
   if (!dest) return statusOfFailedRequest();
   uint8_t status = statusOf(*dest);
-  if (status & Failure) return status;
+  if (status & PrinterStatus::Failure) return status;
   if (cups().cupsWriteRequestData(job.http.get(), job.gathered.data(), job.gathered.size()) !=
       HTTP_STATUS_CONTINUE) {
     return PrinterStatus::TimeOut;
@@ -151,16 +149,16 @@ uint8_t CupsPrinter::writeGathered() {
 
 uint8_t CupsPrinter::send(std::string_view bytes, size_t& sent) {
   sent = 0;
-  uint8_t status = ReadyStatus;
+  uint8_t status = PrinterStatus::Ready;
   if (bytes.empty()) return status;
   if (!job_) {
     status = startJob();
-    if (status & Failure) return status;
+    if (status & PrinterStatus::Failure) return status;
   }
   while (sent < bytes.size()) {
     if (job_->gathered.size() >= ChunkBytes) {
       status = writeGathered();
-      if (status & Failure) return status;
+      if (status & PrinterStatus::Failure) return status;
     }
     size_t piece = std::min(bytes.size() - sent, ChunkBytes);
     appendCp437AsUtf8(bytes.substr(sent, piece), job_->gathered);

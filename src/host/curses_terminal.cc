@@ -25,9 +25,9 @@ namespace morvel {
 namespace {
 
 // Without SIGIO the poll asks curses at most this often.
-constexpr int64_t kPollIntervalMicros = 5000;
+constexpr int64_t PollIntervalMicros = 5000;
 // Consecutive read failures after which the terminal is taken to have gone away.
-constexpr int kErrorsBeforeHangUp = 3;
+constexpr int ErrorsBeforeHangUp = 3;
 
 int64_t monotonicMicros() {  // vDSO: no system call
   timespec now{};
@@ -277,7 +277,7 @@ Key CursesTerminal::readKey() {
     }
     if (status == ERR) {
       if (error == EINTR || pendingTermination() != 0 || breakPending()) continue;
-      if (++errorsInARow_ >= kErrorsBeforeHangUp) throw TerminationSignal{SIGHUP};
+      if (++errorsInARow_ >= ErrorsBeforeHangUp) throw TerminationSignal{SIGHUP};
       continue;
     }
     errorsInARow_ = 0;
@@ -298,7 +298,7 @@ std::optional<Key> CursesTerminal::pollKey() {
   } else {
     int64_t now = monotonicMicros();
     if (now < nextPollMicros_) return std::nullopt;
-    nextPollMicros_ = now + kPollIntervalMicros;
+    nextPollMicros_ = now + PollIntervalMicros;
   }
   for (;;) {
     wint_t code = 0;

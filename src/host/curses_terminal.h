@@ -69,7 +69,6 @@ class CursesTerminal final : public Terminal {
   Key readKey() override;
   /// Returns at once, without a system call, unless SIGIO (or SIGWINCH) said input may wait.
   std::optional<Key> pollKey() override;
-  std::optional<std::string> readEntry() override { return std::nullopt; }
   bool takeBreak() override;
   /// Leaves full-screen mode and writes `rows` to the normal screen when the terminal has an
   /// alternate screen (which would take the last screen away).

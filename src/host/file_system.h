@@ -27,7 +27,7 @@ class InputFile {
  public:
   virtual ~InputFile() = default;
   /// Reads up to `size` bytes into `buffer`; returns how many, 0 at the end of the file.
-  /// Raises 72 (or 71) for a failure of the host.
+  /// Raises DiskMediaError (or DiskNotReady) for a failure of the host.
   virtual size_t read(char* buffer, size_t size) = 0;
   virtual FileIdentity identity() const = 0;
 };
@@ -36,8 +36,8 @@ class InputFile {
 class OutputFile {
  public:
   virtual ~OutputFile() = default;
-  /// Writes all `size` bytes or raises 61 (no space), 70, 71 or 72. When it raises, the bytes of
-  /// the call that did reach the file stay there.
+  /// Writes all `size` bytes or raises DiskFull, DiskWriteProtect, DiskNotReady or
+  /// DiskMediaError. When it raises, the bytes of the call that did reach the file stay there.
   virtual void write(const char* data, size_t size) = 0;
   /// Cuts off the bytes after the last whole `unit` bytes, so that a write that failed part-way
   /// leaves whole records only. Raises as `write` does. The default keeps the bytes, for files
@@ -50,9 +50,9 @@ class OutputFile {
 
 /// The drives and their files. Drive 0 is the current directory; 1 to 25 are A to Y, each the
 /// host directory named by MORVEL_DRIVE_A ... MORVEL_DRIVE_Y (a drive without its variable, or
-/// whose directory is missing, raises 71). `hostName` is a plain file name (no "/", not empty,
-/// not "." or "..", else 52); names are matched without regard to the case of ASCII letters, an
-/// exact match winning. All methods raise `ErrorCondition`s, mapped from errno by
+/// whose directory is missing, raises DiskNotReady). `hostName` is a plain file name (no "/", not
+/// empty, not "." or "..", else BadFileNumber); names are matched without regard to the case of
+/// ASCII letters, an exact match winning. All methods raise `ErrorCondition`s, mapped from errno by
 /// `conditionFromErrno`.
 class FileSystem {
  public:
@@ -60,13 +60,15 @@ class FileSystem {
   /// Host names of the regular files of the drive, hidden ones (leading ".") left out, in the
   /// order the directory lists them.
   virtual std::vector<std::string> listFiles(int drive) = 0;
-  /// Opens the matching file for reading; 53 when there is none (or it is not a regular file).
+  /// Opens the matching file for reading; FileNotFound when there is none (or it is not a
+  /// regular file).
   virtual std::unique_ptr<InputFile> openRead(int drive, std::string_view hostName) = 0;
   /// Replaces the matching file (or creates one with the name as given) by a new empty regular
-  /// file. Raises 55 before anything is touched when the existing entry is, through any link,
-  /// the file `outline`. Never writes through a symbolic link and touches no other file. A host
-  /// refusal raises its own condition (75, 70, 61, 67); any other refusal to make the file (a
-  /// directory of that name, say) raises 67.
+  /// file. Raises FileAlreadyOpen before anything is touched when the existing entry is, through
+  /// any link, the file `outline`. Never writes through a symbolic link and touches no other file.
+  /// A host refusal raises its own condition (PermissionDenied, DiskWriteProtect, DiskFull,
+  /// TooManyFiles); any other refusal to make the file (a directory of that name, say) raises
+  /// TooManyFiles.
   virtual std::unique_ptr<OutputFile> create(int drive, std::string_view hostName,
                                              const FileIdentity& outline) = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "host/printer_port.h"
+
 namespace morvel {
 
 int16_t conditionCodeFromErrno(int error) {
@@ -32,6 +34,22 @@ int16_t conditionCodeFromErrno(int error) {
 
 ErrorCondition conditionFromErrno(int error, const char* operation) {
   return ErrorCondition(conditionCodeFromErrno(error), operation);
+}
+
+ErrorCondition driveConditionFromErrno(int error, const char* operation) {
+  if (error == ENOENT || error == ENOTDIR) return ErrorCondition(cond::DiskNotReady, operation);
+  return conditionFromErrno(error, operation);
+}
+
+ErrorCondition creationConditionFromErrno(int error, const char* operation) {
+  int16_t code = conditionCodeFromErrno(error);
+  if (code == cond::DiskMediaError && error != EIO) code = cond::TooManyFiles;
+  return ErrorCondition(code, operation);
+}
+
+uint8_t printerStatusFromErrno(int error) {
+  if (error == ENOSPC) return PrinterStatus::PaperOut | PrinterStatus::IoError;
+  return PrinterStatus::IoError;
 }
 
 }  // namespace morvel

@@ -12,14 +12,13 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "host/host_error.h"
 #include "host/signals.h"
 
 namespace morvel {
 
 namespace {
 
-constexpr uint8_t ReadyStatus = 0x90;  // selected, not busy
-constexpr uint8_t Failure = PrinterStatus::TimeOut | PrinterStatus::IoError;
 // How often a device that cannot be polled is asked again for its status while it is busy.
 constexpr std::chrono::milliseconds DeviceSlice{100};
 
@@ -57,9 +56,9 @@ PathPrinter::~PathPrinter() { ::close(fd_); }
 void PathPrinter::endJob() {}
 
 uint8_t PathPrinter::status() const {
-  if (!readsDeviceStatus_) return ReadyStatus;
+  if (!readsDeviceStatus_) return PrinterStatus::Ready;
   int lpStatus = 0;
-  if (::ioctl(fd_, LPGETSTATUS, &lpStatus) != 0) return ReadyStatus;
+  if (::ioctl(fd_, LPGETSTATUS, &lpStatus) != 0) return PrinterStatus::Ready;
   return pcStatusFromLpStatus(lpStatus);
 }
 
@@ -99,15 +98,11 @@ uint8_t PathPrinter::send(std::string_view bytes, size_t& sent) {
       checkTermination();
       continue;
     }
-    if (error != EAGAIN && error != EWOULDBLOCK) {
-      uint8_t device = status();
-      if (error == ENOSPC) return device | PrinterStatus::PaperOut | PrinterStatus::IoError;
-      return device | PrinterStatus::IoError;
-    }
+    if (error != EAGAIN && error != EWOULDBLOCK) return status() | printerStatusFromErrno(error);
 
     // The path is busy: wait for it, but no longer than the time-out.
     uint8_t device = status();
-    if (device & Failure) return device;
+    if (device & PrinterStatus::Failure) return device;
     auto now = SteadyClock::now();
     if (now >= deadline) return device | PrinterStatus::TimeOut;
     auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);

@@ -16,9 +16,10 @@ namespace morvel {
 uint8_t pcStatusFromLpStatus(int lpStatus);
 
 /// A path opened for appending when the program starts and kept open for the whole run, so the
-/// file or device receives the bytes of every job in order. A failed write is an I/O error (25),
-/// with paper out (27) when it failed for lack of space; a write that has not completed within
-/// the time-out is a time-out (24). For a printer device the device's own status bits count too.
+/// file or device receives the bytes of every job in order. A failed write is an I/O error
+/// (DeviceFault), with paper out (OutOfPaper) when it failed for lack of space; a write that has
+/// not completed within the time-out is a time-out (DeviceTimeout). For a printer device the
+/// device's own status bits count too.
 class PathPrinter final : public PrinterPort {
  public:
   /// How long a write may wait for the path to take bytes before it is a time-out.

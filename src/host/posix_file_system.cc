@@ -18,12 +18,12 @@ namespace morvel {
 
 namespace {
 
-constexpr const char* kListFiles = "FileSystem.listFiles";
-constexpr const char* kOpenRead = "FileSystem.openRead";
-constexpr const char* kCreate = "FileSystem.create";
-constexpr const char* kRead = "InputFile.read";
-constexpr const char* kWrite = "OutputFile.write";
-constexpr const char* kClose = "OutputFile.close";
+constexpr const char* ListFilesOperation = "FileSystem.listFiles";
+constexpr const char* OpenReadOperation = "FileSystem.openRead";
+constexpr const char* CreateOperation = "FileSystem.create";
+constexpr const char* ReadOperation = "InputFile.read";
+constexpr const char* WriteOperation = "OutputFile.write";
+constexpr const char* CloseOperation = "OutputFile.close";
 
 // Owns one open file descriptor.
 class Descriptor final {
@@ -59,7 +59,7 @@ class PosixInputFile final : public InputFile {
     for (;;) {
       ssize_t count = ::read(fd_.get(), buffer, size);
       if (count >= 0) return static_cast<size_t>(count);
-      if (errno != EINTR) throw conditionFromErrno(errno, kRead);
+      if (errno != EINTR) throw conditionFromErrno(errno, ReadOperation);
     }
   }
   FileIdentity identity() const override { return identity_; }
@@ -76,14 +76,14 @@ class PosixOutputFile final : public OutputFile {
   PosixOutputFile& operator=(const PosixOutputFile&) = delete;
 
   void write(const char* data, size_t size) override {
-    if (fd_.get() < 0) throw ErrorCondition(cond::BadFileNumber, kWrite);
+    if (fd_.get() < 0) throw ErrorCondition(cond::BadFileNumber, WriteOperation);
     while (size > 0) {
       ssize_t count = ::write(fd_.get(), data, size);
       if (count < 0) {
         if (errno == EINTR) continue;
-        throw conditionFromErrno(errno, kWrite);
+        throw conditionFromErrno(errno, WriteOperation);
       }
-      if (count == 0) throw ErrorCondition(cond::DiskMediaError, kWrite);  // no progress
+      if (count == 0) throw ErrorCondition(cond::DiskMediaError, WriteOperation);  // no progress
       data += count;
       size -= static_cast<size_t>(count);
     }
@@ -92,11 +92,11 @@ class PosixOutputFile final : public OutputFile {
   void truncateToMultipleOf(size_t unit) override {
     if (fd_.get() < 0 || unit == 0) return;
     struct stat st {};
-    if (::fstat(fd_.get(), &st) != 0) throw conditionFromErrno(errno, kWrite);
+    if (::fstat(fd_.get(), &st) != 0) throw conditionFromErrno(errno, WriteOperation);
     auto size = static_cast<uint64_t>(st.st_size);
     if (size % unit == 0) return;
     if (::ftruncate(fd_.get(), static_cast<off_t>(size - size % unit)) != 0) {
-      throw conditionFromErrno(errno, kWrite);
+      throw conditionFromErrno(errno, WriteOperation);
     }
   }
 
@@ -104,7 +104,7 @@ class PosixOutputFile final : public OutputFile {
     int fd = fd_.release();
     if (fd < 0) return;
     // On Linux the descriptor is gone even when close is interrupted; EINTR is no failure.
-    if (::close(fd) != 0 && errno != EINTR) throw conditionFromErrno(errno, kClose);
+    if (::close(fd) != 0 && errno != EINTR) throw conditionFromErrno(errno, CloseOperation);
   }
 
  private:
@@ -123,10 +123,7 @@ int openDrive(int drive, const char* operation) {
   }
   if (path == nullptr || *path == '\0') throw ErrorCondition(cond::DiskNotReady, operation);
   int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) throw ErrorCondition(cond::DiskNotReady, operation);
-    throw conditionFromErrno(errno, operation);
-  }
+  if (fd < 0) throw driveConditionFromErrno(errno, operation);
   return fd;
 }
 
@@ -197,67 +194,60 @@ void checkPlainName(std::string_view name, const char* operation) {
 class PosixFileSystem final : public FileSystem {
  public:
   std::vector<std::string> listFiles(int drive) override {
-    Descriptor directory(openDrive(drive, kListFiles));
+    Descriptor directory(openDrive(drive, ListFilesOperation));
     std::vector<std::string> names;
-    forEachEntry(directory.get(), kListFiles, [&](std::string_view name, unsigned char type) {
-      if (name[0] != '.' && isRegularFile(directory.get(), name, type)) {
-        names.emplace_back(name);
-      }
-    });
+    forEachEntry(directory.get(), ListFilesOperation,
+                 [&](std::string_view name, unsigned char type) {
+                   if (name[0] != '.' && isRegularFile(directory.get(), name, type)) {
+                     names.emplace_back(name);
+                   }
+                 });
     return names;
   }
 
   std::unique_ptr<InputFile> openRead(int drive, std::string_view hostName) override {
-    checkPlainName(hostName, kOpenRead);
-    Descriptor directory(openDrive(drive, kOpenRead));
-    std::optional<std::string> name = findEntry(
-        directory.get(), hostName, kOpenRead, [&](std::string_view entry, unsigned char type) {
-          return isRegularFile(directory.get(), entry, type);
-        });
-    if (!name) throw ErrorCondition(cond::FileNotFound, kOpenRead);
+    checkPlainName(hostName, OpenReadOperation);
+    Descriptor directory(openDrive(drive, OpenReadOperation));
+    std::optional<std::string> name =
+        findEntry(directory.get(), hostName, OpenReadOperation,
+                  [&](std::string_view entry, unsigned char type) {
+                    return isRegularFile(directory.get(), entry, type);
+                  });
+    if (!name) throw ErrorCondition(cond::FileNotFound, OpenReadOperation);
     Descriptor file(::openat(directory.get(), name->c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0) throw conditionFromErrno(errno, kOpenRead);
+    if (file.get() < 0) throw conditionFromErrno(errno, OpenReadOperation);
     struct stat st;
-    if (::fstat(file.get(), &st) != 0) throw conditionFromErrno(errno, kOpenRead);
-    if (!S_ISREG(st.st_mode)) throw ErrorCondition(cond::FileNotFound, kOpenRead);
+    if (::fstat(file.get(), &st) != 0) throw conditionFromErrno(errno, OpenReadOperation);
+    if (!S_ISREG(st.st_mode)) throw ErrorCondition(cond::FileNotFound, OpenReadOperation);
     return std::make_unique<PosixInputFile>(file.release(), identityOf(st));
   }
 
   std::unique_ptr<OutputFile> create(int drive, std::string_view hostName,
                                      const FileIdentity& outline) override {
-    checkPlainName(hostName, kCreate);
-    Descriptor directory(openDrive(drive, kCreate));
+    checkPlainName(hostName, CreateOperation);
+    Descriptor directory(openDrive(drive, CreateOperation));
     // Any entry but a directory can be replaced: a symbolic link is replaced, never followed.
-    std::optional<std::string> existing = findEntry(
-        directory.get(), hostName, kCreate, [&](std::string_view entry, unsigned char type) {
-          return !isDirectory(directory.get(), entry, type);
-        });
+    std::optional<std::string> existing =
+        findEntry(directory.get(), hostName, CreateOperation,
+                  [&](std::string_view entry, unsigned char type) {
+                    return !isDirectory(directory.get(), entry, type);
+                  });
     std::string name(hostName);
     if (existing) {
       struct stat st;
       if (::fstatat(directory.get(), existing->c_str(), &st, 0) == 0 &&
           outline.sameFileAs(identityOf(st))) {
-        throw ErrorCondition(cond::FileAlreadyOpen, kCreate);
+        throw ErrorCondition(cond::FileAlreadyOpen, CreateOperation);
       }
       if (::unlinkat(directory.get(), existing->c_str(), 0) != 0 && errno != ENOENT) {
-        throw creationFailure(errno);
+        throw creationConditionFromErrno(errno, CreateOperation);
       }
       name = *existing;
     }
     int fd = ::openat(directory.get(), name.c_str(),
                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) throw creationFailure(errno);
+    if (fd < 0) throw creationConditionFromErrno(errno, CreateOperation);
     return std::make_unique<PosixOutputFile>(fd);
-  }
-
- private:
-  // The host's named refusals keep their own conditions (no permission, read-only, no space,
-  // too many files); any other refusal to make the file (a directory in the way, say) is the
-  // platform refusing to create it.
-  static ErrorCondition creationFailure(int error) {
-    int16_t code = conditionCodeFromErrno(error);
-    if (code == cond::DiskMediaError && error != EIO) code = cond::TooManyFiles;
-    return ErrorCondition(code, kCreate);
   }
 };
 

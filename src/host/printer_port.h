@@ -12,6 +12,10 @@ namespace PrinterStatus {
 inline constexpr uint8_t TimeOut = 0x01;
 inline constexpr uint8_t IoError = 0x08;
 inline constexpr uint8_t PaperOut = 0x20;
+/// Selected and not busy: a printer that takes bytes.
+inline constexpr uint8_t Ready = 0x90;
+/// The bits after which a port stops sending.
+inline constexpr uint8_t Failure = TimeOut | IoError;
 }  // namespace PrinterStatus
 
 /// One printer port that the machine has.

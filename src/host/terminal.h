@@ -17,7 +17,8 @@ inline constexpr int TextAreaRows = 24;
 /// What the console needs of a terminal. The console keeps the screen model (25 rows by
 /// `columns()`, cursor, scrolling) and tells the terminal every change, so a terminal only mirrors
 /// it. Rows and columns are counted from 1. Implementations: the real terminal (ncursesw), batch
-/// mode (plain text on standard output, answers from standard input) and an in-memory one for tests.
+/// mode (plain text on standard output, answers from standard input) and an in-memory one for
+/// tests.
 ///
 /// Any waiting operation throws `TerminationSignal` (host/signals.h) when SIGTERM or SIGHUP
 /// arrives, so the job cycle can close its files and exit.
@@ -41,7 +42,8 @@ class Terminal {
   virtual void lineEnd() = 0;
   /// The cursor stands at (row, column); visible only while an answer is being typed.
   virtual void placeCursor(int row, int column, bool visible) = 0;
-  /// Makes what was drawn visible (called before waiting for a key and at the end of output bursts).
+  /// Makes what was drawn visible (called before waiting for a key and at the end of output
+  /// bursts).
   virtual void flush() = 0;
 
   /// Starts a tone; the console times it and calls `silence` or starts the next one.
@@ -49,14 +51,15 @@ class Terminal {
   /// Stops a sounding tone at once.
   virtual void silence() = 0;
 
-  /// Waits for the next key (keys typed ahead come first, in order).
-  virtual Key readKey() = 0;
+  /// Waits for the next key (keys typed ahead come first, in order). Asked only of a terminal
+  /// that `readsKeys`; the others give Enter.
+  virtual Key readKey() { return Key::character(13); }
   /// The next waiting key, or nothing; never waits. Called once per printed heading, so with no
   /// key waiting it must cost next to nothing (no system call).
   virtual std::optional<Key> pollKey() = 0;
   /// Batch mode: the next input line without its line end, cut to 255 bytes; nothing at the end
-  /// of input.
-  virtual std::optional<std::string> readEntry() = 0;
+  /// of input. Asked only of a terminal that does not `readsKeys`; the others give nothing.
+  virtual std::optional<std::string> readEntry() { return std::nullopt; }
   /// Consumes a pending Ctrl-Break (SIGINT); true when there was one.
   virtual bool takeBreak() = 0;
 

@@ -15,24 +15,24 @@ struct DeviceName {
   Device device;
 };
 
-constexpr DeviceName kDevices[] = {
+constexpr DeviceName Devices[] = {
     {"KYBD", Device::Keyboard}, {"SCRN", Device::Screen}, {"CAS1", Device::Cassette},
     {"COM1", Device::Com1},     {"COM2", Device::Com2},   {"LPT1", Device::Lpt1},
     {"LPT2", Device::Lpt2},     {"LPT3", Device::Lpt3},
 };
 
 // Slots 0-7 hold the name, 8-10 the extension.
-constexpr size_t kExtensionSlot = 8;
-constexpr size_t kSlots = 11;
+constexpr size_t ExtensionSlot = 8;
+constexpr size_t Slots = 11;
 
 void fillSlots(std::string_view filePart, FileSpec& denoted, const char* operation) {
   size_t next = 0;
   for (char c : filePart) {
-    if (next == kSlots) break;  // the rest is not even looked at
+    if (next == Slots) break;  // the rest is not even looked at
     if (static_cast<unsigned char>(c) < 32) throw ErrorCondition(cond::BadFileNumber, operation);
     if (c == '.') {
-      if (next == 0 || next > kExtensionSlot) throw ErrorCondition(cond::BadFileNumber, operation);
-      next = kExtensionSlot;  // the name part keeps its filler blanks
+      if (next == 0 || next > ExtensionSlot) throw ErrorCondition(cond::BadFileNumber, operation);
+      next = ExtensionSlot;  // the name part keeps its filler blanks
       continue;
     }
     denoted.name[next++] = c;
@@ -60,7 +60,7 @@ FileSpec parseFileName(std::string_view name, const char* operation) {
         throw ErrorCondition(cond::BadFileNumber, operation);
       }
     } else {
-      for (const DeviceName& d : kDevices) {
+      for (const DeviceName& d : Devices) {
         if (equalsIgnoringAsciiCase(prefix, d.name)) denoted.device = d.device;
       }
       if (!denoted.isDevice()) throw ErrorCondition(cond::BadFileNumber, operation);
@@ -78,8 +78,8 @@ FileSpec parseFileName(std::string_view name, const char* operation) {
 
 std::string hostFileName(const FileSpec& file, const char* operation) {
   std::string_view all(file.name.data(), file.name.size());
-  std::string_view base = all.substr(0, kExtensionSlot);
-  std::string_view extension = all.substr(kExtensionSlot);
+  std::string_view base = all.substr(0, ExtensionSlot);
+  std::string_view extension = all.substr(ExtensionSlot);
   base = base.substr(0, base.find_last_not_of(' ') + 1);
   extension = extension.substr(0, extension.find_last_not_of(' ') + 1);
 

@@ -22,14 +22,20 @@ struct FileSpec {
   bool sameDiskFile(const FileSpec& other) const;
 };
 
-/// Interprets `name` by the file-name rules. Raises 52 "Bad file number" for a name they refuse
-/// and 64 "Bad file name" for COM1:/COM2: with more than 64 bytes after the colon; `operation`
+/// The printer port (1 to 3) of LPT1 to LPT3.
+constexpr int printerPortOf(Device device) {
+  return 1 + static_cast<int>(device) - static_cast<int>(Device::Lpt1);
+}
+
+/// Interprets `name` by the file-name rules. Raises BadFileNumber for a name they refuse and
+/// BadFileName for COM1:/COM2: with more than 64 bytes after the colon; `operation`
 /// names the caller in the condition. A device's name slots are left blank.
 FileSpec parseFileName(std::string_view name, const char* operation);
 
 /// The host file name of a disk file: the name part without filler, then "." and the extension
 /// without filler when it is not empty, bytes 128-255 as the UTF-8 of their code page 437
-/// characters. Raises 52 when a host file name cannot hold it (empty, "/" inside, "." or "..").
+/// characters. Raises BadFileNumber when a host file name cannot hold it (empty, "/" inside, "." or
+/// "..").
 std::string hostFileName(const FileSpec& file, const char* operation);
 
 }  // namespace morvel

@@ -29,18 +29,18 @@ namespace morvel {
 
 namespace {
 
-constexpr const char* kOperation = "layOutHeading";
+constexpr const char* Operation = "layOutHeading";
 // The blanks that stand in front of a level-0 heading's text and are never printed.
-constexpr size_t kPlaceholder = 3;
+constexpr size_t Placeholder = 3;
 // Alpha and numeric continuations start three columns after the label's first column.
-constexpr size_t kLabelContinuation = 3;
+constexpr size_t LabelContinuation = 3;
 
 // Blanks in front of what follows the break blank on a continued line.
 size_t continuationBlanks(int level, std::string_view label, const PrintSettings& settings) {
-  if (level == 0) return kPlaceholder;
-  if (!settings.numberingOn()) return 0;
-  if (settings.sectionStyle()) return label.size();
-  return kLabelContinuation;
+  if (level == 0) return Placeholder;
+  if (!settings.numberingOn) return 0;
+  if (settings.sectionLabels) return label.size();
+  return LabelContinuation;
 }
 
 // Every heading the outline reader can give fits on the stack; only larger ones use the heap.
@@ -69,7 +69,7 @@ void layOutHeading(int level, std::string_view text, std::string_view label,
   const int64_t available = settings.lineWidth - levelIndent;
   const int64_t margin = levelZero ? settings.leftMargin : settings.leftMargin + levelIndent;
   const size_t prefix = continuationBlanks(level, label, settings);
-  const size_t hidden = levelZero ? kPlaceholder : 0;
+  const size_t hidden = levelZero ? Placeholder : 0;
 
   WorkingBuffer buffer(prefix + label.size() + text.size());
   char* const work = buffer.data();
@@ -82,7 +82,7 @@ void layOutHeading(int level, std::string_view text, std::string_view label,
 
   if (level <= settings.separationLevel) out.endLine();
   if (margin < 0 || margin > std::numeric_limits<int32_t>::max()) {
-    throw ErrorCondition(cond::IllegalFunctionCall, kOperation);
+    throw ErrorCondition(cond::IllegalFunctionCall, Operation);
   }
 
   for (;;) {

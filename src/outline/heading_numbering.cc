@@ -9,13 +9,13 @@ namespace morvel {
 
 namespace {
 
-constexpr const char* kOperation = "numberHeading";
-constexpr int kLevels = 20;
-constexpr int kLargestCode = 255;
+constexpr const char* Operation = "numberHeading";
+constexpr int Levels = 20;
+constexpr int LargestCode = 255;
 
 void advance(LevelCounters& counters, int level) {
   auto bump = [&counters](int at) {
-    if (at > kLevels) return;
+    if (at > Levels) return;
     int16_t& value = counters.counter[at - 1];
     // Counters only grow while numbering is off too; holding at the top keeps them
     // meaningful instead of wrapping to negative codes.
@@ -24,21 +24,21 @@ void advance(LevelCounters& counters, int level) {
   if (level == counters.previousLevel) {
     bump(level);
   } else if (level < counters.previousLevel) {
-    for (int deeper = level + 1; deeper <= kLevels; ++deeper) counters.counter[deeper - 1] = 1;
+    for (int deeper = level + 1; deeper <= Levels; ++deeper) counters.counter[deeper - 1] = 1;
     bump(level);
   }
   counters.previousLevel = static_cast<int16_t>(level);
 }
 
-// The code that the scheme character of `level` and its counter give; raises 5 when the scheme
-// has no character there or the code lies past the character set.
+// The code that the scheme character of `level` and its counter give; raises IllegalFunctionCall
+// when the scheme has no character there or the code lies past the character set.
 int labelCode(const PrintSettings& settings, const LevelCounters& counters, int level) {
-  if (level > kLevels || static_cast<size_t>(level) > settings.labelScheme.size()) {
-    throw ErrorCondition(cond::IllegalFunctionCall, kOperation);
+  if (level > Levels || static_cast<size_t>(level) > settings.labelScheme.size()) {
+    throw ErrorCondition(cond::IllegalFunctionCall, Operation);
   }
   const int code =
       static_cast<unsigned char>(settings.labelScheme[level - 1]) + counters.counter[level - 1] - 1;
-  if (code > kLargestCode) throw ErrorCondition(cond::IllegalFunctionCall, kOperation);
+  if (code > LargestCode) throw ErrorCondition(cond::IllegalFunctionCall, Operation);
   return code;
 }
 
@@ -55,10 +55,10 @@ void numberHeading(int16_t level, const PrintSettings& settings, LevelCounters& 
   label.clear();
   if (level < 1) return;
   advance(counters, level);
-  if (!settings.numberingOn()) return;
-  if (level > kLevels) throw ErrorCondition(cond::IllegalFunctionCall, kOperation);
+  if (!settings.numberingOn) return;
+  if (level > Levels) throw ErrorCondition(cond::IllegalFunctionCall, Operation);
 
-  if (settings.sectionStyle()) {
+  if (settings.sectionLabels) {
     for (int n = 1; n <= level; ++n) {
       if (n > 1) label += '.';
       appendDecimal(label, labelCode(settings, counters, n) - '0');

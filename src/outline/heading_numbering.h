@@ -20,7 +20,7 @@ struct LevelCounters {
 
 /// Advances `counters` for a heading of `level` and writes its label into `label` (cleared
 /// first; empty for level 0 and while numbering is off; otherwise it ends in one blank).
-/// Raises 5 "Illegal function call" when the label cannot be formed (a code above 255, or a
+/// Raises IllegalFunctionCall when the label cannot be formed (a code above 255, or a
 /// level above 20 with numbering on), after the counter update. Levels below 1 take no part;
 /// levels above 20 set previousLevel but own no counter. Only counters 1 to 20 and the first
 /// 20 characters of the label scheme are ever touched.

@@ -12,28 +12,28 @@
 #include <vector>
 
 #include "base/error_condition.h"
+#include "base/text_limits.h"
 #include "base/text_to_integer.h"
 
 namespace morvel {
 
 namespace {
 
-constexpr const char* kOpen = "OutlineReader.open";
-constexpr const char* kAtEnd = "OutlineReader.atEnd";
-constexpr const char* kReadLine = "OutlineReader.readLine";
-constexpr const char* kNextHeading = "OutlineReader.nextHeading";
+constexpr const char* OpenOperation = "OutlineReader.open";
+constexpr const char* AtEndOperation = "OutlineReader.atEnd";
+constexpr const char* ReadLineOperation = "OutlineReader.readLine";
+constexpr const char* NextHeadingOperation = "OutlineReader.nextHeading";
 
-constexpr size_t kMaxLine = 255;
 // The host is read in blocks of whole 128-byte records, large enough that a read call costs
 // little per byte, small enough that memory stays bounded.
-constexpr size_t kBlockSize = 512 * 128;
+constexpr size_t BlockSize = 512 * 128;
 
-constexpr char kEndMark = 26;
+constexpr char EndMark = 26;
 
 // Bytes that an ordinary run of line text stops at.
-constexpr std::array<bool, 256> kStopsRun = [] {
+constexpr std::array<bool, 256> StopsRun = [] {
   std::array<bool, 256> table{};
-  table[0] = table['\n'] = table['\r'] = table[static_cast<unsigned char>(kEndMark)] = true;
+  table[0] = table['\n'] = table['\r'] = table[static_cast<unsigned char>(EndMark)] = true;
   return table;
 }();
 
@@ -75,16 +75,16 @@ struct OutlineReader::State {
     }
   }
 
-  bool atEnd(const char* operation) { return !haveByte(operation) || block[position] == kEndMark; }
+  bool atEnd(const char* operation) { return !haveByte(operation) || block[position] == EndMark; }
 
   // The line rules. A byte 0 is dropped wherever it stands, so no rule ever sees it; the mark
   // 26 is never taken, so it ends every later line as well.
   void readLine(const char* operation) {
     line.clear();
     bool afterLineFeed = false;
-    while (line.size() < kMaxLine) {
+    while (line.size() < MaxLineBytes) {
       int c = peekVisible(operation);
-      if (c < 0 || c == kEndMark) return;
+      if (c < 0 || c == EndMark) return;
       if (afterLineFeed) {
         if (c == '\n') {
           line.push_back('\n');
@@ -110,7 +110,7 @@ struct OutlineReader::State {
         continue;
       }
       size_t start = position;
-      size_t limit = std::min(filled, position + (kMaxLine - line.size()));
+      size_t limit = std::min(filled, position + (MaxLineBytes - line.size()));
       while (position < limit) {
 #if defined(__SSE2__)
         // Sixteen bytes at a time up to the first control byte: a byte is below 32 exactly
@@ -140,7 +140,7 @@ struct OutlineReader::State {
           }
           position += static_cast<size_t>(std::countr_zero(controls)) / 8;
         }
-        if (kStopsRun[static_cast<unsigned char>(block[position])]) break;
+        if (StopsRun[static_cast<unsigned char>(block[position])]) break;
         ++position;
       }
       line.append(block.data() + start, position - start);
@@ -156,7 +156,7 @@ OutlineReader::~OutlineReader() = default;
 void OutlineReader::open(std::string_view name) {
   close();
   auto state = std::make_unique<State>();
-  state->denoted = parseFileName(name, kOpen);
+  state->denoted = parseFileName(name, OpenOperation);
   switch (state->denoted.device) {
     case Device::Keyboard:
       state_ = std::move(state);
@@ -164,52 +164,53 @@ void OutlineReader::open(std::string_view name) {
     case Device::Lpt1:
     case Device::Lpt2:
     case Device::Lpt3: {
-      int port = 1 + static_cast<int>(state->denoted.device) - static_cast<int>(Device::Lpt1);
-      if (ports_.port(port) == nullptr) throw ErrorCondition(cond::DeviceUnavailable, kOpen);
-      throw ErrorCondition(cond::BadFileMode, kOpen);
+      if (ports_.port(printerPortOf(state->denoted.device)) == nullptr) {
+        throw ErrorCondition(cond::DeviceUnavailable, OpenOperation);
+      }
+      throw ErrorCondition(cond::BadFileMode, OpenOperation);
     }
     case Device::Screen:
-      throw ErrorCondition(cond::BadFileMode, kOpen);
+      throw ErrorCondition(cond::BadFileMode, OpenOperation);
     case Device::Cassette:
     case Device::Com1:
     case Device::Com2:
-      throw ErrorCondition(cond::DeviceUnavailable, kOpen);
+      throw ErrorCondition(cond::DeviceUnavailable, OpenOperation);
     case Device::None:
       break;
   }
 
-  std::string hostName = hostFileName(state->denoted, kOpen);
+  std::string hostName = hostFileName(state->denoted, OpenOperation);
   try {
     state->file = files_.openRead(state->denoted.drive, hostName);
   } catch (const ErrorCondition& failure) {
-    throw ErrorCondition(failure.code(), kOpen);
+    throw ErrorCondition(failure.code(), OpenOperation);
   }
   state->identity = state->file->identity();
-  state->block.resize(kBlockSize);
-  state->line.reserve(kMaxLine);
-  state->haveByte(kOpen);  // the first record now, so that a failing disk fails the open
+  state->block.resize(BlockSize);
+  state->line.reserve(MaxLineBytes);
+  state->haveByte(OpenOperation);  // the first record now, so that a failing disk fails the open
   state_ = std::move(state);
 }
 
 bool OutlineReader::atEnd() {
-  if (!state_) throw ErrorCondition(cond::BadFileNumber, kAtEnd);
-  if (!state_->file) throw ErrorCondition(cond::IllegalFunctionCall, kAtEnd);
-  return state_->atEnd(kAtEnd);
+  if (!state_) throw ErrorCondition(cond::BadFileNumber, AtEndOperation);
+  if (!state_->file) throw ErrorCondition(cond::IllegalFunctionCall, AtEndOperation);
+  return state_->atEnd(AtEndOperation);
 }
 
 std::string OutlineReader::readLine() {
-  if (!state_) throw ErrorCondition(cond::BadFileNumber, kReadLine);
-  if (!state_->file) throw ErrorCondition(cond::IllegalFunctionCall, kReadLine);
-  if (state_->atEnd(kReadLine)) throw ErrorCondition(cond::InputPastEnd, kReadLine);
-  state_->readLine(kReadLine);
+  if (!state_) throw ErrorCondition(cond::BadFileNumber, ReadLineOperation);
+  if (!state_->file) throw ErrorCondition(cond::IllegalFunctionCall, ReadLineOperation);
+  if (state_->atEnd(ReadLineOperation)) throw ErrorCondition(cond::InputPastEnd, ReadLineOperation);
+  state_->readLine(ReadLineOperation);
   return state_->line;
 }
 
 bool OutlineReader::nextHeading(HeadingRecord& heading) {
-  if (!state_) throw ErrorCondition(cond::BadFileNumber, kNextHeading);
-  if (!state_->file) throw ErrorCondition(cond::IllegalFunctionCall, kNextHeading);
-  if (state_->atEnd(kNextHeading)) return false;
-  state_->readLine(kNextHeading);
+  if (!state_) throw ErrorCondition(cond::BadFileNumber, NextHeadingOperation);
+  if (!state_->file) throw ErrorCondition(cond::IllegalFunctionCall, NextHeadingOperation);
+  if (state_->atEnd(NextHeadingOperation)) return false;
+  state_->readLine(NextHeadingOperation);
   std::string_view line = state_->line;
   if (line.empty() || line[0] != '.') return false;
 
@@ -225,7 +226,7 @@ bool OutlineReader::nextHeading(HeadingRecord& heading) {
   } else {
     level = textToInteger(levelField);
   }
-  if (level < 0) throw ErrorCondition(cond::IllegalFunctionCall, kNextHeading);
+  if (level < 0) throw ErrorCondition(cond::IllegalFunctionCall, NextHeadingOperation);
 
   size_t separator = line.find("  ");
   heading.level = level;

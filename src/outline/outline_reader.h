@@ -18,25 +18,26 @@ namespace morvel {
 /// `ErrorCondition` (see the methods).
 class OutlineReader final {
  public:
-  /// `ports` tells which printer ports exist (a missing one is 68 before the direction is
-  /// looked at).
+  /// `ports` tells which printer ports exist (a missing one is DeviceUnavailable before the
+  /// direction is looked at).
   OutlineReader(FileSystem& files, PrinterPorts& ports);
   OutlineReader(const OutlineReader&) = delete;
   OutlineReader& operator=(const OutlineReader&) = delete;
   ~OutlineReader();
 
-  /// Opens `name` for reading. Raises 52/64 (name rules), 54 (SCRN, LPTn), 68 (CAS1, COM1,
-  /// COM2, a missing port), 53 (no such file), 70/71/72/75 (host failures). The keyboard is
-  /// accepted. After a failed open nothing stays open.
+  /// Opens `name` for reading. Raises BadFileNumber or BadFileName (name rules), BadFileMode
+  /// (SCRN, LPTn), DeviceUnavailable (CAS1, COM1, COM2, a missing port), FileNotFound (no such
+  /// file), DiskWriteProtect, DiskNotReady, DiskMediaError or PermissionDenied (host failures).
+  /// The keyboard is accepted. After a failed open nothing stays open.
   void open(std::string_view name);
-  /// True when no byte is left, or the next byte is 26. Raises 5 for the keyboard, 52 when
-  /// closed, and the host's condition when reading fails.
+  /// True when no byte is left, or the next byte is 26. Raises IllegalFunctionCall for the
+  /// keyboard, BadFileNumber when closed, and the host's condition when reading fails.
   bool atEnd();
   /// The next line by the line rules (CR, LF runs, NUL dropped, 26, the 255-byte cut); raises
-  /// 62 when nothing is left.
+  /// InputPastEnd when nothing is left.
   std::string readLine();
   /// Fills `heading` with the next heading and returns true, or returns false at the end of the
-  /// outline. Raises 5 for a negative level. Reuses `heading.text`'s storage.
+  /// outline. Raises IllegalFunctionCall for a negative level. Reuses `heading.text`'s storage.
   bool nextHeading(HeadingRecord& heading);
   /// Releases the source; does nothing when not open.
   void close();

@@ -15,7 +15,7 @@ TEST(Ascii, OnlyAsciiLettersFoldTheirCase) {
     const char* a;
     const char* b;
     bool equal;
-  } kCases[] = {
+  } Cases[] = {
       {"notes.tlo", "NOTES.TLO", true},
       {"Lpt1", "LPT1", true},
       {"", "", true},
@@ -24,7 +24,7 @@ TEST(Ascii, OnlyAsciiLettersFoldTheirCase) {
       {"[", "{", false},
       {"@", "`", false},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : Cases) {
     EXPECT_EQ(equalsIgnoringAsciiCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
     EXPECT_EQ(equalsIgnoringAsciiCase(c.b, c.a), c.equal) << c.b << " / " << c.a;
   }

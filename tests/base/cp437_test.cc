@@ -10,10 +10,10 @@ TEST(Cp437, GlyphsOfControlCodesAndHighBytes) {
     uint8_t byte;
     const char* glyph;
   };
-  constexpr Case kCases[] = {{1, "☺"},   {3, "♥"},   {7, "•"},   {13, "♪"},  {27, "←"},
+  constexpr Case Cases[] = {{1, "☺"},   {3, "♥"},   {7, "•"},   {13, "♪"},  {27, "←"},
                              {31, "▼"},  {'A', "A"}, {127, "⌂"}, {128, "Ç"}, {154, "Ü"},
                              {176, "░"}, {196, "─"}, {219, "█"}, {225, "ß"}, {254, "■"}};
-  for (const Case& c : kCases) EXPECT_EQ(cp437Glyph(c.byte), c.glyph) << int(c.byte);
+  for (const Case& c : Cases) EXPECT_EQ(cp437Glyph(c.byte), c.glyph) << int(c.byte);
 }
 
 TEST(Cp437, Utf8TextKeepsLowBytesAndRoundTripsHighOnes) {
@@ -30,7 +30,7 @@ TEST(Cp437, FromUtf8) {
   static const struct {
     std::string utf8;
     std::string cp437;
-  } kCases[] = {
+  } Cases[] = {
       {"plain.txt", "plain.txt"},
       {"caf\xc3\xa9", "caf\x82"},            // é
       {"\xe2\x96\x91\xce\xb1", "\xb0\xe0"},  // ░ α
@@ -40,7 +40,7 @@ TEST(Cp437, FromUtf8) {
       {"\xe2\x98", "??"},
       {"\xa9\xff", "??"},
   };
-  for (const auto& c : kCases) EXPECT_EQ(cp437FromUtf8(c.utf8), c.cp437) << c.utf8;
+  for (const auto& c : Cases) EXPECT_EQ(cp437FromUtf8(c.utf8), c.cp437) << c.utf8;
 }
 
 }  // namespace

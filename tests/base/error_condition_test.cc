@@ -11,7 +11,7 @@ struct MessageCase {
   bool recoverable;
 };
 
-constexpr MessageCase kCases[] = {
+constexpr MessageCase Cases[] = {
     {5, "Illegal function call", false}, {6, "Overflow", false},
     {7, "Out of memory", false},         {13, "Type mismatch", true},
     {14, "Out of string space", false},  {24, "Device Timeout", false},
@@ -29,7 +29,7 @@ constexpr MessageCase kCases[] = {
 };
 
 TEST(ErrorCondition, MessagesAndRecoverableSet) {
-  for (const MessageCase& c : kCases) {
+  for (const MessageCase& c : Cases) {
     EXPECT_EQ(conditionMessage(c.code), c.message) << "code " << c.code;
     EXPECT_EQ(isRecoverable(c.code), c.recoverable) << "code " << c.code;
   }

@@ -37,7 +37,7 @@ void expectCases(const NumberCase* begin, const NumberCase* end) {
 }
 
 TEST(TextToIntegerTest, TableOfTheRule) {
-  static const NumberCase kCases[] = {
+  static const NumberCase Cases[] = {
       {"", 0},
       {"abc", 0},
       {"+", 0},
@@ -77,11 +77,11 @@ TEST(TextToIntegerTest, TableOfTheRule) {
       {"0E39", std::nullopt},
       {"E39", std::nullopt},
   };
-  expectCases(std::begin(kCases), std::end(kCases));
+  expectCases(std::begin(Cases), std::end(Cases));
 }
 
 TEST(TextToIntegerTest, SkippedCharactersAndForms) {
-  static const NumberCase kCases[] = {
+  static const NumberCase Cases[] = {
       {"   ", 0},
       {" \t\n \t", 0},
       {"\t-\n1\t2 .\n5", -13},  // skipped between every character
@@ -130,13 +130,13 @@ TEST(TextToIntegerTest, SkippedCharactersAndForms) {
       {"0.5E1", 5},
       {"12345.6E-1", 1235},
   };
-  expectCases(std::begin(kCases), std::end(kCases));
+  expectCases(std::begin(Cases), std::end(Cases));
 }
 
 // 255-byte texts: digit counts far beyond any double exponent must neither overflow the
 // arithmetic nor hide a huge value.
 TEST(TextToIntegerTest, LongDigitStrings) {
-  const NumberCase kCases[] = {
+  const NumberCase Cases[] = {
       {std::string(255, '9'), std::nullopt},
       {"1" + std::string(254, '0'), std::nullopt},
       {std::string(255, '0'), 0},
@@ -151,7 +151,7 @@ TEST(TextToIntegerTest, LongDigitStrings) {
       {"0." + std::string(253, '0') + "E38", 0},
       {"-0.4" + std::string(251, '9'), -1},  // its double is -0.5
   };
-  expectCases(std::begin(kCases), std::end(kCases));
+  expectCases(std::begin(Cases), std::end(Cases));
 }
 
 }  // namespace

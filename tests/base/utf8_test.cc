@@ -13,7 +13,7 @@ TEST(Utf8, FirstSequenceOfTheText) {
     char32_t codePoint;
     size_t length;
     bool valid;
-  } kCases[] = {
+  } Cases[] = {
       {"A", U'A', 1, true},
       {"\xc3\xa9x", U'é', 2, true},
       {"\xe2\x98\x83", U'☃', 3, true},
@@ -26,7 +26,7 @@ TEST(Utf8, FirstSequenceOfTheText) {
       {"\xff", 0, 1, false},        // never a lead byte
       {"\xf8\x88\x80\x80\x80", 0, 1, false},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : Cases) {
     const Utf8Sequence s = decodeUtf8(c.text);
     EXPECT_EQ(s.valid, c.valid) << c.text;
     EXPECT_EQ(s.length, c.length) << c.text;

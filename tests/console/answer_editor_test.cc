@@ -20,7 +20,7 @@ struct EditCase {
   int errorTones;
 };
 
-const EditCase kEditCases[] = {
+const EditCase EditCases[] = {
     {"abc", "abc", "? abc", 0},
     {"", "", "?", 0},
     {"   ", "", "?", 0},
@@ -53,7 +53,7 @@ const EditCase kEditCases[] = {
 };
 
 TEST(AnswerEditor, KeysGiveTheEntry) {
-  for (const EditCase& c : kEditCases) {
+  for (const EditCase& c : EditCases) {
     ConsoleFixture f;
     f.terminal.typeKeys(c.keys);
     f.terminal.typeKeys("{Enter}");
@@ -170,14 +170,14 @@ TEST(AnswerEditor, TabCountsScreenColumnsAcrossTheRowEnd) {
     int16_t promptColumn;
     const char* keys;
     const char* answer;
-  } cases[] = {
+  } Cases[] = {
       {40, 37, "x{Tab}|", "x        |"},           // from column 40 over the row end to column 8
       {40, 36, "x{Tab}|", "x |"},                  // from column 39 to 40
       {80, 1, "a{Tab}|", "a    |"},                // from column 4 to 8
       {80, 1, "ab{Left}{Ins}{Tab}|", "a    |b"},   // insert mode pushes the rest on
       {80, 1, "abcdefgh{Left}{Left}{Left}{Left}{Left}{Left}{Tab}|", "ab   |gh"},  // overwrites
   };
-  for (const auto& c : cases) {
+  for (const auto& c : Cases) {
     ConsoleFixture f(c.width);
     f.console.placeCursor(1, c.promptColumn);
     f.terminal.typeKeys(std::string(c.keys) + "{Enter}");
@@ -194,7 +194,7 @@ TEST(AnswerEditor, TypingPastTheLimitIsRefused) {
     std::string keys;
     std::string answer;
     int errorTones;
-  } cases[] = {
+  } Cases[] = {
       {"at the end", std::string(256, 'a'), std::string(255, 'a'), 1},
       {"insert inside a full entry", std::string(255, 'a') + "{Left}{Left}{Ins}b",
        std::string(255, 'a'), 1},
@@ -206,7 +206,7 @@ TEST(AnswerEditor, TypingPastTheLimitIsRefused) {
       {"Tab overwriting inside a full entry", std::string(255, 'a') + "{Left}{Left}{Left}{Left}{Tab}",
        std::string(251, 'a'), 0},  // blanks inside: still 255 long, the split drops them
   };
-  for (const auto& c : cases) {
+  for (const auto& c : Cases) {
     ConsoleFixture f;
     f.console.placeCursor(1, 7);  // the entry starts in column 9
     f.terminal.typeKeys(c.keys + "{Enter}");
@@ -264,12 +264,12 @@ TEST(AskAnswer, BreakShowsBreakAndEnds) {
     bool pendingFirst;
     const char* row1;
     size_t eventsLeft;
-  } cases[] = {
+  } Cases[] = {
       {"Ctrl-C typed", "ab{^C}cd{Enter}", false, "? ab", 3},
       {"Ctrl-Break while typing", "ab{Break}cd{Enter}", false, "? ab", 3},
       {"break pending before any key", "ab{Enter}", true, "?", 3},
   };
-  for (const auto& c : cases) {
+  for (const auto& c : Cases) {
     ConsoleFixture f;
     f.console.beep();  // still sounding when the break comes
     f.terminal.typeKeys(c.keys);

@@ -11,7 +11,7 @@ struct SplitCase {
   const char* field;
 };
 
-const SplitCase kSplitCases[] = {
+const SplitCase SplitCases[] = {
     {"   abc   ", true, "abc"},
     {"\"a,b\"", true, "a,b"},
     {"\"", true, ""},
@@ -32,7 +32,7 @@ const SplitCase kSplitCases[] = {
 };
 
 TEST(AnswerSplit, OneFieldOrRedo) {
-  for (const SplitCase& c : kSplitCases) {
+  for (const SplitCase& c : SplitCases) {
     std::optional<std::string> field = splitAnswer(c.entry);
     ASSERT_EQ(field.has_value(), c.oneField) << "[" << c.entry << "]";
     if (field) {

@@ -24,7 +24,7 @@ struct FitCase {
   int cursorColumn;
 };
 
-const FitCase kFitCases[] = {
+const FitCase FitCases[] = {
     {80, 70, 11, 2, 1, 2, 12},   // does not fit in the 10 columns left
     {80, 70, 10, 1, 71, 2, 1},   // exactly fills the row
     {80, 70, 0, 1, 71, 1, 71},   // an empty item always fits
@@ -37,7 +37,7 @@ const FitCase kFitCases[] = {
 };
 
 TEST(ConsoleFitRule, ItemStartsOnNextRowOnlyWhenItDoesNotFit) {
-  for (const FitCase& c : kFitCases) {
+  for (const FitCase& c : FitCases) {
     ConsoleFixture f(c.width);
     f.console.placeCursor(1, static_cast<int16_t>(c.used + 1));
     f.console.showText(std::string(c.length, 'x'));
@@ -86,8 +86,8 @@ TEST(ConsoleNumbers, SignPositionThenDigits) {
   const struct {
     int16_t value;
     const char* text;
-  } cases[] = {{3, " 3"}, {-3, "-3"}, {0, " 0"}, {-32768, "-32768"}, {32767, " 32767"}, {10, " 10"}};
-  for (const auto& c : cases) {
+  } Cases[] = {{3, " 3"}, {-3, "-3"}, {0, " 0"}, {-32768, "-32768"}, {32767, " 32767"}, {10, " 10"}};
+  for (const auto& c : Cases) {
     EXPECT_EQ(Console::numberText(c.value), c.text) << c.value;
     ConsoleFixture f;
     f.console.showNumber(c.value);
@@ -98,105 +98,6 @@ TEST(ConsoleNumbers, SignPositionThenDigits) {
   }
 }
 
-// --- Control codes in shown text ---
-
-struct ControlCase {
-  const char* name;
-  std::string text;
-  std::string row1;
-  std::string row2;
-  int cursorRow;
-  int cursorColumn;
-  int beeps;
-};
-
-const ControlCase kControlCases[] = {
-    {"tab to column 9", "ab\tc", "ab      c", "", 1, 10, 0},
-    {"tab from column 9 needs one blank at least", "12345678\tx",
-     "12345678        x", "", 1, 18, 0},
-    {"tab from column 8", "1234567\tx", "1234567 x", "", 1, 10, 0},
-    {"bell draws nothing", "a\ab", "ab", "", 1, 3, 1},
-    {"form feed clears", "abc\fd", "d", "", 1, 2, 0},
-    {"cursor left twice, then overwrite", "ab\x1d\x1dX", "Xb", "", 1, 2, 0},
-    {"cursor right skips a column", "a\x1c" "b", "a b", "", 1, 4, 0},
-    {"carriage return is a line end", "a\rb", "a", "b", 2, 2, 0},
-    {"line feed is a line end", "a\nb", "a", "b", 2, 2, 0},
-    {"other codes are glyphs", std::string("\x01\x1b\x7f\x80\x00z", 6),
-     std::string("\x01\x1b\x7f\x80\x00z", 6), "", 1, 7, 0},
-    {"cursor left from column 1 goes to the row above", "a\r\x1dZ", "a" + std::string(78, ' ') + "Z",
-     "", 2, 1, 0},
-};
-
-TEST(ConsoleShowText, ControlCodesActAsOnThePcScreen) {
-  for (const ControlCase& c : kControlCases) {
-    ConsoleFixture f;
-    f.console.showBytes(c.text);
-    EXPECT_EQ(f.terminal.trimmedRow(1), c.row1) << c.name;
-    EXPECT_EQ(f.terminal.trimmedRow(2), c.row2) << c.name;
-    EXPECT_EQ(f.console.cursorRow(), c.cursorRow) << c.name;
-    EXPECT_EQ(f.console.cursorColumn(), c.cursorColumn) << c.name;
-    EXPECT_EQ(f.tonesOf(800), c.beeps) << c.name;
-    f.expectTerminalMirrorsModel();
-  }
-}
-
-TEST(ConsoleShowText, BatchTranscriptHasOnlyLineEndsAndDrawnBytes) {
-  ConsoleFixture f;
-  f.console.showText("a\tb\a\x1d" "c", true);
-  // The tab is drawn as blanks, the bell and the cursor move draw nothing.
-  EXPECT_EQ(f.terminal.transcript(), "a       bc\n");
-}
-
-// --- Scrolling ---
-
-TEST(ConsoleScrolling, LineEndOnRow24ScrollsAndRow25StaysBlank) {
-  ConsoleFixture f;
-  for (int n = 1; n <= 25; ++n) f.console.showText("row " + std::to_string(n), true);
-  EXPECT_EQ(f.terminal.trimmedRow(1), "row 3");
-  EXPECT_EQ(f.terminal.trimmedRow(23), "row 25");
-  EXPECT_EQ(f.terminal.trimmedRow(24), "");
-  EXPECT_EQ(f.terminal.trimmedRow(25), "");
-  EXPECT_EQ(f.console.cursorRow(), 24);
-  EXPECT_EQ(f.console.cursorColumn(), 1);
-  EXPECT_EQ(f.terminal.scrolls(), 2);
-  f.expectTerminalMirrorsModel();
-}
-
-TEST(ConsoleScrolling, TextFillingRow24ScrollsAtOnce) {
-  ConsoleFixture f;
-  f.console.placeCursor(24, 1);
-  f.console.showText(std::string(80, 'x'));
-  EXPECT_EQ(f.terminal.trimmedRow(23), std::string(80, 'x'));
-  EXPECT_EQ(f.console.cursorRow(), 24);
-  EXPECT_EQ(f.console.cursorColumn(), 1);
-  f.console.showLineEnd();  // leaves one empty row
-  EXPECT_EQ(f.terminal.trimmedRow(22), std::string(80, 'x'));
-  EXPECT_EQ(f.terminal.trimmedRow(23), "");
-  EXPECT_EQ(f.terminal.trimmedRow(25), "");
-  f.expectTerminalMirrorsModel();
-}
-
-TEST(ConsoleScrolling, TextShownFromRow25GoesToTheTextArea) {
-  ConsoleFixture f;
-  f.console.showText("top");
-  f.console.placeCursor(25, 5);
-  f.console.showText("abc");
-  EXPECT_EQ(f.terminal.trimmedRow(25), "");
-  EXPECT_EQ(f.terminal.trimmedRow(24), "    abc");
-  f.expectTerminalMirrorsModel();
-}
-
-TEST(ConsoleScreen, ClearScreenBlanksAndHomesTheCursor) {
-  ConsoleFixture f;
-  f.console.showText("something", true);
-  f.console.showText("more");
-  f.console.clearScreen();
-  EXPECT_EQ(f.terminal.screen(), "");
-  EXPECT_EQ(f.console.cursorRow(), 1);
-  EXPECT_EQ(f.console.cursorColumn(), 1);
-  f.expectTerminalMirrorsModel();
-}
-
 // --- placeCursor ---
 
 TEST(ConsolePlaceCursor, OffScreenRaisesFiveAndLeavesTheCursor) {
@@ -205,10 +106,10 @@ TEST(ConsolePlaceCursor, OffScreenRaisesFiveAndLeavesTheCursor) {
     int16_t row;
     int16_t column;
     bool valid;
-  } cases[] = {{80, 1, 1, true},  {80, 25, 80, true}, {80, 0, 1, false},  {80, 26, 1, false},
+  } Cases[] = {{80, 1, 1, true},  {80, 25, 80, true}, {80, 0, 1, false},  {80, 26, 1, false},
                {80, 1, 0, false}, {80, 1, 81, false}, {80, -1, 5, false}, {40, 1, 40, true},
                {40, 1, 41, false}, {40, 4, 12, true}};
-  for (const auto& c : cases) {
+  for (const auto& c : Cases) {
     ConsoleFixture f(c.width);
     f.console.placeCursor(3, 7);
     std::string context = std::to_string(c.row) + "," + std::to_string(c.column) + " at W " +
@@ -231,94 +132,13 @@ TEST(ConsolePlaceCursor, OffScreenRaisesFiveAndLeavesTheCursor) {
   }
 }
 
-// --- The listing ---
-
-struct ListingCase {
-  int width;
-  int files;
-  int rowsUsed;  // rows holding entries
-  int lastRowEntries;
-};
-
-const ListingCase kListingCases[] = {
-    {80, 7, 2, 1}, {80, 6, 1, 6}, {80, 1, 1, 1}, {40, 7, 3, 1}, {40, 3, 1, 3}, {40, 4, 2, 1},
-};
-
-TEST(ConsoleListFiles, EntriesPerRowAndTheClosingLineEnd) {
-  for (const ListingCase& c : kListingCases) {
-    ConsoleFixture f(c.width);
-    for (int i = 1; i <= c.files; ++i) f.files.addFile(0, "FILE" + std::to_string(i) + ".TLO", "");
-    f.console.listFiles();
-    std::string context = "W " + std::to_string(c.width) + ", " + std::to_string(c.files) +
-                          " files\n" + f.terminal.screen();
-    int perRow = c.width == 80 ? 6 : 3;
-    int n = 1;
-    for (int row = 1; row <= c.rowsUsed; ++row) {
-      int entries = row == c.rowsUsed ? c.lastRowEntries : perRow;
-      std::string expected;
-      for (int k = 0; k < entries; ++k, ++n) {
-        if (k > 0) expected += " ";
-        expected += "FILE" + std::to_string(n) + "   .TLO";
-      }
-      EXPECT_EQ(f.terminal.trimmedRow(row), expected) << context;
-    }
-    // The cursor stands in column 1 of the row after the entries, never one row further.
-    EXPECT_EQ(f.console.cursorRow(), c.rowsUsed + 1) << context;
-    EXPECT_EQ(f.console.cursorColumn(), 1) << context;
-  }
-}
-
-TEST(ConsoleListFiles, EntriesStartEveryThirteenColumns) {
-  ConsoleFixture f;
-  for (const char* name : {"A", "B", "C", "D", "E", "F"}) f.files.addFile(0, name, "");
-  f.console.listFiles();
-  for (int k = 0; k < 6; ++k) {
-    EXPECT_EQ(f.terminal.row(1)[13 * k], 'A' + k) << "entry " << k;
-  }
-}
-
-TEST(ConsoleListFiles, EntryEndingThirteenColumnsBeforeTheEdgeEndsTheRow) {
-  ConsoleFixture f;
-  f.files.addFile(0, "A.TLO", "");
-  f.files.addFile(0, "B.TLO", "");
-  f.console.placeCursor(1, 56);  // the first entry ends with 67 columns used: 67 + 13 is not < 80
-  f.console.listFiles();
-  EXPECT_EQ(f.terminal.trimmedRow(1), std::string(55, ' ') + "A       .TLO");
-  EXPECT_EQ(f.terminal.trimmedRow(2), "B       .TLO");
-  EXPECT_EQ(f.console.cursorRow(), 3);
-}
-
-TEST(ConsoleListFiles, NoFileRaises53AndShowsNothing) {
-  ConsoleFixture f;
-  f.console.placeCursor(3, 1);
-  try {
-    f.console.listFiles();
-    ADD_FAILURE() << "no condition";
-  } catch (const ErrorCondition& e) {
-    EXPECT_EQ(e.code(), 53);
-    EXPECT_STREQ(e.operation(), "Console.listFiles");
-  }
-  EXPECT_EQ(f.terminal.screen(), "");
-  EXPECT_EQ(f.terminal.transcript(), "");
-  EXPECT_EQ(f.console.cursorRow(), 3);
-}
-
-TEST(ConsoleListFiles, LongListingScrolls) {
-  ConsoleFixture f(40);
-  for (int i = 0; i < 90; ++i) f.files.addFile(0, "F" + std::to_string(i), "");
-  f.console.listFiles();  // 30 rows of 3
-  EXPECT_EQ(f.terminal.trimmedRow(23), "F87          F88          F89");
-  EXPECT_EQ(f.terminal.trimmedRow(25), "");
-  f.expectTerminalMirrorsModel();
-}
-
 // --- The key poll ---
 
 TEST(ConsolePollKey, ReturnsZeroOneOrTwoCharacters) {
   const struct {
     const char* script;
     std::string expected;
-  } cases[] = {
+  } Cases[] = {
       {"", ""},
       {"a", "a"},
       {"{Esc}", "\x1b"},
@@ -326,7 +146,7 @@ TEST(ConsolePollKey, ReturnsZeroOneOrTwoCharacters) {
       {"{F1}", std::string("\0\x3b", 2)},
       {"{Break}x", "\x03"},
   };
-  for (const auto& c : cases) {
+  for (const auto& c : Cases) {
     ConsoleFixture f;
     f.terminal.typeKeys(c.script);
     EXPECT_EQ(f.console.pollKey(), c.expected) << c.script;

@@ -8,7 +8,7 @@ namespace {
 const struct {
   const char* hostName;
   const char* entry;
-} kEntryCases[] = {
+} EntryCases[] = {
     {"README.TXT", "README  .TXT"},
     {"MAKEFILE", "MAKEFILE    "},
     {"notes.tlo", "notes   .tlo"},        // case as stored; matching ignores it
@@ -25,7 +25,7 @@ const struct {
 };
 
 TEST(ListingEntry, HostNameAsTwelveCharacters) {
-  for (const auto& c : kEntryCases) {
+  for (const auto& c : EntryCases) {
     std::string entry = listingEntry(c.hostName);
     EXPECT_EQ(entry, c.entry) << c.hostName;
     EXPECT_EQ(entry.size(), 12u) << c.hostName;

@@ -54,7 +54,9 @@ std::vector<std::string> lines(const std::string& transcript) {
 
 // The program's parts over in-memory fakes: one printer port (LPT1), a disk of the test's files.
 struct Rig {
-  Rig() { terminal.useClock(&clock); }
+  explicit Rig(MemoryTerminal::Input input = MemoryTerminal::Input::Keys) : terminal(80, input) {
+    terminal.useClock(&clock);
+  }
   MemoryTerminal terminal;
   testing::MemoryFileSystem files;
   testing::MemoryPrinterPorts ports{1};
@@ -68,9 +70,7 @@ struct Rig {
 class JobCycleTest : public ::testing::Test {
  protected:
   explicit JobCycleTest(MemoryTerminal::Input input = MemoryTerminal::Input::Keys)
-      : terminal_(80, input) {
-    terminal_.useClock(&clock_);
-  }
+      : rig_(input) {}
 
   // The file answer and the eight dialog answers of one job (numbering left on), then no key
   // while the job prints: a key typed ahead would be taken by the key poll.
@@ -108,21 +108,21 @@ class JobCycleTest : public ::testing::Test {
     return count;
   }
 
-  MemoryTerminal terminal_;
-  testing::MemoryFileSystem files_;
-  testing::MemoryPrinterPorts ports_{1};
-  testing::FakeClock clock_;
-  Console console_{terminal_, files_, clock_};
-  OutlineReader reader_{files_, ports_};
-  PrintChannel channel_{files_, ports_, console_};
-  JobCycle cycle_{console_, reader_, channel_};
+  Rig rig_;
+  MemoryTerminal& terminal_ = rig_.terminal;
+  testing::MemoryFileSystem& files_ = rig_.files;
+  testing::MemoryPrinterPorts& ports_ = rig_.ports;
+  Console& console_ = rig_.console;
+  OutlineReader& reader_ = rig_.reader;
+  PrintChannel& channel_ = rig_.channel;
+  JobCycle& cycle_ = rig_.cycle;
 };
 
 TEST(CompleteOutlineName, DefaultExtension) {
   static const struct {
     const char* answer;
     const char* name;
-  } kCases[] = {
+  } Cases[] = {
       {"report", "report.TLO"},
       {"report.txt", "report.TLO"},
       {"a.b.c", "a.TLO"},
@@ -132,7 +132,7 @@ TEST(CompleteOutlineName, DefaultExtension) {
       {"b:x", "b:x.TLO"},
       {"x.", "x.TLO"},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : Cases) {
     EXPECT_EQ(JobCycle::completeOutlineName(c.answer), c.name) << "answer '" << c.answer << "'";
   }
 }
@@ -211,13 +211,13 @@ TEST_F(JobCycleTest, KeysDuringAJob) {
     const char* keys;
     int headings;  // printed before the job ended
     bool formFeed;
-  } kCases[] = {
+  } Cases[] = {
       {"", 4, true},     {"E", 1, false}, {".E", 2, false}, {"xE", 2, false},   {"...E", 4, false},
       {"qF\r", 4, true}, {"B", 4, true},  {"BE", 2, false}, {"....E", 4, true},
   };
   const std::string printed[] = {"\r\n        A: Budget\r\n", "           1: Salaries\r\n",
                                  "           2: Rent\r\n", "\r\n        B: Plans\r\n"};
-  for (const auto& c : kCases) {
+  for (const auto& c : Cases) {
     Rig rig;
     MemoryTerminal& terminal = rig.terminal;
     testing::MemoryFileSystem& files = rig.files;
@@ -301,7 +301,7 @@ TEST_F(JobCycleTest, ErrorPolicy) {
     const char* message;  // the report's message, or "" for none
     int beeps;
     int startScreens;
-  } kCases[] = {
+  } Cases[] = {
       {"one missing outline", {"missing", ""}, 0, "", 1, 2},
       {"two missing outlines", {"missing", "nothere"}, 1, "File not found", 1, 2},
       {"a device the name rules refuse",
@@ -337,7 +337,7 @@ TEST_F(JobCycleTest, ErrorPolicy) {
        2,
        4},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : Cases) {
     Rig rig;
     MemoryTerminal& terminal = rig.terminal;
     testing::MemoryFileSystem& files = rig.files;

@@ -37,7 +37,7 @@ class SettingsDialogTest : public ::testing::Test {
 
 TEST_F(SettingsDialogTest, QuestionsShowTheDefaults) {
   run({"", "", "", "", "", "", "", ""});
-  const char* const kRows[] = {
+  const char* const Rows[] = {
       "",
       "",
       "  Print to LPT1:?",
@@ -50,7 +50,7 @@ TEST_F(SettingsDialogTest, QuestionsShowTheDefaults) {
       "  Line Width of 66 ?",
   };
   for (int n = 1; n <= 9; ++n) {
-    EXPECT_EQ(terminal_.trimmedRow(n), kRows[n]) << "row " << n;
+    EXPECT_EQ(terminal_.trimmedRow(n), Rows[n]) << "row " << n;
   }
   // Each prompt is "? " right behind its question.
   EXPECT_EQ(terminal_.row(3).substr(0, 26), "  Indent 3 spaces/level ? ");
@@ -117,7 +117,7 @@ TEST_F(SettingsDialogTest, NumberingAndScheme) {
     const char* styleAnswer;  // nullptr: the question must not be asked
     const char* style;        // stored afterwards
     std::string_view scheme;
-  } kCases[] = {
+  } Cases[] = {
       {"", "A", "", "A", AlphaScheme},         {"y", "A", "a", "a", AlphaScheme},
       {"Y", "A", "S", "S", NumericScheme},     {"y", "A", "s", "s", NumericScheme},
       {"y", "A", "N", "N", NumericScheme},     {"y", "A", "x", "x", NumericScheme},
@@ -126,7 +126,7 @@ TEST_F(SettingsDialogTest, NumberingAndScheme) {
       {"n", "S", nullptr, "S", NumericScheme}, {"N", "n", nullptr, "n", NumericScheme},
       {"", "S", "", "S", NumericScheme},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : Cases) {
     MemoryTerminal terminal;
     Console console(terminal, files_, clock_);
     PrintSettings settings;
@@ -146,6 +146,10 @@ TEST_F(SettingsDialogTest, NumberingAndScheme) {
     EXPECT_EQ(settings.leftMargin, 7) << name;
     const bool asked = terminal.transcript().find("A)lpha, N)um or S)pec") != std::string::npos;
     EXPECT_EQ(asked, c.styleAnswer != nullptr) << name;
+    // The choices the job reads: numbering on exactly when the style was asked.
+    EXPECT_EQ(settings.numberingOn, asked) << name;
+    EXPECT_EQ(settings.sectionLabels, std::string(c.style) == "S" || std::string(c.style) == "s")
+        << name;
   }
 }
 
@@ -157,12 +161,12 @@ TEST_F(SettingsDialogTest, WidthRule) {
     const char* answer;
     const char* shown;
     int16_t after;
-  } kCases[] = {
+  } Cases[] = {
       {66, "300", " 66", 300}, {300, "", " 0", 0},    {256, "", " 0", 0},
       {255, "", " 255", 255},  {-1, "", "-1", -1},    {-32768, "", "-32768", -32768},
       {32767, "80", " 0", 80}, {0, "256", " 0", 256},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : Cases) {
     MemoryTerminal terminal;
     Console console(terminal, files_, clock_);
     PrintSettings settings;
@@ -177,8 +181,8 @@ TEST_F(SettingsDialogTest, WidthRule) {
 }
 
 TEST_F(SettingsDialogTest, NumberOutOfRangeRaisesOverflow) {
-  static const char* const kAnswers[] = {"1E6", "40000", "-32769", "&H10000"};
-  for (const char* answer : kAnswers) {
+  static const char* const Answers[] = {"1E6", "40000", "-32769", "&H10000"};
+  for (const char* answer : Answers) {
     MemoryTerminal terminal;
     Console console(terminal, files_, clock_);
     PrintSettings settings;

@@ -1,10 +1,35 @@
-# Helpers of the fault tests, sourced after lib.sh: long outlines, background runs of the program
-# that are always waited for or killed, a program stopped in the middle of its job, and the
-# parts of a closed disk print target.
+# Helpers of the fault tests, sourced after lib.sh: long outlines, a job held in its middle,
+# background runs of the program that are always waited for or killed, and the parts of a
+# closed disk print target. The test script's second argument is the library that holds a job
+# (tests/e2e/pause_after_block.cc).
+
+PAUSE_AFTER_BLOCK=${2:-}
+if [ -z "$PAUSE_AFTER_BLOCK" ] || [ ! -f "$PAUSE_AFTER_BLOCK" ]; then
+  echo "usage: bash $0 /path/to/morvel /path/to/libmorvel_pause_after_block.so" >&2
+  exit 2
+fi
+pause_pipe=$tmp/.e2e/pause
+mkfifo "$pause_pipe"
+# The environment in which the program pauses right after the first block of a disk print
+# target has reached the file, until `resume`: the job is then in its middle, whatever the
+# machine's speed. The sanitizers' runtime is told that it is not the first library loaded.
+pause_env=("LD_PRELOAD=$PAUSE_AFTER_BLOCK" "MORVEL_E2E_PAUSE=$pause_pipe"
+  "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
+
+# wait_for_pause: waits until a program started with pause_env has paused in its job.
+wait_for_pause() {
+  wait_until "the job to pause after its first block" test -e "$pause_pipe.reached"
+}
+# resume: lets the paused program go on.
+resume() {
+  timeout "$E2E_TIMEOUT" sh -c 'printf x >"$1"' resume "$pause_pipe" || fail "the job did not resume"
+  rm -f "$pause_pipe.reached"
+}
 
 # write_long_outline PATH [HEADINGS]: HEADINGS (at most 600000, by default all of them) headings
-# of about 90 bytes. The levels keep every label formable with the default settings: level-1
-# headings, each with 100 level-2 headings of 59 level-3 headings.
+# of about 90 bytes, so that a job prints far more than the block after which it pauses and
+# the pipe of a printer port holds. The levels keep every label formable with the default
+# settings: level-1 headings, each with 100 level-2 headings of 59 level-3 headings.
 write_long_outline() {
   awk -v n="${2:-600000}" 'BEGIN {
     split("alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu", w, " ")
@@ -17,10 +42,6 @@ write_long_outline() {
   }' >"$1"
 }
 
-# Outline sizes (in headings) for a job that the test stops in its middle, smallest first; the
-# next one is for a machine fast enough to do the whole job in one of the steps of stop_mid_job.
-MID_JOB_SIZES=(60000 200000 600000)
-
 # body_of FILE OUT: what a closed disk target holds before its end mark 26 (the outline text
 # holds no byte 0 or 26, so the zero filler and the mark come off the end).
 body_of() {
@@ -30,8 +51,7 @@ body_of() {
   rm -f "$2.marked"
 }
 
-# Programs started in the background, killed on any exit so none is left behind (SIGKILL ends
-# a stopped one as well).
+# Programs started in the background, killed on any exit so none is left behind.
 fault_pids=()
 track_pid() { fault_pids+=("$1"); }
 fault_cleanup() {
@@ -68,9 +88,6 @@ start_batch() {
 }
 # answer TEXT...: sends each TEXT as one input line to the program of start_batch.
 answer() { printf '%s\n' "$@" >&8; }
-# batch_asks TEXT: the program of start_batch waits at a question that holds TEXT (the last
-# line of its output holds TEXT and ends with the prompt).
-batch_asks() { [[ "$(tail -n 1 .e2e/batch.out)" == *"$1"*"? " ]]; }
 # end_batch: the empty answer, which ends the program at its next start screen; waits for it
 # (wait_pid, which sets pid_status) and closes the pipe.
 end_batch() {
@@ -79,64 +96,10 @@ end_batch() {
   exec 8>&-
 }
 
-# batch_stopped_mid_job OUTLINE TARGET COMPLETE ANSWER...: starts the program in batch mode
-# (start_batch) with the ANSWERs of a job to the disk file TARGET, all but the last (the line
-# width's). Once it asks for the width it is stopped and given the last answer, and then it is
-# stopped in the middle of the job (stop_mid_job; COMPLETE is the size of the whole job's
-# TARGET). Returns 1 when one step took the job to its end; the program has then been ended.
-batch_stopped_mid_job() {
-  local outline=$1 target=$2 complete=$3
-  shift 3
-  local answers=("$@")
-  local last=$((${#answers[@]} - 1))
-  rm -f "$target"
-  start_batch
-  answer "${answers[@]:0:last}"
-  wait_until "the width question" batch_asks "${DIALOG_QUESTIONS[7]}"
-  stop_process "$batch_pid"
-  answer "${answers[last]}"
-  stop_mid_job "$batch_pid" "$outline" "$target" "$complete" && return 0
-  kill -CONT "$batch_pid"
-  end_batch
-  return 1
-}
-
-# read_position PID FILE: sets position to how far PID has read FILE (the offset of its
-# descriptor of FILE), or to "" while it does not have FILE open.
-read_position() {
-  local fd line
-  position=""
-  for fd in /proc/"$1"/fd/*; do
-    [ "$fd" -ef "$2" ] || continue
-    while read -r line; do
-      if [[ $line == pos:* ]]; then position=$((${line#pos:})); fi
-    done <"/proc/$1/fdinfo/${fd##*/}"
-    return 0
-  done
-}
-
-# stop_mid_job PID OUTLINE TARGET COMPLETE: PID is stopped (stop_process), and the answer that
-# starts its job is on its way. Lets it go on in steps of about a millisecond, stopped after
-# each, until it stands still in the middle of its job: it has OUTLINE open and not yet read to
-# its end, and the disk file TARGET holds output, less than the COMPLETE bytes of the whole
-# job. So the job has not ended, whatever the speed of the machine, and whatever happens now
-# happens in its middle. Returns 1, PID stopped, when a single step took the job to its end
-# (an outline too short for this machine: try a longer one).
-stop_mid_job() {
-  local pid=$1 outline=$2 target=$3 complete=$4 size written position
-  size=$(stat -c %s "$outline")
-  local deadline=$((SECONDS + E2E_TIMEOUT))
-  for ((;;)); do
-    read_position "$pid" "$outline"
-    written=0
-    [ -e "$target" ] && written=$(stat -c %s "$target")
-    [ "$written" -lt "$complete" ] || return 1
-    if [ -n "$position" ] && [ "$position" -lt "$size" ] && [ "$written" -gt 0 ]; then
-      return 0
-    fi
-    [ $SECONDS -lt $deadline ] || fail "timed out waiting for the job to get under way"
-    kill -CONT "$pid"
-    brief_pause
-    stop_process "$pid"
-  done
+# interrupt PID SIGNAL: waits until the program has paused after its first disk block, sends
+# SIGNAL and lets it go on, so the signal arrives in the middle of the job.
+interrupt() {
+  wait_for_pause
+  kill "-$2" "$1"
+  resume
 }

@@ -7,8 +7,8 @@
 #
 # The change falls in the middle of the job by construction, not by timing. On a printer port
 # that is a FIFO the test reads, the job cannot get more than a pipe's worth ahead of the test,
-# which makes the change once it has read the first bytes. For a disk target the program is
-# stopped, and seen to be in the middle of its job, before the change is made.
+# which makes the change once it has read the first bytes. A job to a disk file pauses once the
+# first block of its output has reached the file (pause_env), and the change is made then.
 e2e_dir=$(cd "$(dirname "$0")" && pwd)
 source "$e2e_dir/lib.sh" "$1"
 source "$e2e_dir/fault_lib.sh"
@@ -91,26 +91,36 @@ cmp -s -n 4096 cut.lpt full.lpt || fail "$what: the bytes printed before the cha
 cut_job_matches cut.lpt LPT1: || fail "$what: the $size bytes are not those of a job of the records read"
 pass "$what ends the job there: $size of $full_lpt bytes, those of the first $cut_at bytes of the outline"
 
-# --- On a disk file. The program is stopped mid-job (stop_mid_job) for the change; when one of
-# its steps has taken the whole job, a longer outline is tried.
-what="the outline truncated while it prints to a disk file"
-stopped=""
-for headings in "${MID_JOB_SIZES[@]}"; do
-  write_long_outline .e2e/outline "$headings"
+# --- On a disk file.
+cp .e2e/outline BIG.TLO
+expect_status 0 "$(batch big full.txt "${defaults[@]}")" "the complete job to a disk file"
+body_of full.txt .e2e/full.body
+
+# disk_change_during_job TARGET COMMAND...: runs a job of a fresh copy of the outline to the
+# disk file TARGET, runs COMMAND while the job is paused after its first block, then ends the
+# program with the empty answer at the next start screen. Sets pid_status, and held to the size
+# TARGET had when COMMAND ran.
+disk_change_during_job() {
+  local target=$1
+  shift
   cp .e2e/outline BIG.TLO
-  expect_status 0 "$(batch big full.txt "${defaults[@]}")" "the complete job to a disk file"
-  body_of full.txt .e2e/full.body
-  if batch_stopped_mid_job BIG.TLO cut.txt "$(stat -c %s full.txt)" big cut.txt "${defaults[@]}"; then
-    stopped=$headings
-    break
-  fi
-  echo "note: a job of $headings headings ended within one step; trying a longer outline"
-done
-[ -n "$stopped" ] || fail "$what: even the longest outline was printed within one step"
-held=$(stat -c %s cut.txt)
-truncate -s 0 BIG.TLO
-kill -CONT "$batch_pid"
-end_batch
+  rm -f "$target"
+  start_batch "${pause_env[@]}"
+  answer big "$target" "${defaults[@]}"
+  wait_for_pause
+  held=$(stat -c %s "$target")
+  "$@"
+  resume
+  end_batch
+}
+
+disk_change_during_job unlinked.txt rm BIG.TLO
+expect_status 0 "$pid_status" "the unlinked outline on a disk file"
+same_bytes full.txt unlinked.txt "the print of the unlinked outline"
+pass "an outline unlinked while it prints to a disk file is printed whole"
+
+disk_change_during_job cut.txt truncate -s 0 BIG.TLO
+what="the outline truncated while it prints to a disk file"
 expect_status 0 "$pid_status" "$what"
 size=$(stat -c %s cut.txt)
 [ $((size % 128)) = 0 ] || fail "$what: $size bytes, not whole records"

@@ -23,6 +23,7 @@
 #include "host/host_printer_ports.h"
 #include "support/child_process.h"
 #include "support/host_files.h"
+#include "support/temporary_drive.h"
 
 namespace morvel {
 namespace {
@@ -31,7 +32,7 @@ using morvel::testing::readFile;
 
 namespace fs = std::filesystem;
 
-constexpr uint8_t Failure = PrinterStatus::TimeOut | PrinterStatus::IoError;
+using PrinterStatus::Failure;
 constexpr uint8_t OutOfPaper = PrinterStatus::PaperOut | PrinterStatus::IoError;
 
 // How long the private server may take to act on a job or a state: far longer than it takes
@@ -93,7 +94,7 @@ TEST(CupsPrinterState, StateAndReasonsAsThePcStatus) {
     const char* reasons;
     uint8_t failure;
   };
-  constexpr Case cases[] = {
+  constexpr Case Cases[] = {
       {3, "none", 0},
       {4, "connecting-to-device", 0},
       {3, "media-empty-error", OutOfPaper},
@@ -106,7 +107,7 @@ TEST(CupsPrinterState, StateAndReasonsAsThePcStatus) {
       {4, "toner-empty-warning,door-open-error", PrinterStatus::IoError},
       {3, "cups-missing-filter-warning", 0},
   };
-  for (const Case& c : cases) {
+  for (const Case& c : Cases) {
     EXPECT_EQ(pcStatusFromCupsState(c.state, c.reasons) & (Failure | PrinterStatus::PaperOut),
               c.failure)
         << c.state << " " << c.reasons;
@@ -169,9 +170,9 @@ TEST(CupsPrinterUnreachable, SilentServerIsNoDefaultDestination) {
 class CupsPrinterTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char pattern[] = "/tmp/morvel-cups-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    directory_ = std::make_unique<testing::TemporaryDirectory>();
+    dir_ = directory_->path();
+    ASSERT_FALSE(dir_.empty()) << "no temporary directory";
     capture_ = dir_ / "capture";
     fs::create_directory(capture_);
     fs::permissions(capture_, fs::perms::all);
@@ -190,8 +191,7 @@ class CupsPrinterTest : public ::testing::Test {
   }
   static void TearDownTestSuite() {
     if (!script_.empty()) shell("bash '" + script_.string() + "' stop '" + dir_.string() + "'");
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
+    directory_.reset();
     unsetenv("CUPS_SERVER");
     cupsSetServer(nullptr);
   }
@@ -238,6 +238,7 @@ class CupsPrinterTest : public ::testing::Test {
     printer.endJob();
   }
 
+  static inline std::unique_ptr<testing::TemporaryDirectory> directory_;
   static inline fs::path dir_;
   static inline fs::path capture_;
   static inline fs::path script_;

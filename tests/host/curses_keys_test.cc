@@ -9,7 +9,7 @@ TEST(CursesKeys, NamedKeysBecomePcKeys) {
   const struct {
     TerminalKey key;
     Key pc;
-  } cases[] = {
+  } Cases[] = {
       {TerminalKey::Enter, Key::character(13)},
       {TerminalKey::Backspace, Key::character(8)},
       {TerminalKey::Up, Key::special(72)},
@@ -34,7 +34,7 @@ TEST(CursesKeys, NamedKeysBecomePcKeys) {
       {TerminalKey::BackTab, Key::special(15)},
       {TerminalKey::Other, Key::special(0)},
   };
-  for (const auto& c : cases) {
+  for (const auto& c : Cases) {
     Key pc = pcKeyOf(c.key);
     EXPECT_EQ(pc, c.pc) << "terminal key " << static_cast<int>(c.key) << " gave "
                         << (pc.extended ? "0+" : "") << int(pc.code);
@@ -45,7 +45,7 @@ TEST(CursesKeys, CharactersBecomeCodePageBytes) {
   const struct {
     char32_t codePoint;
     Key pc;
-  } cases[] = {
+  } Cases[] = {
       {U'a', Key::character('a')},
       {U'\x1b', Key::character(27)},   // Esc
       {U'\x03', Key::character(3)},    // Ctrl-C as a byte (raw mode)
@@ -60,7 +60,7 @@ TEST(CursesKeys, CharactersBecomeCodePageBytes) {
       {U'\u2603', Key::special(0)},       // no such character in the code page
       {U'\u263a', Key::special(0)},       // a glyph of a control code is no typed character
   };
-  for (const auto& c : cases) {
+  for (const auto& c : Cases) {
     EXPECT_EQ(pcKeyOfCharacter(c.codePoint), c.pc) << "U+" << std::hex << int(c.codePoint);
   }
 }

@@ -7,21 +7,22 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "support/host_files.h"
+#include "support/temporary_drive.h"
 
 namespace morvel {
 namespace {
 
 namespace fs = std::filesystem;
 
+using testing::readFile;
+
 class HostPrinterPortsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/morvel-ports-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(dir_.empty()) << "no temporary directory";
     // No print server: LPT1 has no default destination to fall back on.
     setenv("CUPS_SERVER", (dir_ / "no-server.sock").c_str(), 1);
     cupsSetServer((dir_ / "no-server.sock").c_str());
@@ -30,18 +31,10 @@ class HostPrinterPortsTest : public ::testing::Test {
     for (const char* name : {"MORVEL_LPT1", "MORVEL_LPT2", "MORVEL_LPT3"}) unsetenv(name);
     unsetenv("CUPS_SERVER");
     cupsSetServer(nullptr);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
   }
 
-  static std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
-
-  fs::path dir_;
+  testing::TemporaryDirectory directory_;
+  const fs::path dir_ = directory_.path();
 };
 
 TEST_F(HostPrinterPortsTest, EachVariableNamesItsPort) {
@@ -53,14 +46,14 @@ TEST_F(HostPrinterPortsTest, EachVariableNamesItsPort) {
   };
   const std::string file = (dir_ / "lpt.out").string();
   const std::string missing = (dir_ / "missing" / "lpt.out").string();
-  const Case cases[] = {
+  const Case Cases[] = {
       {nullptr, nullptr, nullptr, {false, false, false}},
       {file.c_str(), nullptr, nullptr, {true, false, false}},
       {nullptr, file.c_str(), "cups:office", {false, true, true}},
       {"", "", "", {false, false, false}},
       {missing.c_str(), "/dev/full", "cups:", {false, true, true}},
   };
-  for (const Case& c : cases) {
+  for (const Case& c : Cases) {
     const char* values[] = {c.lpt1, c.lpt2, c.lpt3};
     const char* names[] = {"MORVEL_LPT1", "MORVEL_LPT2", "MORVEL_LPT3"};
     std::string context;

@@ -5,19 +5,18 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "host/signals.h"
 #include "support/child_process.h"
 #include "support/host_files.h"
+#include "support/temporary_drive.h"
 
 namespace morvel {
 namespace {
@@ -26,7 +25,7 @@ using morvel::testing::readFile;
 
 namespace fs = std::filesystem;
 
-constexpr uint8_t Failure = PrinterStatus::TimeOut | PrinterStatus::IoError;
+using PrinterStatus::Failure;
 
 TEST(PathPrinterStatus, LinuxPrinterStatusAsThePcSeesIt) {
   struct Case {
@@ -34,7 +33,7 @@ TEST(PathPrinterStatus, LinuxPrinterStatusAsThePcSeesIt) {
     uint8_t pc;
     const char* name;
   };
-  constexpr Case cases[] = {
+  constexpr Case Cases[] = {
       {0xD8, 0x90, "ready"},
       {0xDF, 0x90, "the low bits are not status lines"},
       {0xF0, 0xB8, "out of paper with the error line down"},
@@ -43,22 +42,15 @@ TEST(PathPrinterStatus, LinuxPrinterStatusAsThePcSeesIt) {
       {0x18, 0x50, "busy"},
       {0x00, 0x48, "nothing connected"},
   };
-  for (const Case& c : cases) EXPECT_EQ(int(pcStatusFromLpStatus(c.lpStatus)), c.pc) << c.name;
+  for (const Case& c : Cases) EXPECT_EQ(int(pcStatusFromLpStatus(c.lpStatus)), c.pc) << c.name;
 }
 
 class PathPrinterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/morvel-printer-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
+  void SetUp() override { ASSERT_FALSE(dir_.empty()) << "no temporary directory"; }
 
-  fs::path dir_;
+  testing::TemporaryDirectory directory_;
+  const fs::path dir_ = directory_.path();
 };
 
 TEST_F(PathPrinterTest, FileCollectsEveryJobInOrder) {

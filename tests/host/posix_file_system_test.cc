@@ -20,20 +20,15 @@
 
 #include "base/error_condition.h"
 #include "host/file_system.h"
+#include "support/child_process.h"
 #include "support/condition_of.h"
 #include "support/host_files.h"
+#include "support/temporary_drive.h"
 
-namespace morvel {
+namespace morvel::testing {
 namespace {
 
-using morvel::testing::readFile;
-using morvel::testing::writeFile;
-
-using morvel::testing::conditionOf;
-
 namespace fs = std::filesystem;
-
-constexpr int kDriveB = 2;
 
 std::string readAll(InputFile& file) {
   std::string bytes;
@@ -42,44 +37,8 @@ std::string readAll(InputFile& file) {
   return bytes;
 }
 
-// Runs `step` in a child process and gives its exit status (-1 when it died of a signal).
-int inChild(const std::function<int()>& step) {
-  pid_t child = fork();
-  if (child == 0) {
-    int status = 99;
-    try {
-      status = step();
-    } catch (...) {
-    }
-    _exit(status);  // never back into the test runner
-  }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// A child's report that it could not set up what the test needs.
-constexpr int kCannotSetUp = 200;
-
-class PosixFileSystemTest : public ::testing::Test {
+class PosixFileSystemTest : public TemporaryDriveTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/morvel-drive-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    drive_ = root_ / "b";
-    fs::create_directory(drive_);
-    setenv("MORVEL_DRIVE_B", drive_.c_str(), 1);
-    unsetenv("MORVEL_DRIVE_C");
-  }
-  void TearDown() override {
-    unsetenv("MORVEL_DRIVE_B");
-    unsetenv("MORVEL_DRIVE_C");
-    std::error_code ignored;
-    fs::permissions(drive_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(root_, ignored);
-  }
-
   std::vector<std::string> sortedListing(int drive) {
     std::vector<std::string> names = files_.listFiles(drive);
     std::sort(names.begin(), names.end());
@@ -87,47 +46,45 @@ class PosixFileSystemTest : public ::testing::Test {
   }
 
   FileSystem& files_ = hostFileSystem();
-  fs::path root_;
-  fs::path drive_;
 };
 
 TEST_F(PosixFileSystemTest, MatchesWithoutCaseAndPrefersTheExactName) {
   writeFile(drive_ / "report.tlo", "lower");
-  EXPECT_EQ(readAll(*files_.openRead(kDriveB, "REPORT.TLO")), "lower");
-  EXPECT_EQ(readAll(*files_.openRead(kDriveB, "Report.Tlo")), "lower");
+  EXPECT_EQ(readAll(*files_.openRead(DriveB, "REPORT.TLO")), "lower");
+  EXPECT_EQ(readAll(*files_.openRead(DriveB, "Report.Tlo")), "lower");
 
   writeFile(drive_ / "REPORT.TLO", "upper");
-  EXPECT_EQ(readAll(*files_.openRead(kDriveB, "REPORT.TLO")), "upper");
-  EXPECT_EQ(readAll(*files_.openRead(kDriveB, "report.tlo")), "lower");
+  EXPECT_EQ(readAll(*files_.openRead(DriveB, "REPORT.TLO")), "upper");
+  EXPECT_EQ(readAll(*files_.openRead(DriveB, "report.tlo")), "lower");
 
   // Only regular files count: the exact name is a directory, the file differs in case.
   fs::create_directory(drive_ / "x.tlo");
   writeFile(drive_ / "X.TLO", "file");
-  EXPECT_EQ(readAll(*files_.openRead(kDriveB, "x.tlo")), "file");
+  EXPECT_EQ(readAll(*files_.openRead(DriveB, "x.tlo")), "file");
   fs::create_directory(drive_ / "dir.tlo");
-  EXPECT_EQ(conditionOf([&] { files_.openRead(kDriveB, "DIR.TLO"); }), cond::FileNotFound);
-  EXPECT_EQ(conditionOf([&] { files_.openRead(kDriveB, "none.tlo"); }), cond::FileNotFound);
+  EXPECT_EQ(conditionOf([&] { files_.openRead(DriveB, "DIR.TLO"); }), cond::FileNotFound);
+  EXPECT_EQ(conditionOf([&] { files_.openRead(DriveB, "none.tlo"); }), cond::FileNotFound);
   // Letters beyond ASCII are not folded.
   writeFile(drive_ / "\xc3\xa9t\xc3\xa9", "accent");
-  EXPECT_EQ(conditionOf([&] { files_.openRead(kDriveB, "\xc3\x89t\xc3\x89"); }),
+  EXPECT_EQ(conditionOf([&] { files_.openRead(DriveB, "\xc3\x89t\xc3\x89"); }),
             cond::FileNotFound);
-  EXPECT_EQ(readAll(*files_.openRead(kDriveB, "\xc3\xa9T\xc3\xa9")), "accent");
+  EXPECT_EQ(readAll(*files_.openRead(DriveB, "\xc3\xa9T\xc3\xa9")), "accent");
 
   fs::create_symlink("report.tlo", drive_ / "link.tlo");
-  EXPECT_EQ(readAll(*files_.openRead(kDriveB, "LINK.TLO")), "lower");
+  EXPECT_EQ(readAll(*files_.openRead(DriveB, "LINK.TLO")), "lower");
 }
 
 TEST_F(PosixFileSystemTest, IdentityIsTheHostFile) {
   writeFile(drive_ / "o.tlo", "outline");
   fs::create_hard_link(drive_ / "o.tlo", drive_ / "twin.tlo");
   writeFile(drive_ / "other.tlo", "outline");
-  FileIdentity outline = files_.openRead(kDriveB, "o.tlo")->identity();
+  FileIdentity outline = files_.openRead(DriveB, "o.tlo")->identity();
   struct stat st;
   ASSERT_EQ(stat((drive_ / "o.tlo").c_str(), &st), 0);
   EXPECT_TRUE(outline.valid);
   EXPECT_EQ(outline.inode, static_cast<uint64_t>(st.st_ino));
-  EXPECT_TRUE(files_.openRead(kDriveB, "TWIN.TLO")->identity().sameFileAs(outline));
-  EXPECT_FALSE(files_.openRead(kDriveB, "other.tlo")->identity().sameFileAs(outline));
+  EXPECT_TRUE(files_.openRead(DriveB, "TWIN.TLO")->identity().sameFileAs(outline));
+  EXPECT_FALSE(files_.openRead(DriveB, "other.tlo")->identity().sameFileAs(outline));
 }
 
 TEST_F(PosixFileSystemTest, ListingShowsOnlyVisibleRegularFiles) {
@@ -139,11 +96,11 @@ TEST_F(PosixFileSystemTest, ListingShowsOnlyVisibleRegularFiles) {
   fs::create_symlink("a.tlo", drive_ / "link.tlo");
   fs::create_symlink("missing", drive_ / "dangling.tlo");
   fs::create_symlink("sub.tlo", drive_ / "dirlink");
-  EXPECT_EQ(sortedListing(kDriveB), (std::vector<std::string>{"B.TXT", "a.tlo", "link.tlo"}));
+  EXPECT_EQ(sortedListing(DriveB), (std::vector<std::string>{"B.TXT", "a.tlo", "link.tlo"}));
 
   fs::remove_all(drive_);
   fs::create_directory(drive_);
-  EXPECT_TRUE(files_.listFiles(kDriveB).empty());
+  EXPECT_TRUE(files_.listFiles(DriveB).empty());
 }
 
 TEST_F(PosixFileSystemTest, DrivesComeFromTheEnvironment) {
@@ -166,7 +123,7 @@ TEST_F(PosixFileSystemTest, DrivesComeFromTheEnvironment) {
   EXPECT_EQ(allThree(26), notReady) << "no drive beyond Y";
 
   writeFile(drive_ / "x.tlo", "on b");
-  EXPECT_EQ(readAll(*files_.openRead(kDriveB, "x.tlo")), "on b");
+  EXPECT_EQ(readAll(*files_.openRead(DriveB, "x.tlo")), "on b");
   EXPECT_EQ(conditionOf([&] { files_.openRead(1, "x.tlo"); }), cond::DiskNotReady)
       << "MORVEL_DRIVE_A is unset in the tests";
 
@@ -184,8 +141,8 @@ TEST_F(PosixFileSystemTest, RefusesNamesThatLeaveTheDrive) {
   fs::create_directory(drive_ / "sub");
   writeFile(drive_ / "sub" / "x", "");
   for (const char* name : {"", ".", "..", "sub/x", "../b/sub/x", "/etc/passwd"}) {
-    EXPECT_EQ(conditionOf([&] { files_.openRead(kDriveB, name); }), cond::BadFileNumber) << name;
-    EXPECT_EQ(conditionOf([&] { files_.create(kDriveB, name, FileIdentity{}); }),
+    EXPECT_EQ(conditionOf([&] { files_.openRead(DriveB, name); }), cond::BadFileNumber) << name;
+    EXPECT_EQ(conditionOf([&] { files_.create(DriveB, name, FileIdentity{}); }),
               cond::BadFileNumber)
         << name;
   }
@@ -194,7 +151,7 @@ TEST_F(PosixFileSystemTest, RefusesNamesThatLeaveTheDrive) {
 
 TEST_F(PosixFileSystemTest, CreateMakesANewFileWithTheMatchingName) {
   mode_t old = umask(022);
-  auto out = files_.create(kDriveB, "New.Txt", FileIdentity{});
+  auto out = files_.create(DriveB, "New.Txt", FileIdentity{});
   umask(old);
   out->write("abc", 3);
   out->write(std::string(100000, 'z').data(), 100000);
@@ -208,15 +165,15 @@ TEST_F(PosixFileSystemTest, CreateMakesANewFileWithTheMatchingName) {
 
   // An existing file is replaced under its own spelling, by an empty one.
   writeFile(drive_ / "Report.txt", "old contents");
-  files_.create(kDriveB, "REPORT.TXT", FileIdentity{})->close();
-  EXPECT_EQ(sortedListing(kDriveB), (std::vector<std::string>{"New.Txt", "Report.txt"}));
+  files_.create(DriveB, "REPORT.TXT", FileIdentity{})->close();
+  EXPECT_EQ(sortedListing(DriveB), (std::vector<std::string>{"New.Txt", "Report.txt"}));
   EXPECT_EQ(readFile(drive_ / "Report.txt"), "");
 
   // The exact spelling wins over a file that differs in case.
   writeFile(drive_ / "report.txt", "exact");
-  files_.create(kDriveB, "report.txt", FileIdentity{})->close();
+  files_.create(DriveB, "report.txt", FileIdentity{})->close();
   EXPECT_EQ(readFile(drive_ / "report.txt"), "");
-  EXPECT_EQ(sortedListing(kDriveB),
+  EXPECT_EQ(sortedListing(DriveB),
             (std::vector<std::string>{"New.Txt", "Report.txt", "report.txt"}));
 }
 
@@ -225,9 +182,9 @@ TEST_F(PosixFileSystemTest, TruncateKeepsOnlyWholeRecords) {
     size_t written;
     size_t kept;
   };
-  constexpr Case kCases[] = {{0, 0}, {127, 0}, {128, 128}, {300, 256}, {384, 384}};
-  for (const Case& c : kCases) {
-    auto out = files_.create(kDriveB, "CUT.TXT", FileIdentity{});
+  constexpr Case Cases[] = {{0, 0}, {127, 0}, {128, 128}, {300, 256}, {384, 384}};
+  for (const Case& c : Cases) {
+    auto out = files_.create(DriveB, "CUT.TXT", FileIdentity{});
     std::string bytes(c.written, 'r');
     out->write(bytes.data(), bytes.size());
     out->truncateToMultipleOf(128);
@@ -239,7 +196,7 @@ TEST_F(PosixFileSystemTest, TruncateKeepsOnlyWholeRecords) {
 TEST_F(PosixFileSystemTest, CreateReplacesLinksWithoutTouchingTheirTargets) {
   writeFile(root_ / "target", "keep me");
   fs::create_symlink(root_ / "target", drive_ / "out.txt");
-  auto out = files_.create(kDriveB, "OUT.TXT", FileIdentity{});
+  auto out = files_.create(DriveB, "OUT.TXT", FileIdentity{});
   out->write("new", 3);
   out->close();
   EXPECT_FALSE(fs::is_symlink(drive_ / "out.txt"));
@@ -248,14 +205,14 @@ TEST_F(PosixFileSystemTest, CreateReplacesLinksWithoutTouchingTheirTargets) {
 
   // A dangling link is replaced as well, and nothing appears where it pointed.
   fs::create_symlink(root_ / "nowhere", drive_ / "dangling.txt");
-  files_.create(kDriveB, "dangling.txt", FileIdentity{})->close();
+  files_.create(DriveB, "dangling.txt", FileIdentity{})->close();
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(drive_ / "dangling.txt")));
   EXPECT_FALSE(fs::exists(root_ / "nowhere"));
 
   // A hard-linked twin of another file: the entry gets a new file, the twin keeps its bytes.
   writeFile(drive_ / "first.txt", "shared");
   fs::create_hard_link(drive_ / "first.txt", drive_ / "second.txt");
-  files_.create(kDriveB, "second.txt", FileIdentity{})->close();
+  files_.create(DriveB, "second.txt", FileIdentity{})->close();
   EXPECT_EQ(readFile(drive_ / "first.txt"), "shared");
   EXPECT_EQ(readFile(drive_ / "second.txt"), "");
 }
@@ -267,15 +224,15 @@ TEST_F(PosixFileSystemTest, CreateRefusesTheOpenOutlineThroughAnyName) {
   fs::create_symlink("o.tlo", drive_ / "soft.txt");
   fs::create_symlink(drive_ / "o.tlo", root_ / "elsewhere");
   setenv("MORVEL_DRIVE_C", root_.c_str(), 1);
-  auto input = files_.openRead(kDriveB, "o.tlo");
+  auto input = files_.openRead(DriveB, "o.tlo");
   FileIdentity outline = input->identity();
 
   struct Attempt {
     int drive;
     const char* name;
   };
-  for (Attempt a : {Attempt{kDriveB, "O.TLO"}, Attempt{kDriveB, "hard.txt"},
-                    Attempt{kDriveB, "SOFT.TXT"}, Attempt{3, "elsewhere"}}) {
+  for (Attempt a : {Attempt{DriveB, "O.TLO"}, Attempt{DriveB, "hard.txt"},
+                    Attempt{DriveB, "SOFT.TXT"}, Attempt{3, "elsewhere"}}) {
     EXPECT_EQ(conditionOf([&] { files_.create(a.drive, a.name, outline); }), cond::FileAlreadyOpen)
         << a.name;
   }
@@ -288,7 +245,7 @@ TEST_F(PosixFileSystemTest, CreateRefusesTheOpenOutlineThroughAnyName) {
 
 TEST_F(PosixFileSystemTest, DirectoryInTheWayIsARefusalToCreate) {
   fs::create_directory(drive_ / "out.txt");
-  EXPECT_EQ(conditionOf([&] { files_.create(kDriveB, "out.txt", FileIdentity{}); }),
+  EXPECT_EQ(conditionOf([&] { files_.create(DriveB, "out.txt", FileIdentity{}); }),
             cond::TooManyFiles);
   EXPECT_TRUE(fs::is_directory(drive_ / "out.txt"));
 }
@@ -301,8 +258,8 @@ TEST_F(PosixFileSystemTest, ReadOnlyDirectoryIsPermissionDenied) {
   fs::permissions(root_, fs::perms::all & ~(fs::perms::group_write | fs::perms::others_write));
   auto attempt = [&] {
     return std::vector<int>{
-        conditionOf([&] { files_.create(kDriveB, "new.txt", FileIdentity{}); }),
-        conditionOf([&] { files_.create(kDriveB, "OLD.TXT", FileIdentity{}); }),
+        conditionOf([&] { files_.create(DriveB, "new.txt", FileIdentity{}); }),
+        conditionOf([&] { files_.create(DriveB, "OLD.TXT", FileIdentity{}); }),
     };
   };
   const std::vector<int> denied{cond::PermissionDenied, cond::PermissionDenied};
@@ -310,14 +267,14 @@ TEST_F(PosixFileSystemTest, ReadOnlyDirectoryIsPermissionDenied) {
     EXPECT_EQ(attempt(), denied);
   } else {
     // Permission bits do not stop root: the attempt runs as the unprivileged user "nobody".
-    int status = inChild([&] {
+    std::string status = inChild([&]() -> std::string {
       if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) {
-        return kCannotSetUp;
+        return CannotSetUp;
       }
-      return attempt() == denied ? 0 : 1;
+      return attempt() == denied ? "ok" : "not denied";
     });
-    if (status == kCannotSetUp) GTEST_SKIP() << "cannot become an unprivileged user";
-    EXPECT_EQ(status, 0);
+    if (status == CannotSetUp) GTEST_SKIP() << "cannot become an unprivileged user";
+    EXPECT_EQ(status, "ok");
   }
   EXPECT_EQ(readFile(drive_ / "old.txt"), "old");
   EXPECT_FALSE(fs::exists(drive_ / "new.txt"));
@@ -328,62 +285,53 @@ TEST_F(PosixFileSystemTest, NoDescriptorLeftIsTooManyFiles) {
   GTEST_SKIP() << "the sanitizers' own checks need free descriptors";
 #endif
   writeFile(drive_ / "x.tlo", "x");
-  int status = inChild([&] {
+  std::string status = inChild([&]() -> std::string {
     struct rlimit limit {
       64, 64
     };
-    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return kCannotSetUp;
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return CannotSetUp;
     while (dup(0) >= 0) {
     }
-    if (errno != EMFILE) return kCannotSetUp;
-    if (conditionOf([&] { files_.openRead(kDriveB, "x.tlo"); }) != cond::TooManyFiles) return 1;
-    if (conditionOf([&] { files_.listFiles(kDriveB); }) != cond::TooManyFiles) return 2;
-    if (conditionOf([&] { files_.create(kDriveB, "y.txt", FileIdentity{}); }) !=
-        cond::TooManyFiles) {
-      return 3;
+    if (errno != EMFILE) return CannotSetUp;
+    if (conditionOf([&] { files_.openRead(DriveB, "x.tlo"); }) != cond::TooManyFiles) {
+      return "openRead";
     }
-    return 0;
+    if (conditionOf([&] { files_.listFiles(DriveB); }) != cond::TooManyFiles) return "listFiles";
+    if (conditionOf([&] { files_.create(DriveB, "y.txt", FileIdentity{}); }) !=
+        cond::TooManyFiles) {
+      return "create";
+    }
+    return "ok";
   });
-  if (status == kCannotSetUp) GTEST_SKIP() << "cannot exhaust the descriptors here";
-  EXPECT_EQ(status, 0);
+  if (status == CannotSetUp) GTEST_SKIP() << "cannot exhaust the descriptors here";
+  EXPECT_EQ(status, "ok");
   EXPECT_FALSE(fs::exists(drive_ / "y.txt"));
 }
 
-// Mounts a tmpfs on the drive in a private mount namespace of a child process, so nothing is
-// left mounted whatever happens; `options` as for mount(8).
-int withTmpfsDrive(const fs::path& drive, const char* options, const std::function<int()>& step) {
-  return inChild([&] {
-    if (unshare(CLONE_NEWNS) != 0) return kCannotSetUp;
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return kCannotSetUp;
-    if (mount("tmpfs", drive.c_str(), "tmpfs", 0, options) != 0) return kCannotSetUp;
-    return step();
-  });
-}
-
 TEST_F(PosixFileSystemTest, ReadOnlyFileSystemIsWriteProtect) {
-  int status = withTmpfsDrive(drive_, "size=64k", [&] {
+  std::string status = withTmpfs(drive_, "size=64k", [&]() -> std::string {
     writeFile(drive_ / "old.txt", "old");
     if (mount(nullptr, drive_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
-      return kCannotSetUp;
+      return CannotSetUp;
     }
-    if (conditionOf([&] { files_.create(kDriveB, "new.txt", FileIdentity{}); }) !=
+    if (conditionOf([&] { files_.create(DriveB, "new.txt", FileIdentity{}); }) !=
         cond::DiskWriteProtect) {
-      return 1;
+      return "a new file";
     }
-    if (conditionOf([&] { files_.create(kDriveB, "OLD.TXT", FileIdentity{}); }) !=
+    if (conditionOf([&] { files_.create(DriveB, "OLD.TXT", FileIdentity{}); }) !=
         cond::DiskWriteProtect) {
-      return 2;
+      return "an old file";
     }
-    if (readFile(drive_ / "old.txt") != "old") return 3;
-    return 0;
+    if (readFile(drive_ / "old.txt") != "old") return "the old file changed";
+    return "ok";
   });
-  if (status == kCannotSetUp) GTEST_SKIP() << "cannot mount a read-only tmpfs here";
-  EXPECT_EQ(status, 0);
+  if (status == CannotSetUp) GTEST_SKIP() << "cannot mount a read-only tmpfs here";
+  EXPECT_EQ(status, "ok");
 }
 
 TEST_F(PosixFileSystemTest, FullDiskIsDiskFull) {
-  int status = withTmpfsDrive(drive_, "size=16k", [&] {
-    auto out = files_.create(kDriveB, "big.txt", FileIdentity{});
+  std::string status = withTmpfs(drive_, "size=16k", [&]() -> std::string {
+    auto out = files_.create(DriveB, "big.txt", FileIdentity{});
     std::string block(4096, 'x');
     int code = 0;
     size_t written = 0;
@@ -391,16 +339,16 @@ TEST_F(PosixFileSystemTest, FullDiskIsDiskFull) {
       code = conditionOf([&] { out->write(block.data(), block.size()); });
       if (code == 0) written += block.size();
     }
-    if (code != cond::DiskFull) return 1;
+    if (code != cond::DiskFull) return "condition " + std::to_string(code);
     out->close();
     // What did fit stays in the file.
     size_t size = fs::file_size(drive_ / "big.txt");
-    if (size < written || size == 0) return 2;
-    return 0;
+    if (size < written || size == 0) return "size " + std::to_string(size);
+    return "ok";
   });
-  if (status == kCannotSetUp) GTEST_SKIP() << "cannot mount a small tmpfs here";
-  EXPECT_EQ(status, 0);
+  if (status == CannotSetUp) GTEST_SKIP() << "cannot mount a small tmpfs here";
+  EXPECT_EQ(status, "ok");
 }
 
 }  // namespace
-}  // namespace morvel
+}  // namespace morvel::testing

@@ -21,7 +21,7 @@ struct NameCase {
 std::string slotsOf(const FileSpec& denoted) { return std::string(denoted.name.data(), 11); }
 
 TEST(FileSpecTest, NameRules) {
-  static const NameCase kCases[] = {
+  static const NameCase Cases[] = {
       {"A:X.TLO", 0, Device::None, 1, "X       TLO"},
       {"y:x.tlo", 0, Device::None, 25, "x       tlo"},
       {"@:REPORT.TLO", 0, Device::None, 0, "REPORT  TLO"},
@@ -63,7 +63,7 @@ TEST(FileSpecTest, NameRules) {
       {"COM1:" + std::string(65, 'x'), 64, Device::None, 0, ""},
       {"COM2:" + std::string(65, '.'), 64, Device::None, 0, ""},
   };
-  for (const NameCase& c : kCases) {
+  for (const NameCase& c : Cases) {
     try {
       FileSpec denoted = parseFileName(c.name, "test");
       EXPECT_EQ(c.code, 0) << "name [" << c.name << "] was taken";
@@ -82,7 +82,7 @@ TEST(FileSpecTest, HostFileNames) {
     std::string name;
     std::string host;  // empty: refused with 52
   };
-  static const HostCase kCases[] = {
+  static const HostCase Cases[] = {
       {"X.TLO", "X.TLO"},
       {"ABCDEFGHIJKLM.TLO", "ABCDEFGH.IJK"},
       {"notes", "notes"},
@@ -97,7 +97,7 @@ TEST(FileSpecTest, HostFileNames) {
       {"/", ""},
       {"   .TLO", ".TLO"},
   };
-  for (const HostCase& c : kCases) {
+  for (const HostCase& c : Cases) {
     FileSpec denoted = parseFileName(c.name, "test");
     try {
       std::string host = hostFileName(denoted, "test");

@@ -62,9 +62,7 @@ PrintSettings settingsFor(const Layout& layout) {
   settings.separationLevel = layout.separation;
   settings.numberingAnswer = layout.numbering;
   settings.numberingStyle = layout.style;
-  settings.labelScheme = settings.sectionStyle() || std::string_view(layout.style) == "N"
-                             ? NumericScheme
-                             : AlphaScheme;
+  settings.chooseLabels();
   return settings;
 }
 
@@ -73,7 +71,7 @@ struct Heading {
   const char* text;
 };
 
-constexpr Heading kOutline[] = {
+constexpr Heading Outline[] = {
     {0, "Title of the whole outline here"},
     {1, "Introduction to the subject matter"},
     {2, "First point"},
@@ -89,7 +87,7 @@ struct PrintoutCase {
   std::vector<const char*> lines;
 };
 
-const PrintoutCase kPrintouts[] = {
+const PrintoutCase Printouts[] = {
     {"y",
      "A",
      {"", "··Title·of·the·whole", "··outline·here", "", "··A:·Introduction·to", "·····the·subject",
@@ -110,7 +108,7 @@ const PrintoutCase kPrintouts[] = {
 };
 
 TEST(HeadingLayout, WorkedOutlinePrintouts) {
-  for (const PrintoutCase& c : kPrintouts) {
+  for (const PrintoutCase& c : Printouts) {
     Layout layout;
     layout.width = 20;
     layout.separation = 1;
@@ -120,7 +118,7 @@ TEST(HeadingLayout, WorkedOutlinePrintouts) {
     LevelCounters counters;
     std::string label;
     RecordingOutput out;
-    for (const Heading& heading : kOutline) {
+    for (const Heading& heading : Outline) {
       numberHeading(heading.level, settings, counters, label);
       layOutHeading(heading.level, heading.text, label, settings, out);
     }
@@ -140,7 +138,7 @@ struct CallCase {
 };
 
 // clang-format off
-const CallCase kCallCases[] = {
+const CallCase CallCases[] = {
     {"empty text at level 0", {}, 0, "", "", "[··][]/"},
     {"empty text at level 2", {}, 2, "", "", "[·····][]/"},
     {"empty text, double spacing", {.spacing = 2}, 2, "", "", "[·····][]//"},
@@ -204,7 +202,7 @@ const CallCase kCallCases[] = {
 // clang-format on
 
 TEST(HeadingLayout, CallsOfOneHeading) {
-  for (const CallCase& c : kCallCases) {
+  for (const CallCase& c : CallCases) {
     RecordingOutput out(1000);
     layOutHeading(c.level, c.text, c.label, settingsFor(c.layout), out);
     EXPECT_EQ(notation(out), c.calls) << c.what;
@@ -288,14 +286,14 @@ TEST(HeadingLayout, NegativeBlankCountRaisesAfterTheSeparation) {
     int level;
     const char* calls;
   };
-  const Case kCases[] = {
+  const Case Cases[] = {
       {"negative margin, level 1", {.margin = -1, .separation = 1}, 1, "/"},
       {"negative margin, level 0", {.margin = -1, .separation = 1}, 0, "/"},
       {"negative indent past the margin", {.margin = 2, .indent = -3, .separation = 2}, 2, "/"},
       {"no separation", {.margin = -1, .separation = 0}, 1, ""},
       {"a wide indent below zero", {.margin = 32767, .indent = -1000}, 99, ""},
   };
-  for (const Case& c : kCases) {
+  for (const Case& c : Cases) {
     RecordingOutput out(1000);
     try {
       layOutHeading(c.level, "text", "", settingsFor(c.layout), out);

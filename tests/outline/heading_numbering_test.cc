@@ -13,9 +13,7 @@ PrintSettings settingsFor(const char* style, const char* numbering = "y") {
   PrintSettings settings;
   settings.numberingAnswer = numbering;
   settings.numberingStyle = style;
-  settings.labelScheme = (std::string_view(style) == "A" || std::string_view(style) == "a")
-                             ? AlphaScheme
-                             : NumericScheme;
+  settings.chooseLabels();
   return settings;
 }
 
@@ -27,7 +25,7 @@ struct LabelRow {
 };
 
 // Fifteen headings in file order; level 0 and a skipped level among them.
-constexpr LabelRow kOutline[] = {
+constexpr LabelRow Outline[] = {
     {1, "A: ", "1: ", "1. "},    {2, "1: ", "1: ", "1.1 "},   {2, "2: ", "2: ", "1.2 "},
     {1, "B: ", "2: ", "2. "},    {2, "1: ", "1: ", "2.1 "},   {3, "a: ", "1: ", "2.1.1 "},
     {3, "b: ", "2: ", "2.1.2 "}, {2, "2: ", "2: ", "2.2 "},   {0, "", "", ""},
@@ -40,17 +38,17 @@ TEST(HeadingNumbering, OutlineInEveryStyle) {
     const char* answer;
     const char* LabelRow::*label;
   };
-  constexpr Style kStyles[] = {
+  constexpr Style Styles[] = {
       {"A", &LabelRow::alpha},   {"a", &LabelRow::alpha},     {"N", &LabelRow::numeric},
       {"x", &LabelRow::numeric}, {"Sec", &LabelRow::numeric}, {"S", &LabelRow::section},
       {"s", &LabelRow::section},
   };
-  for (const Style& style : kStyles) {
+  for (const Style& style : Styles) {
     const PrintSettings settings = settingsFor(style.answer);
     LevelCounters counters;
     std::string label = "stale";
     int heading = 0;
-    for (const LabelRow& row : kOutline) {
+    for (const LabelRow& row : Outline) {
       ++heading;
       numberHeading(row.level, settings, counters, label);
       EXPECT_EQ(label, row.*style.label) << "style " << style.answer << ", heading " << heading;
@@ -64,7 +62,7 @@ TEST(HeadingNumbering, CountersAdvanceTheSameWithNumberingOff) {
     LevelCounters off;
     std::string onLabel;
     std::string offLabel = "stale";
-    for (const LabelRow& row : kOutline) {
+    for (const LabelRow& row : Outline) {
       numberHeading(row.level, settingsFor("A"), on, onLabel);
       numberHeading(row.level, settingsFor("A", answer), off, offLabel);
       EXPECT_EQ(offLabel, "") << "answer '" << answer << "' level " << row.level;
@@ -96,7 +94,7 @@ struct FarCase {
   const char* label;
 };
 
-constexpr FarCase kFarCases[] = {
+constexpr FarCase FarCases[] = {
     {"A", 1, 27, "[: "},     {"A", 1, 33, "a: "},       {"A", 1, 191, "\xFF: "},
     {"A", 1, 192, nullptr},  {"A", 3, 26, "z: "},       {"A", 3, 27, "{: "},
     {"A", 3, 159, "\xFF: "}, {"A", 3, 160, nullptr},    {"A", 2, 207, "207: "},
@@ -106,7 +104,7 @@ constexpr FarCase kFarCases[] = {
 };
 
 TEST(HeadingNumbering, LargestCountersAndTheOnePast) {
-  for (const FarCase& c : kFarCases) {
+  for (const FarCase& c : FarCases) {
     const PrintSettings settings = settingsFor(c.style);
     LevelCounters counters;
     std::string label;
@@ -170,9 +168,9 @@ TEST(HeadingNumbering, LevelsOutsideTheCountersWithNumberingOff) {
     int16_t level;
     int16_t previousAfter;
   };
-  constexpr Case kCases[] = {{0, 5}, {-1, 5}, {-32768, 5}, {21, 21}, {99, 99}, {32767, 32767}};
+  constexpr Case Cases[] = {{0, 5}, {-1, 5}, {-32768, 5}, {21, 21}, {99, 99}, {32767, 32767}};
   const PrintSettings settings = settingsFor("A", "n");
-  for (const Case& c : kCases) {
+  for (const Case& c : Cases) {
     for (int repeat = 0; repeat < 2; ++repeat) {
       LevelCounters counters;
       std::string label = "stale";

@@ -48,8 +48,8 @@ std::string nonBlank(std::string_view text) {
 // Blanks in front of a continued line's text, break blank included.
 size_t continuation(const Case& c) {
   if (c.level == 0) return 3;
-  if (!c.settings.numberingOn()) return 0;
-  return c.settings.sectionStyle() ? c.label.size() : 3;
+  if (!c.settings.numberingOn) return 0;
+  return c.settings.sectionLabels ? c.label.size() : 3;
 }
 
 // The layout rules followed word for word on plain strings. Empty where they never end: where
@@ -88,9 +88,9 @@ std::optional<Calls> literalLayout(const Case& c) {
     if (rest.empty()) return out.calls();
     if (zero) {
       working = "   " + rest.substr(1);
-    } else if (!s.numberingOn()) {
+    } else if (!s.numberingOn) {
       working = rest.substr(1);
-    } else if (s.sectionStyle()) {
+    } else if (s.sectionLabels) {
       working = std::string(c.label.size(), ' ') + rest.substr(1);
     } else {
       working = "  " + rest;
@@ -152,11 +152,11 @@ class CaseMaker {
     s.indentPerLevel = static_cast<int16_t>(pick(-3, 6));
     s.lineSpacing = static_cast<int16_t>(pick(-1, 3));
     s.separationLevel = static_cast<int16_t>(pick(-1, 3));
-    static constexpr const char* kStyles[][2] = {{"y", "A"}, {"Y", "N"}, {"y", "S"}, {"n", "A"}};
-    const auto& style = kStyles[pick(0, 3)];
+    static constexpr const char* Styles[][2] = {{"y", "A"}, {"Y", "N"}, {"y", "S"}, {"n", "A"}};
+    const auto& style = Styles[pick(0, 3)];
     s.numberingAnswer = style[0];
     s.numberingStyle = style[1];
-    s.labelScheme = s.numberingStyle == "A" ? AlphaScheme : NumericScheme;
+    s.chooseLabels();
     c.level = pick(0, 25);
     c.label = labelFor(c.level, s);
     c.text = makeText();
@@ -184,8 +184,8 @@ class CaseMaker {
   }
 
   std::string makeText() {
-    static constexpr char kLetters[] = "abcdefghijXYZ0123.:\t\xB0\xFF";
-    auto letter = [this] { return kLetters[pick(0, sizeof kLetters - 2)]; };
+    static constexpr char Letters[] = "abcdefghijXYZ0123.:\t\xB0\xFF";
+    auto letter = [this] { return Letters[pick(0, sizeof Letters - 2)]; };
     std::string text;
     switch (pick(0, 4)) {
       case 0:

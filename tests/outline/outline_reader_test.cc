@@ -11,70 +11,22 @@
 
 #include "base/error_condition.h"
 #include "support/condition_of.h"
+#include "support/line_rules.h"
 #include "support/memory_file_system.h"
+#include "support/memory_printer.h"
 
 namespace morvel {
 namespace {
 
 using morvel::testing::conditionOf;
 
+using testing::linesByTheRules;
 using testing::MemoryFileSystem;
-
-class IdlePort final : public PrinterPort {
- public:
-  uint8_t send(std::string_view bytes, size_t& sent) override {
-    sent = bytes.size();
-    return 0x90;
-  }
-  void endJob() override {}
-};
-
-class SomePorts final : public PrinterPorts {
- public:
-  explicit SomePorts(std::array<bool, 3> present) : present_(present) {}
-  PrinterPort* port(int n) override { return present_.at(n - 1) ? &port_ : nullptr; }
-
- private:
-  std::array<bool, 3> present_;
-  IdlePort port_;
-};
-
-// Hands out at most `chunk` bytes per read, so that every byte can fall on a block boundary.
-class TrickleFileSystem final : public FileSystem {
- public:
-  TrickleFileSystem(std::string bytes, size_t chunk) : bytes_(std::move(bytes)), chunk_(chunk) {}
-  std::vector<std::string> listFiles(int) override { return {"T"}; }
-  std::unique_ptr<InputFile> openRead(int, std::string_view) override {
-    return std::make_unique<Input>(bytes_, chunk_);
-  }
-  std::unique_ptr<OutputFile> create(int, std::string_view, const FileIdentity&) override {
-    throw ErrorCondition(cond::TooManyFiles, "create");
-  }
-
- private:
-  class Input final : public InputFile {
-   public:
-    Input(const std::string& bytes, size_t chunk) : bytes_(bytes), chunk_(chunk) {}
-    size_t read(char* buffer, size_t size) override {
-      size_t count = std::min({size, chunk_, bytes_.size() - position_});
-      std::memcpy(buffer, bytes_.data() + position_, count);
-      position_ += count;
-      return count;
-    }
-    FileIdentity identity() const override { return {7, 7, true}; }
-
-   private:
-    const std::string& bytes_;
-    size_t chunk_;
-    size_t position_ = 0;
-  };
-  std::string bytes_;
-  size_t chunk_;
-};
+using testing::MemoryPrinterPorts;
 
 // Every line `readLine` gives until `atEnd`.
 std::vector<std::string> allLines(FileSystem& files) {
-  SomePorts ports({true, true, true});
+  MemoryPrinterPorts ports({true, true, true});
   OutlineReader reader(files, ports);
   reader.open("T");
   std::vector<std::string> lines;
@@ -157,6 +109,8 @@ TEST(OutlineReaderTest, LineRules) {
     MemoryFileSystem files;
     files.addFile(0, "T", c.bytes);
     EXPECT_EQ(joined(allLines(files)), joined(c.lines)) << c.label;
+    // The plain model that the random tests and the fuzz target trust follows the same table.
+    EXPECT_EQ(joined(linesByTheRules(c.bytes)), joined(c.lines)) << c.label << ", the model";
   }
 }
 
@@ -164,7 +118,9 @@ TEST(OutlineReaderTest, LineRules) {
 TEST(OutlineReaderTest, LineRulesAcrossEveryReadBoundary) {
   for (size_t chunk : {1, 3}) {
     for (const LineCase& c : lineCases()) {
-      TrickleFileSystem files(c.bytes, chunk);
+      MemoryFileSystem files;
+      files.addFile(0, "T", c.bytes);
+      files.readSize = [chunk](size_t) { return chunk; };
       EXPECT_EQ(joined(allLines(files)), joined(c.lines)) << c.label << ", reads of " << chunk;
     }
   }
@@ -193,7 +149,7 @@ struct HeadingCase {
 };
 
 TEST(OutlineReaderTest, HeadingLines) {
-  static const HeadingCase kCases[] = {
+  static const HeadingCase Cases[] = {
       {".ABCDE 1  Introduction", 1, "Introduction"},
       {".ABCDE12  Summary", 12, "Summary"},
       {".ABCDE 1 Introduction", 1, "ABCDE 1 Introduction"},
@@ -215,10 +171,10 @@ TEST(OutlineReaderTest, HeadingLines) {
       {".ABCDE 2   three", 2, " three"},
       {".ABCDE\n4  t", 4, "t"},  // a line feed inside the field is skipped
   };
-  for (const HeadingCase& c : kCases) {
+  for (const HeadingCase& c : Cases) {
     MemoryFileSystem files;
     files.addFile(0, "T.TLO", c.line + "\r\n.ABCDE 1  next\r\n");
-    SomePorts ports({true, true, true});
+    MemoryPrinterPorts ports({true, true, true});
     OutlineReader reader(files, ports);
     reader.open("T.TLO");
     HeadingRecord heading;
@@ -245,7 +201,7 @@ struct OutlineEndCase {
 
 TEST(OutlineReaderTest, EndOfOutline) {
   const std::string full = ".ABCDE 1  " + xs(245);
-  const OutlineEndCase kCases[] = {
+  const OutlineEndCase Cases[] = {
       {"empty file", "", {}},
       {"first line without a point", "x\r\n.ABCDE 1  A\r\n", {}},
       {"empty first line", "\r\n.ABCDE 1  A\r\n", {}},
@@ -257,10 +213,10 @@ TEST(OutlineReaderTest, EndOfOutline) {
       {"300-byte heading, plain tail", full + xs(45) + "\r\n.ABCDE 1  B\r\n", {xs(245)}},
       {"long heading, tail a heading", full + ".ABCDE 2  tail\r\n", {xs(245), "tail"}},
   };
-  for (const OutlineEndCase& c : kCases) {
+  for (const OutlineEndCase& c : Cases) {
     MemoryFileSystem files;
     files.addFile(0, "T.TLO", c.bytes);
-    SomePorts ports({true, true, true});
+    MemoryPrinterPorts ports({true, true, true});
     OutlineReader reader(files, ports);
     reader.open("T.TLO");
     std::vector<std::string> texts;
@@ -275,7 +231,7 @@ TEST(OutlineReaderTest, HeadingTextKeepsItsStorage) {
   for (int i = 0; i < 1000; ++i) bytes += ".00001 1  heading text " + xs(i % 200) + "\r\n";
   MemoryFileSystem files;
   files.addFile(0, "T.TLO", bytes);
-  SomePorts ports({true, true, true});
+  MemoryPrinterPorts ports({true, true, true});
   OutlineReader reader(files, ports);
   reader.open("T.TLO");
   HeadingRecord heading;
@@ -296,7 +252,7 @@ struct OpenCase {
 };
 
 TEST(OutlineReaderTest, OpenByName) {
-  const OpenCase kCases[] = {
+  const OpenCase Cases[] = {
       {"A:X.TLO", {true, true, true}, 0},
       {"a:x.tlo", {true, true, true}, 0},
       {"@:HERE.TLO", {true, true, true}, 0},
@@ -324,12 +280,12 @@ TEST(OutlineReaderTest, OpenByName) {
       {"COM1:" + xs(64), {true, true, true}, 68},
       {"COM1:" + xs(65), {true, true, true}, 64},
   };
-  for (const OpenCase& c : kCases) {
+  for (const OpenCase& c : Cases) {
     MemoryFileSystem files;
     files.addFile(1, "X.TLO", ".ABCDE 1  A\r\n");
     files.addFile(0, "HERE.TLO", ".ABCDE 1  A\r\n");
     files.addFile(0, "ABCDEFGH.IJK", ".ABCDE 1  A\r\n");
-    SomePorts ports(c.ports);
+    MemoryPrinterPorts ports(c.ports);
     OutlineReader reader(files, ports);
     reader.open("HERE.TLO");  // a failed open must not leave this one open either
     try {
@@ -351,7 +307,7 @@ TEST(OutlineReaderTest, OpenedFileAndIdentity) {
   files.addFile(1, "X.TLO", ".ABCDE 1  A\r\n");
   files.addLink(1, "Y.TLO", "X.TLO");
   files.addFile(1, "Z.TLO", ".ABCDE 1  A\r\n");
-  SomePorts ports({true, true, true});
+  MemoryPrinterPorts ports({true, true, true});
   OutlineReader reader(files, ports);
   reader.open("a:x.tlo");
   EXPECT_TRUE(reader.openedOutline().open);
@@ -375,7 +331,7 @@ TEST(OutlineReaderTest, OpenedFileAndIdentity) {
 
 TEST(OutlineReaderTest, KeyboardFailsItsFirstEndTest) {
   MemoryFileSystem files;
-  SomePorts ports({true, true, true});
+  MemoryPrinterPorts ports({true, true, true});
   OutlineReader reader(files, ports);
   reader.open("kybd:");
   EXPECT_EQ(conditionOf([&] { reader.atEnd(); }), cond::IllegalFunctionCall);
@@ -386,7 +342,7 @@ TEST(OutlineReaderTest, KeyboardFailsItsFirstEndTest) {
 
 TEST(OutlineReaderTest, ClosedReaderRefusesToRead) {
   MemoryFileSystem files;
-  SomePorts ports({true, true, true});
+  MemoryPrinterPorts ports({true, true, true});
   OutlineReader reader(files, ports);
   HeadingRecord heading;
   EXPECT_EQ(conditionOf([&] { reader.atEnd(); }), cond::BadFileNumber);
@@ -402,16 +358,16 @@ TEST(OutlineReaderTest, DiskFailures) {
     int16_t code;
     bool failsInOpen;
   };
-  static const FailureCase kCases[] = {
+  static const FailureCase Cases[] = {
       {0, cond::DiskNotReady, true},     {0, cond::DiskMediaError, true},
       {0, cond::PermissionDenied, true}, {1000, cond::DiskMediaError, false},
       {1000, cond::DiskNotReady, false},
   };
-  for (const FailureCase& c : kCases) {
+  for (const FailureCase& c : Cases) {
     MemoryFileSystem files;
     files.addFile(0, "T.TLO", bytes);
     files.readFailsAt = {c.at, c.code};
-    SomePorts ports({true, true, true});
+    MemoryPrinterPorts ports({true, true, true});
     OutlineReader reader(files, ports);
     int opened = conditionOf([&] { reader.open("T.TLO"); });
     if (c.failsInOpen) {

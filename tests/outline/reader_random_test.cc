@@ -13,6 +13,9 @@
 #include "base/text_to_integer.h"
 #include "outline/file_name.h"
 #include "outline/outline_reader.h"
+#include "support/line_rules.h"
+#include "support/memory_file_system.h"
+#include "support/memory_printer.h"
 
 namespace morvel {
 namespace {
@@ -28,74 +31,17 @@ class Random {
   std::mt19937 engine_;
 };
 
-// Hands out the bytes in reads of random sizes, so that lines straddle reads everywhere.
-class RandomReadsFileSystem final : public FileSystem {
- public:
-  RandomReadsFileSystem(const std::string& bytes, uint32_t seed) : bytes_(bytes), seed_(seed) {}
-  std::vector<std::string> listFiles(int) override { return {}; }
-  std::unique_ptr<InputFile> openRead(int, std::string_view) override {
-    return std::make_unique<Input>(bytes_, seed_);
-  }
-  std::unique_ptr<OutputFile> create(int, std::string_view, const FileIdentity&) override {
-    throw ErrorCondition(cond::TooManyFiles, "create");
-  }
-
- private:
-  class Input final : public InputFile {
-   public:
-    Input(const std::string& bytes, uint32_t seed) : bytes_(bytes), random_(seed) {}
-    size_t read(char* buffer, size_t size) override {
-      size_t most = random_.below(4) == 0 ? size : 1 + random_.below(300);
-      size_t count = std::min({size, most, bytes_.size() - position_});
-      std::memcpy(buffer, bytes_.data() + position_, count);
-      position_ += count;
-      return count;
-    }
-    FileIdentity identity() const override { return {}; }
-
-   private:
-    const std::string& bytes_;
-    Random random_;
-    size_t position_ = 0;
+// The outline as the reader's file, handed out in reads of random sizes, so that lines straddle
+// reads everywhere.
+void serveInRandomReads(testing::MemoryFileSystem& files, const std::string& bytes, uint32_t seed) {
+  files.addFile(0, "X", bytes);
+  files.readSize = [random = Random(seed)](size_t size) mutable {
+    return random.below(4) == 0 ? size : 1 + random.below(300);
   };
-  const std::string& bytes_;
-  uint32_t seed_;
-};
-
-class NoPorts final : public PrinterPorts {
- public:
-  PrinterPort* port(int) override { return nullptr; }
-};
-
-// The line rules taken one byte at a time, straight from their wording.
-std::vector<std::string> modelLines(const std::string& raw) {
-  std::vector<std::string> lines;
-  size_t n = raw.size(), pos = 0;
-  auto skipZeros = [&] {
-    while (pos < n && raw[pos] == 0) ++pos;
-  };
-  while (pos < n && raw[pos] != 26) {
-    std::string line;
-    bool afterLineFeed = false;
-    while (line.size() < 255) {
-      skipZeros();
-      if (pos == n || raw[pos] == 26) break;
-      char c = raw[pos++];
-      if (c == '\r' && !afterLineFeed) {
-        skipZeros();
-        if (pos < n && raw[pos] == '\n') ++pos;
-        break;
-      }
-      line.push_back(c);
-      afterLineFeed = c == '\n';
-    }
-    lines.push_back(line);
-  }
-  return lines;
 }
 
 std::string randomOutline(Random& random, size_t length) {
-  static constexpr char kRich[] = "\0\0\n\n\n\r\r\r\x1a..   1-&x";
+  static constexpr char Rich[] = "\0\0\n\n\n\r\r\r\x1a..   1-&x";
   std::string bytes;
   while (bytes.size() < length) {
     switch (random.below(4)) {
@@ -103,7 +49,7 @@ std::string randomOutline(Random& random, size_t length) {
         bytes.push_back(static_cast<char>(random.below(256)));
         break;
       case 1:
-        bytes.push_back(random.pick(std::string_view(kRich, sizeof kRich - 1)));
+        bytes.push_back(random.pick(std::string_view(Rich, sizeof Rich - 1)));
         break;
       case 2:
         bytes += std::string(random.below(8) == 0 ? ".ABCDE-" : ".ABCDE") +
@@ -124,13 +70,14 @@ TEST(ReaderRandomTest, LinesMatchTheRulesOverRandomBytes) {
   for (int round = 0; round < 1500; ++round) {
     size_t length = round % 100 == 99 ? 150000 + random.below(100000) : random.below(2000);
     std::string bytes = randomOutline(random, length);
-    RandomReadsFileSystem files(bytes, static_cast<uint32_t>(round));
-    NoPorts ports;
+    testing::MemoryFileSystem files;
+    serveInRandomReads(files, bytes, static_cast<uint32_t>(round));
+    testing::MemoryPrinterPorts ports(0);
     OutlineReader reader(files, ports);
     reader.open("X");
     std::vector<std::string> lines;
     while (!reader.atEnd()) lines.push_back(reader.readLine());
-    std::vector<std::string> expected = modelLines(bytes);
+    std::vector<std::string> expected = testing::linesByTheRules(bytes);
     ASSERT_EQ(lines.size(), expected.size()) << "round " << round;
     for (size_t i = 0; i < lines.size(); ++i) {
       ASSERT_EQ(lines[i], expected[i]) << "round " << round << ", line " << i;
@@ -149,11 +96,12 @@ TEST(ReaderRandomTest, HeadingsOverRandomBytes) {
       bytes += randomOutline(random, random.below(60));
       bytes += random.below(2) ? "\r\n" : "\r";
     }
-    RandomReadsFileSystem files(bytes, static_cast<uint32_t>(round));
-    NoPorts ports;
+    testing::MemoryFileSystem files;
+    serveInRandomReads(files, bytes, static_cast<uint32_t>(round));
+    testing::MemoryPrinterPorts ports(0);
     OutlineReader reader(files, ports);
     reader.open("X");
-    std::vector<std::string> lines = modelLines(bytes);
+    std::vector<std::string> lines = testing::linesByTheRules(bytes);
     HeadingRecord heading;
     size_t line = 0;
     try {
@@ -185,11 +133,11 @@ TEST(ReaderRandomTest, HeadingsOverRandomBytes) {
 
 TEST(ReaderRandomTest, NumbersOverRandomTexts) {
   Random random(1982);
-  static constexpr std::string_view kAlphabet = "0123456789012345+-..eEdD&&hHoO %#!\t\nAFx";
+  static constexpr std::string_view Alphabet = "0123456789012345+-..eEdD&&hHoO %#!\t\nAFx";
   for (int round = 0; round < 200000; ++round) {
     std::string text;
     size_t length = random.below(12) == 0 ? 200 + random.below(56) : random.below(14);
-    while (text.size() < length) text.push_back(random.pick(kAlphabet));
+    while (text.size() < length) text.push_back(random.pick(Alphabet));
     try {
       textToInteger(text);
     } catch (const ErrorCondition& e) {
@@ -227,12 +175,12 @@ TEST(ReaderRandomTest, NumbersWithKnownValues) {
 
 TEST(ReaderRandomTest, NamesOverRandomTexts) {
   Random random(1234);
-  static constexpr std::string_view kAlphabet =
+  static constexpr std::string_view Alphabet =
       "abcdeXYZ@:::....//  \x01\x1f\x7f\x80\xe9\xffKYBDSCRNCOMLPT123";
   for (int round = 0; round < 100000; ++round) {
     std::string name;
     size_t length = random.below(10) == 0 ? 60 + random.below(196) : random.below(16);
-    while (name.size() < length) name.push_back(random.pick(kAlphabet));
+    while (name.size() < length) name.push_back(random.pick(Alphabet));
     try {
       FileSpec denoted = parseFileName(name, "test");
       if (denoted.isDevice()) continue;
@@ -252,13 +200,13 @@ TEST(ReaderRandomTest, NamesOverRandomTexts) {
 // A plain 8.3 name comes back as its host name, whatever the letters.
 TEST(ReaderRandomTest, PlainNamesComeBackWhole) {
   Random random(55);
-  static constexpr std::string_view kLetters = "abcXYZ019_-~";
+  static constexpr std::string_view Letters = "abcXYZ019_-~";
   for (int round = 0; round < 20000; ++round) {
     std::string name;
-    for (size_t i = 1 + random.below(8); i > 0; --i) name.push_back(random.pick(kLetters));
+    for (size_t i = 1 + random.below(8); i > 0; --i) name.push_back(random.pick(Letters));
     if (random.below(2)) {
       name.push_back('.');
-      for (size_t i = 1 + random.below(3); i > 0; --i) name.push_back(random.pick(kLetters));
+      for (size_t i = 1 + random.below(3); i > 0; --i) name.push_back(random.pick(Letters));
     }
     EXPECT_EQ(hostFileName(parseFileName(name, "test"), "test"), name);
   }

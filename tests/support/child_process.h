@@ -1,92 +1,61 @@
-// A child process driven by a test: told when to go on, watched until it sleeps in the kernel,
-// waited for with a generous bound. Signals and their handlers concern a whole process, so the
-// tests of them run their subject in a child of its own.
+// Test steps run in child processes: for what must not reach the test runner (mounts, a changed
+// user, resource limits, signal handlers), and children a test drives: told when to go on,
+// watched until they sleep in the kernel, waited for with a generous bound.
 #pragma once
 
-#include <poll.h>
-#include <signal.h>
 #include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <fstream>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace morvel::testing {
+
+/// What a step returns when the machine does not let it set up what it needs; the test then
+/// skips.
+inline const std::string CannotSetUp = "cannot set up";
+
+/// Runs `step` in a child process and returns its report: what `step` returned ("ok" by
+/// convention), "condition N in OPERATION" for a condition it raised, "exception" for anything
+/// else thrown, "died" when the child ended without a report.
+std::string inChild(const std::function<std::string()>& step);
+
+/// `step` in a child process, with a tmpfs of `options` (as for mount(8)) mounted on `dir` in a
+/// private mount namespace, so that nothing stays mounted whatever happens.
+std::string withTmpfs(const std::filesystem::path& dir, const char* options,
+                      const std::function<std::string()>& step);
 
 /// How long a test waits for a child before it gives up: far longer than anything here takes
 /// on a loaded machine or under the sanitizers, so reaching it means the child is stuck.
 constexpr std::chrono::seconds ChildPatience{120};
 
 /// The state letter of process `pid` ("R", "S", "T", "Z" ...), or "" once it is gone.
-inline std::string processState(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  size_t end = line.rfind(')');  // the command name may hold blanks
-  if (end == std::string::npos || end + 2 >= line.size()) return "";
-  return line.substr(end + 2, 1);
-}
+std::string processState(pid_t pid);
 
 /// Waits until `pid` sleeps in the kernel (state S), which a child that has said it is about
 /// to block does only once it blocks. False when it never did within ChildPatience.
-inline bool waitUntilAsleep(pid_t pid) {
-  auto deadline = std::chrono::steady_clock::now() + ChildPatience;
-  while (processState(pid) != "S") {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
+bool waitUntilAsleep(pid_t pid);
 
 /// Waits for child `pid` to end and gives its exit status, or -1 when a signal ended it. When it
 /// has not ended within ChildPatience it is killed and the result is empty.
-inline std::optional<int> waitForExit(pid_t pid) {
-  auto deadline = std::chrono::steady_clock::now() + ChildPatience;
-  int status = 0;
-  for (;;) {
-    pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (done < 0) return -1;
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return std::nullopt;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
+std::optional<int> waitForExit(pid_t pid);
 
 /// A one-way pipe on which a child says "now" to its parent.
 class Handshake final {
  public:
-  Handshake() {
-    if (::pipe(fds_) != 0) fds_[0] = fds_[1] = -1;
-  }
-  ~Handshake() {
-    for (int fd : fds_) {
-      if (fd >= 0) ::close(fd);
-    }
-  }
+  Handshake();
+  ~Handshake();
   Handshake(const Handshake&) = delete;
   Handshake& operator=(const Handshake&) = delete;
 
   bool ok() const { return fds_[0] >= 0; }
   /// In the child: says "now" (the pipe never fills with one byte, so this never blocks).
-  void signal() { (void)!::write(fds_[1], "!", 1); }
+  void signal();
   /// In the parent: waits for the child's "now"; false when the child ended without it or
   /// did not say it within ChildPatience.
-  bool await() {
-    ::close(fds_[1]);
-    fds_[1] = -1;
-    pollfd readable{fds_[0], POLLIN, 0};
-    int millis = static_cast<int>(std::chrono::milliseconds(ChildPatience).count());
-    char byte = 0;
-    return ::poll(&readable, 1, millis) == 1 && ::read(fds_[0], &byte, 1) == 1;
-  }
+  bool await();
 
  private:
   int fds_[2];

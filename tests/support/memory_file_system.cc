@@ -3,28 +3,20 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/ascii.h"
 #include "base/error_condition.h"
 
 namespace morvel::testing {
 
 namespace {
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 class MemoryInput final : public InputFile {
  public:
-  MemoryInput(std::shared_ptr<MemoryFileSystem::File> file,
-              std::optional<std::pair<size_t, int16_t>> failAt)
-      : file_(std::move(file)), failAt_(failAt) {}
+  MemoryInput(std::shared_ptr<MemoryFileSystem::File> file, const MemoryFileSystem& owner)
+      : file_(std::move(file)), owner_(owner), failAt_(owner.readFailsAt) {}
   size_t read(char* buffer, size_t size) override {
     if (failAt_ && position_ >= failAt_->first) throw ErrorCondition(failAt_->second, "read");
+    if (owner_.readSize) size = std::min(size, std::max<size_t>(1, owner_.readSize(size)));
     size_t end = std::min(file_->bytes.size(), position_ + size);
     if (failAt_) end = std::min(end, std::max(position_, failAt_->first));
     size_t count = end - position_;
@@ -32,10 +24,13 @@ class MemoryInput final : public InputFile {
     position_ = end;
     return count;
   }
-  FileIdentity identity() const override { return {1, file_->inode, true}; }
+  FileIdentity identity() const override {
+    return owner_.identifiesFiles ? FileIdentity{1, file_->inode, true} : FileIdentity{};
+  }
 
  private:
   std::shared_ptr<MemoryFileSystem::File> file_;
+  const MemoryFileSystem& owner_;
   std::optional<std::pair<size_t, int16_t>> failAt_;
   size_t position_ = 0;
 };
@@ -125,7 +120,7 @@ MemoryFileSystem::Entry* MemoryFileSystem::find(std::vector<Entry>& entries,
     if (e.name == name) return &e;
   }
   for (Entry& e : entries) {
-    if (sameIgnoringCase(e.name, name)) return &e;
+    if (equalsIgnoringAsciiCase(e.name, name)) return &e;
   }
   return nullptr;
 }
@@ -141,14 +136,14 @@ std::vector<std::string> MemoryFileSystem::listFiles(int number) {
 std::unique_ptr<InputFile> MemoryFileSystem::openRead(int number, std::string_view hostName) {
   Entry* e = find(drive(number, "open"), hostName);
   if (!e) throw ErrorCondition(cond::FileNotFound, "open");
-  return std::make_unique<MemoryInput>(e->file, readFailsAt);
+  return std::make_unique<MemoryInput>(e->file, *this);
 }
 
 std::unique_ptr<OutputFile> MemoryFileSystem::create(int number, std::string_view hostName,
                                                      const FileIdentity& outline) {
   auto& entries = drive(number, "create");
   Entry* e = find(entries, hostName);
-  if (e && outline.sameFileAs(FileIdentity{1, e->file->inode, true})) {
+  if (e && identifiesFiles && outline.sameFileAs(FileIdentity{1, e->file->inode, true})) {
     throw ErrorCondition(cond::FileAlreadyOpen, "create");
   }
   if (createFails) throw ErrorCondition(*createFails, "create");

@@ -1,6 +1,7 @@
 // An in-memory FileSystem for unit tests: drives of named files, with failures to inject.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,6 +39,12 @@ class MemoryFileSystem final : public FileSystem {
   std::optional<std::pair<size_t, int16_t>> readFailsAt;
   /// How many write calls the output files received (to check that output goes in large blocks).
   size_t writeCalls = 0;
+  /// When set, a read of `size` bytes hands out at most `readSize(size)` of them (at least one
+  /// while any is left), so that lines can be made to straddle reads anywhere.
+  std::function<size_t(size_t size)> readSize;
+  /// False for a host that cannot tell files apart: every identity is invalid, so only names
+  /// can show that a print target is the open outline.
+  bool identifiesFiles = true;
 
   std::vector<std::string> listFiles(int drive) override;
   std::unique_ptr<InputFile> openRead(int drive, std::string_view hostName) override;

@@ -26,11 +26,11 @@ class MemoryPrinterPort final : public PrinterPort {
 
   uint8_t send(std::string_view bytes, size_t& sent) override {
     ++sendCalls;
-    uint8_t status = ReadyStatus;
+    uint8_t status = PrinterStatus::Ready;
     for (sent = 0; sent < bytes.size(); ++sent) {
       auto scripted = statusAt.find(handedOver_++);
-      status = scripted == statusAt.end() ? ReadyStatus : scripted->second;
-      if (status & (PrinterStatus::TimeOut | PrinterStatus::IoError)) return status;
+      status = scripted == statusAt.end() ? PrinterStatus::Ready : scripted->second;
+      if (status & PrinterStatus::Failure) return status;
       received.push_back(bytes[sent]);
     }
     return status;
@@ -38,7 +38,6 @@ class MemoryPrinterPort final : public PrinterPort {
   void endJob() override { ++jobsEnded; }
 
  private:
-  static constexpr uint8_t ReadyStatus = 0x90;
   size_t handedOver_ = 0;
 };
 
@@ -46,8 +45,13 @@ class MemoryPrinterPort final : public PrinterPort {
 class MemoryPrinterPorts final : public PrinterPorts {
  public:
   /// Ports 1 to `count` exist.
-  explicit MemoryPrinterPorts(int count = 3) {
-    for (int n = 0; n < count && n < 3; ++n) ports_[n] = std::make_unique<MemoryPrinterPort>();
+  explicit MemoryPrinterPorts(int count = 3)
+      : MemoryPrinterPorts({count >= 1, count >= 2, count >= 3}) {}
+  /// Port n exists where `present[n - 1]` is set.
+  explicit MemoryPrinterPorts(std::array<bool, 3> present) {
+    for (int n = 0; n < 3; ++n) {
+      if (present[n]) ports_[n] = std::make_unique<MemoryPrinterPort>();
+    }
   }
   PrinterPort* port(int n) override { return printer(n); }
   /// The fake behind port n (1 to 3), or nullptr when absent.

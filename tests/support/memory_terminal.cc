@@ -20,7 +20,7 @@ void MemoryTerminal::typeKeys(std::string_view script) {
   static const struct {
     std::string_view name;
     Key key;
-  } kNamed[] = {
+  } Named[] = {
       {"Enter", Key::character(13)},
       {"Bksp", Key::character(8)},
       {"Tab", Key::character(9)},
@@ -68,7 +68,7 @@ void MemoryTerminal::typeKeys(std::string_view script) {
       }
     }
     bool found = false;
-    for (const auto& named : kNamed) {
+    for (const auto& named : Named) {
       if (named.name == name) {
         pressKey(named.key);
         found = true;

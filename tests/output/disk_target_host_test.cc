@@ -1,104 +1,36 @@
 // The print channel on real drives: a disk that fills up, one that cannot be written, and
 // names that lead back to the open outline.
-#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sstream>
 #include <string>
 
 #include "base/error_condition.h"
 #include "host/file_system.h"
 #include "outline/outline_reader.h"
 #include "output/print_channel.h"
+#include "support/child_process.h"
 #include "support/condition_of.h"
 #include "support/host_files.h"
 #include "support/memory_printer.h"
 #include "support/recording_screen.h"
+#include "support/temporary_drive.h"
 
-namespace morvel {
+namespace morvel::testing {
 namespace {
-
-using morvel::testing::readFile;
-using morvel::testing::writeFile;
-
-using morvel::testing::conditionOf;
 
 namespace fs = std::filesystem;
 
-constexpr int DriveB = 2;
-const std::string CannotSetUp = "cannot set up";
-
-// Runs `step` in a child process (so mounts and a changed user stay there) and returns what it
-// reported: "ok" or what went wrong.
-std::string inChild(const std::function<std::string()>& step) {
-  int report[2];
-  if (pipe(report) != 0) return "no pipe";
-  pid_t child = fork();
-  if (child == 0) {
-    ::close(report[0]);
-    std::string result = "exception";
-    try {
-      result = step();
-    } catch (const ErrorCondition& condition) {
-      result = "condition " + std::to_string(condition.code()) + " in " + condition.operation();
-    } catch (...) {
-    }
-    (void)!::write(report[1], result.data(), result.size());
-    _exit(0);  // never back into the test runner
-  }
-  ::close(report[1]);
-  std::string result;
-  char buffer[256];
-  for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;) result.append(buffer, n);
-  ::close(report[0]);
-  waitpid(child, nullptr, 0);
-  return result;
-}
-
-// `step` with a tmpfs of `options` mounted on `dir` in a private mount namespace.
-std::string withTmpfs(const fs::path& dir, const char* options,
-                      const std::function<std::string()>& step) {
-  return inChild([&]() -> std::string {
-    if (unshare(CLONE_NEWNS) != 0) return CannotSetUp;
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return CannotSetUp;
-    if (mount("tmpfs", dir.c_str(), "tmpfs", 0, options) != 0) return CannotSetUp;
-    return step();
-  });
-}
-
-// The condition `step` raised, or 0.
-class DiskPrintTargetTest : public ::testing::Test {
+class DiskPrintTargetTest : public TemporaryDriveTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/morvel-target-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    drive_ = root_ / "b";
-    fs::create_directory(drive_);
-    setenv("MORVEL_DRIVE_B", drive_.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("MORVEL_DRIVE_B");
-    std::error_code ignored;
-    fs::permissions(drive_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(root_, ignored);
-  }
-
   FileSystem& files_ = hostFileSystem();
-  testing::MemoryPrinterPorts ports_;
-  testing::RecordingScreen screen_;
+  MemoryPrinterPorts ports_;
+  RecordingScreen screen_;
   OutlineReader outline_{files_, ports_};
   PrintChannel channel_{files_, ports_, screen_};
-  fs::path root_;
-  fs::path drive_;
 };
 
 TEST_F(DiskPrintTargetTest, FullDiskKeepsWholeRecords) {
@@ -208,4 +140,4 @@ TEST_F(DiskPrintTargetTest, NameThatLeadsToTheOutlineIsRefused) {
 }
 
 }  // namespace
-}  // namespace morvel
+}  // namespace morvel::testing

@@ -1,0 +1,19 @@
+#include "console/listing.h"
+
+#include "console/listing_entry.h"
+
+namespace morvel {
+
+void showListing(ScreenModel& screen, const std::vector<std::string>& hostNames) {
+  for (const std::string& name : hostNames) {
+    screen.showGlyphs(listingEntry(name));
+    if (screen.columnsUsed() + 13 < screen.width()) {
+      screen.drawGlyph(' ');
+    } else {
+      screen.lineEnd();
+    }
+  }
+  if (screen.column() != 1) screen.lineEnd();
+}
+
+}  // namespace morvel

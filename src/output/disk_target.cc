@@ -1,0 +1,113 @@
+#include "output/disk_target.h"
+
+#include <array>
+#include <cstring>
+
+#include "base/error_condition.h"
+
+namespace morvel {
+
+namespace {
+
+constexpr char EndOfFileMark = 26;
+
+static_assert(DiskTarget::BlockBytes % DiskTarget::RecordBytes == 0);
+
+// Blanks for the short margins.
+constexpr std::array<char, 32> ShortBlanks = [] {
+  std::array<char, 32> blanks{};
+  blanks.fill(' ');
+  return blanks;
+}();
+
+}  // namespace
+
+DiskTarget::DiskTarget(std::unique_ptr<OutputFile> file)
+    : file_(std::move(file)), block_(std::make_unique<char[]>(BlockBytes)) {}
+
+void DiskTarget::writeBlanks(int32_t count, const char* operation) {
+  // Margins are short: one fixed-size copy of blanks is cheaper than a call to memset. The
+  // bytes past `count` are overwritten by what follows or by the filler of close.
+  if (count > 0 && static_cast<size_t>(count) <= ShortBlanks.size() &&
+      used_ + ShortBlanks.size() < BlockBytes) {
+    std::memcpy(block_.get() + used_, ShortBlanks.data(), ShortBlanks.size());
+    used_ += static_cast<size_t>(count);
+    return;
+  }
+  writeManyBlanks(count, operation);
+}
+
+void DiskTarget::writeManyBlanks(int32_t count, const char* operation) {
+  if (!file_) throw ErrorCondition(cond::BadFileNumber, operation);
+  if (count <= 0) return;
+  auto size = static_cast<size_t>(count);
+  // A full block stays until more bytes come, so the mark of close writes it out first.
+  while (size > BlockBytes - used_) {
+    size_t room = BlockBytes - used_;
+    std::memset(block_.get() + used_, ' ', room);
+    size -= room;
+    used_ = BlockBytes;
+    writeBlock(BlockBytes, operation);
+  }
+  std::memset(block_.get() + used_, ' ', size);
+  used_ += size;
+}
+
+void DiskTarget::append(const char* data, size_t size, const char* operation) {
+  if (!file_) throw ErrorCondition(cond::BadFileNumber, operation);
+  // A full block stays until more bytes come, so the mark of close writes it out first.
+  while (size > BlockBytes - used_) {
+    size_t room = BlockBytes - used_;
+    std::memcpy(block_.get() + used_, data, room);
+    data += room;
+    size -= room;
+    used_ = BlockBytes;
+    writeBlock(BlockBytes, operation);
+  }
+  std::memcpy(block_.get() + used_, data, size);
+  used_ += size;
+}
+
+void DiskTarget::writeBlock(size_t size, const char* operation) {
+  try {
+    file_->write(block_.get(), size);
+  } catch (const ErrorCondition& condition) {
+    // The host may have taken part of the block: keep the whole records that reached the
+    // file, drop a torn one, and close it.
+    try {
+      file_->truncateToMultipleOf(RecordBytes);
+    } catch (const ErrorCondition&) {
+      // The condition of the write is the one to report.
+    }
+    drop();
+    throw ErrorCondition(condition.code(), operation);
+  }
+  used_ = 0;
+}
+
+void DiskTarget::drop() {
+  std::unique_ptr<OutputFile> file = std::move(file_);
+  used_ = BlockBytes;
+  try {
+    file->close();
+  } catch (const ErrorCondition&) {
+    // Already failing; the first condition is the one reported.
+  }
+}
+
+void DiskTarget::close(const char* operation) {
+  if (!file_) return;
+  append(&EndOfFileMark, 1, operation);
+  size_t whole = (used_ + RecordBytes - 1) / RecordBytes * RecordBytes;
+  std::memset(block_.get() + used_, 0, whole - used_);
+  writeBlock(whole, operation);
+  std::unique_ptr<OutputFile> file = std::move(file_);
+  used_ = BlockBytes;
+  try {
+    file->close();
+  } catch (const ErrorCondition& condition) {
+    throw ErrorCondition(condition.code(), operation);
+  }
+}
+
+}  // namespace morvel

@@ -1,0 +1,67 @@
+// A disk file as a print target.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "host/file_system.h"
+#include "output/print_target.h"
+
+namespace morvel {
+
+/// A new disk file in 128-byte records: line ends as 13 10, no fit rule (its column never ends
+/// a line), and on `close` the mark 26 and zero filler to a whole record. Bytes reach the host
+/// in blocks of whole records. A failed write (DiskFull, DiskWriteProtect, DiskNotReady,
+/// DiskMediaError) leaves the whole records that reached the file, drops a torn one and closes
+/// the file; the target is then no longer open.
+class DiskTarget final : public PrintTarget {
+ public:
+  /// The bytes of one block; only the last block, written on `close`, is shorter.
+  static constexpr size_t BlockBytes = 64 * 1024;
+  static constexpr size_t RecordBytes = 128;
+
+  explicit DiskTarget(std::unique_ptr<OutputFile> file);
+  DiskTarget(const DiskTarget&) = delete;
+  DiskTarget& operator=(const DiskTarget&) = delete;
+
+  // Every heading of a long job comes this way, so the usual case, a text that fits in the
+  // block, is a copy here; the rest goes through the out-of-line steps.
+  void writeText(std::string_view text, const char* operation) override {
+    if (text.size() < BlockBytes - used_) {
+      std::memcpy(block_.get() + used_, text.data(), text.size());
+      used_ += text.size();
+      return;
+    }
+    append(text.data(), text.size(), operation);
+  }
+  void writeBlanks(int32_t count, const char* operation) override;
+  void endLine(const char* operation) override {
+    if (used_ + 2 < BlockBytes) {
+      block_[used_] = '\r';
+      block_[used_ + 1] = '\n';
+      used_ += 2;
+      return;
+    }
+    append("\r\n", 2, operation);
+  }
+  /// Writes the mark 26, the filler and the last block, then closes the file.
+  void close(const char* operation) override;
+  bool isOpen() const override { return file_ != nullptr; }
+
+ private:
+  // The steps of every case but the common one, kept out of line.
+  [[gnu::noinline]] void append(const char* data, size_t size, const char* operation);
+  [[gnu::noinline]] void writeManyBlanks(int32_t count, const char* operation);
+  void writeBlock(size_t size, const char* operation);
+  void drop();
+
+  std::unique_ptr<OutputFile> file_;
+  std::unique_ptr<char[]> block_;
+  // Bytes of the block in use; the whole block once the file has been dropped, so that every
+  // write takes the out-of-line steps, which raise BadFileNumber.
+  size_t used_ = 0;
+};
+
+}  // namespace morvel

@@ -1,0 +1,122 @@
+#include "output/disk_target.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "output/print_channel_fixture.h"
+
+namespace morvel::testing {
+namespace {
+
+using DiskTargetTest = PrintChannelTest;
+
+TEST_F(DiskTargetTest, DiskFileBytes) {
+  // The bytes before the mark and the filler.
+  const StepsCase Cases[] = {
+      {"a completed job", {blanks(8), text("1: Budget"), End, FormFeed}, "        1: Budget\r\n\f"},
+      {"an abandoned job has no form feed", {text("abc"), End}, "abc\r\n"},
+      {"an empty job", {}, ""},
+      {"no line is broken",
+       {blanks(20), text(200, 'x'), End},
+       repeat(20, ' ') + repeat(200, 'x') + "\r\n"},
+      {"line spacing 0 gives one long line",
+       {blanks(8), text(70, 'a'), blanks(8), text(70, 'b')},
+       repeat(8, ' ') + repeat(70, 'a') + repeat(8, ' ') + repeat(70, 'b')},
+      {"13 and 10 inside a text are written alone", {text("a\rb\nc")}, "a\rb\nc"},
+      {"the mark fills the last byte of a record", {text(127, 'r')}, repeat(127, 'r')},
+      {"a full record is followed by a record for the mark", {text(128, 'r')}, repeat(128, 'r')},
+  };
+  for (const StepsCase& c : Cases) {
+    channel.open("OUT.TXT", NoOutline);
+    run(channel, c.steps);
+    channel.close();
+    EXPECT_FALSE(channel.isOpen()) << c.name;
+    EXPECT_EQ(files.contents(0, "OUT.TXT"), records(c.expected)) << c.name;
+  }
+}
+
+TEST_F(DiskTargetTest, DiskFileReplacesOnlyItsOwnName) {
+  files.addFile(0, "out.txt", "old contents");
+  files.addFile(0, "other.txt", "keep");
+  files.addDrive(1);
+  channel.open("OUT.TXT", NoOutline);
+  channel.writeText("new");
+  channel.close();
+  channel.open("A:OUT.TXT", NoOutline);
+  channel.close();
+  EXPECT_EQ(files.contents(0, "out.txt"), records("new"));
+  EXPECT_EQ(files.contents(0, "other.txt"), "keep");
+  EXPECT_EQ(files.contents(1, "OUT.TXT"), records(""));
+}
+
+TEST_F(DiskTargetTest, LargeJobGoesToTheHostInFewWrites) {
+  channel.open("BIG.TXT", NoOutline);
+  const std::string line = repeat(66, 'w');
+  std::string expected;
+  for (int i = 0; i < 40000; ++i) {
+    channel.writeBlanks(8);
+    channel.writeText(line);
+    channel.endLine();
+    expected += repeat(8, ' ') + line + "\r\n";
+  }
+  channel.writeFormFeed();
+  expected += "\f";
+  channel.close();
+  expected = records(expected);
+  EXPECT_EQ(files.contents(0, "BIG.TXT"), expected);
+  size_t blocks = (expected.size() + DiskTarget::BlockBytes - 1) / DiskTarget::BlockBytes;
+  EXPECT_EQ(files.writeCalls, blocks);
+}
+
+TEST_F(DiskTargetTest, DiskFailureKeepsWholeRecordsAndClosesTheFile) {
+  struct Case {
+    const char* name;
+    size_t limit;  // the host takes this many bytes, then fails (a record may be torn)
+    int16_t code;
+    size_t textBytes;  // written in texts of 100 bytes, then close
+    const char* operation;
+    size_t kept;
+  };
+  constexpr size_t Block = DiskTarget::BlockBytes;
+  constexpr Case Cases[] = {
+      {"disk full in the third block", 2 * Block + 1000, cond::DiskFull, 4 * Block,
+       "PrintChannel.writeText", 2 * Block + 896},
+      {"disk full at a block's edge", Block, cond::DiskFull, 3 * Block, "PrintChannel.writeText",
+       Block},
+      {"disk full in the first record", 100, cond::DiskFull, 2 * Block, "PrintChannel.writeText",
+       0},
+      {"disk full in the last record", 300, cond::DiskFull, 1000, "PrintChannel.close", 256},
+      {"media error", Block + 5, cond::DiskMediaError, 2 * Block + 500, "PrintChannel.writeText",
+       Block},
+  };
+  for (const Case& c : Cases) {
+    files.writeFailsAt = std::make_pair(c.limit, c.code);
+    files.writeCalls = 0;
+    std::string written;
+    channel.open("OUT.TXT", NoOutline);
+    expectCondition(
+        [&] {
+          for (size_t i = 0; i < c.textBytes; i += 100) {
+            std::string piece(100, char('a' + (i / 100) % 26));
+            written += piece;
+            channel.writeText(piece);
+          }
+          channel.close();
+        },
+        c.code, c.operation, c.name);
+    EXPECT_FALSE(channel.isOpen()) << c.name;
+    std::string file = files.contents(0, "OUT.TXT").value_or("missing");
+    EXPECT_EQ(file.size(), c.kept) << c.name;
+    EXPECT_EQ(file, written.substr(0, c.kept)) << c.name;
+    // The file is closed already: the cycle's close adds nothing and raises nothing.
+    size_t calls = files.writeCalls;
+    EXPECT_NO_THROW(channel.close()) << c.name;
+    EXPECT_EQ(files.writeCalls, calls) << c.name;
+    expectCondition([&] { channel.writeText("x"); }, 52, "PrintChannel.writeText", c.name);
+  }
+}
+
+}  // namespace
+}  // namespace morvel::testing
