@@ -1,5 +1,6 @@
 #include "base/cp437.h"
 
+#include <algorithm>
 #include <array>
 
 #include "base/utf8.h"
@@ -28,6 +29,32 @@ constexpr std::string_view Glyphs[256] = {
     "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", "\u00a0",
 };
 
+// The code points of the bytes 127 to 255, sorted, for looking a character up.
+struct CodePointByte {
+  char32_t codePoint;
+  uint8_t byte;
+};
+using ReverseTable = std::array<CodePointByte, 129>;
+
+const ReverseTable& reverseTable() {
+  static const ReverseTable table = [] {
+    ReverseTable t{};
+    for (int byte = 127; byte < 256; ++byte) {
+      t[byte - 127] = {cp437CodePoint(static_cast<uint8_t>(byte)), static_cast<uint8_t>(byte)};
+    }
+    std::sort(t.begin(), t.end(), [](const CodePointByte& a, const CodePointByte& b) {
+      return a.codePoint < b.codePoint;
+    });
+    return t;
+  }();
+  return table;
+}
+
+// The number of bytes the shortest UTF-8 form of `codePoint` takes.
+size_t utf8Length(char32_t codePoint) {
+  return codePoint < 0x80 ? 1 : codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
+}
+
 }  // namespace
 
 std::string_view cp437Glyph(uint8_t byte) { return Glyphs[byte]; }
@@ -49,10 +76,11 @@ void appendCp437AsUtf8(std::string_view bytes, std::string& out) {
 
 int cp437FromCodePoint(char32_t codePoint) {
   if (codePoint >= 32 && codePoint < 127) return static_cast<int>(codePoint);
-  for (int byte = 127; byte < 256; ++byte) {
-    if (cp437CodePoint(static_cast<uint8_t>(byte)) == codePoint) return byte;
-  }
-  return -1;
+  const ReverseTable& table = reverseTable();
+  auto found = std::lower_bound(
+      table.begin(), table.end(), codePoint,
+      [](const CodePointByte& entry, char32_t wanted) { return entry.codePoint < wanted; });
+  return found != table.end() && found->codePoint == codePoint ? found->byte : -1;
 }
 
 std::string cp437FromUtf8(std::string_view utf8) {
@@ -66,6 +94,32 @@ std::string cp437FromUtf8(std::string_view utf8) {
       out.push_back(byte >= 128 ? static_cast<char>(byte) : '?');
     }
     i += sequence.length;
+  }
+  return out;
+}
+
+int cp437TypedByte(char32_t codePoint) {
+  if (codePoint < 128) return static_cast<int>(codePoint);
+  const int byte = cp437FromCodePoint(codePoint);
+  return byte >= 128 ? byte : -1;
+}
+
+int cp437TypedByteAt(std::string_view utf8, size_t& length) {
+  const Utf8Sequence sequence = decodeUtf8(utf8);
+  length = sequence.length;
+  // An overlong form is no valid UTF-8, whatever it would decode to.
+  if (!sequence.valid || sequence.length != utf8Length(sequence.codePoint)) return -1;
+  return cp437TypedByte(sequence.codePoint);
+}
+
+std::optional<std::string> cp437FromTypedUtf8(std::string_view utf8, size_t limit) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size() && out.size() < limit;) {
+    size_t length = 0;
+    const int byte = cp437TypedByteAt(utf8.substr(i), length);
+    if (byte < 0) return std::nullopt;
+    out.push_back(static_cast<char>(byte));
+    i += length;
   }
   return out;
 }

@@ -1,7 +1,9 @@
 // Code page 437 bytes as Unicode text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,5 +29,22 @@ int cp437FromCodePoint(char32_t codePoint);
 /// page lacks, an overlong form of ASCII) becomes one "?", and so does each byte that starts no
 /// valid sequence.
 std::string cp437FromUtf8(std::string_view utf8);
+
+/// The byte that typing the character `codePoint` gives, as a keyboard of the PC gives it: an
+/// ASCII code (below 128) stands for itself, a character above 127 gives its code page 437 byte
+/// of 128 to 255. -1 for any other character: one the code page lacks, and the pictures of the
+/// control codes and of 127 (☺, ⌂ ...), which the screen draws but no key types.
+int cp437TypedByte(char32_t codePoint);
+
+/// The character at the start of `utf8` (not empty) as typing it gives it: its byte by
+/// `cp437TypedByte`, with the number of bytes it takes in `length`. -1 when the character gives
+/// no byte, and when the sequence is not valid UTF-8 (cut short, overlong, or a byte that
+/// starts none, which takes one byte).
+int cp437TypedByteAt(std::string_view utf8, size_t& length);
+
+/// Text typed as UTF-8, as the code page 437 bytes its characters give (`cp437TypedByte`), up to
+/// `limit` of them; what follows the `limit`th character is not looked at. Nothing when a
+/// sequence among them is not valid UTF-8 or a character gives no byte.
+std::optional<std::string> cp437FromTypedUtf8(std::string_view utf8, size_t limit);
 
 }  // namespace morvel

@@ -12,6 +12,11 @@
 
 namespace morvel {
 
+namespace {
+// Code page 437 characters take at most three bytes of UTF-8.
+constexpr size_t KeptBytes = 3 * MaxLineBytes + 1;
+}  // namespace
+
 BatchTerminal::BatchTerminal(int input, std::FILE* output) : input_(input), output_(output) {}
 
 void BatchTerminal::drawChar(int, int, uint8_t byte) {
@@ -58,17 +63,17 @@ std::optional<Key> BatchTerminal::pollKey() {
 
 std::optional<std::string> BatchTerminal::readEntry() {
   flush();
-  // Only the first 256 bytes are kept (one more than an entry holds, for a "\r" at the end);
-  // the rest of a long line is read and dropped.
+  // Only the first bytes that can make an entry are kept: 255 characters of up to three bytes
+  // of UTF-8 each, and a "\r" after them. The rest of a long line is read and dropped.
   std::string line;
+  size_t lineBytes = 0;
   bool gotLine = false;
   for (;;) {
     size_t newline = buffer_.find('\n');
     size_t take = newline == std::string::npos ? buffer_.size() : newline;
     if (take > 0) gotLine = true;
-    if (line.size() <= MaxLineBytes) {
-      line.append(buffer_, 0, std::min(take, MaxLineBytes + 1 - line.size()));
-    }
+    lineBytes += take;
+    if (line.size() < KeptBytes) line.append(buffer_, 0, std::min(take, KeptBytes - line.size()));
     if (newline != std::string::npos) {
       buffer_.erase(0, newline + 1);
       gotLine = true;
@@ -80,7 +85,10 @@ std::optional<std::string> BatchTerminal::readEntry() {
     if (!gotLine) return std::nullopt;
     break;
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (lineBytes == line.size() && !line.empty() && line.back() == '\r') line.pop_back();
+  // Read as UTF-8, the way the output is written, when every character has its byte; else the
+  // bytes themselves.
+  if (std::optional<std::string> typed = cp437FromTypedUtf8(line, MaxLineBytes)) return typed;
   if (line.size() > MaxLineBytes) line.resize(MaxLineBytes);
   return line;
 }

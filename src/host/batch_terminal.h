@@ -39,7 +39,10 @@ class BatchTerminal final : public Terminal {
   /// Never a key; throws TerminationSignal when one is pending.
   std::optional<Key> pollKey() override;
   /// The next line without "\n" (and without a "\r" before it), cut to 255 bytes; nothing at the
-  /// end of input. A SIGINT while waiting gives the empty text and leaves the break pending.
+  /// end of input. A line of valid UTF-8 whose every character has a code page 437 byte gives
+  /// those bytes, as the same characters typed at a terminal would (the first 255 of them
+  /// decide); any other line is taken byte for byte. A SIGINT while waiting gives the empty text
+  /// and leaves the break pending.
   std::optional<std::string> readEntry() override;
   /// Consumes a pending SIGINT.
   bool takeBreak() override;

@@ -103,6 +103,11 @@ CupsPrinter::CupsPrinter(std::string queue) : queue_(std::move(queue)) {}
 
 CupsPrinter::~CupsPrinter() { endJob(); }
 
+void CupsPrinter::nameJob(std::string_view title) {
+  title_.clear();
+  appendCp437AsUtf8(title, title_);
+}
+
 bool CupsPrinter::hasDefaultDestination() {
   Connection http = connectToServer(LookupSeconds);
   return http && lookUp(http.get(), "") != nullptr;
@@ -117,10 +122,10 @@ uint8_t CupsPrinter::startJob() {
   uint8_t status = statusOf(*dest);
   if (status & PrinterStatus::Failure) return status;
   job->queue = dest->name;
-  job->id = cups().cupsCreateJob(job->http.get(), job->queue.c_str(), "MORVEL", 0, nullptr);
+  job->id = cups().cupsCreateJob(job->http.get(), job->queue.c_str(), title_.c_str(), 0, nullptr);
   if (job->id == 0) return statusOfFailedRequest();
   http_status_t started = cups().cupsStartDocument(job->http.get(), job->queue.c_str(), job->id,
-                                                   "outline", CUPS_FORMAT_TEXT, 1);
+                                                   title_.c_str(), CUPS_FORMAT_TEXT, 1);
   if (started != HTTP_STATUS_CONTINUE) {
     // The job exists on the server: take it away again rather than leave it waiting.
     cups().cupsCancelJob2(job->http.get(), job->queue.c_str(), job->id, 0);

@@ -17,7 +17,8 @@ uint8_t pcStatusFromCupsState(int printerState, std::string_view stateReasons);
 
 /// A CUPS queue (or the default destination) through libcups. Each print job on the port is one
 /// CUPS job, created at its first byte and finished by `endJob`: a text/plain document of the
-/// port's bytes with code page 437 turned into UTF-8. The bytes are gathered and streamed to the
+/// port's bytes with code page 437 turned into UTF-8, the job and its document both called by
+/// the name `nameJob` gave (in UTF-8). The bytes are gathered and streamed to the
 /// server in chunks; the printer's state is asked when the job starts and before each chunk.
 /// A server that cannot be reached is a time-out, and so is a libcups that cannot be loaded:
 /// the library is loaded when the first job starts (or the default destination is first asked
@@ -39,6 +40,8 @@ class CupsPrinter final : public PrinterPort {
   uint8_t send(std::string_view bytes, size_t& sent) override;
   /// Finishes the job holding every byte sent so far; does nothing when no job was started.
   void endJob() override;
+  /// The title and document name of the jobs from now on.
+  void nameJob(std::string_view title) override;
 
   /// True when CUPS has a default destination (false when libcups cannot be loaded). Gives up
   /// within a few seconds when the server does not answer.
@@ -52,6 +55,7 @@ class CupsPrinter final : public PrinterPort {
   uint8_t writeGathered();
 
   std::string queue_;
+  std::string title_ = "MORVEL";  // until a job is named
   std::unique_ptr<Job> job_;
 };
 

@@ -97,9 +97,8 @@ Key pcKeyOf(TerminalKey key) {
 
 Key pcKeyOfCharacter(char32_t codePoint) {
   if (codePoint == 127 || codePoint == 8) return Key::character(8);
-  if (codePoint < 127) return Key::character(static_cast<uint8_t>(codePoint));
-  int byte = cp437FromCodePoint(codePoint);
-  if (byte < 128) return Key::special(0);
+  int byte = cp437TypedByte(codePoint);
+  if (byte < 0) return Key::special(0);
   return Key::character(static_cast<uint8_t>(byte));
 }
 

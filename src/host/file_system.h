@@ -52,23 +52,24 @@ class OutputFile {
 /// host directory named by MORVEL_DRIVE_A ... MORVEL_DRIVE_Y (a drive without its variable, or
 /// whose directory is missing, raises DiskNotReady). `hostName` is a plain file name (no "/", not
 /// empty, not "." or "..", else BadFileNumber); names are matched without regard to the case of
-/// ASCII letters, an exact match winning. All methods raise `ErrorCondition`s, mapped from errno by
-/// `conditionFromErrno`.
+/// ASCII letters, an exact match winning. A file whose host name no typed name reaches has a short
+/// alias (`shortAliases`), which names it for reading only. All methods raise `ErrorCondition`s,
+/// mapped from errno by `conditionFromErrno`.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
   /// Host names of the regular files of the drive, hidden ones (leading ".") left out, in the
-  /// order the directory lists them.
+  /// order the directory lists them; a long name is given as its short alias.
   virtual std::vector<std::string> listFiles(int drive) = 0;
-  /// Opens the matching file for reading; FileNotFound when there is none (or it is not a
-  /// regular file).
+  /// Opens the matching file for reading, else the file whose short alias matches; FileNotFound
+  /// when there is none (or it is not a regular file).
   virtual std::unique_ptr<InputFile> openRead(int drive, std::string_view hostName) = 0;
-  /// Replaces the matching file (or creates one with the name as given) by a new empty regular
-  /// file. Raises FileAlreadyOpen before anything is touched when the existing entry is, through
-  /// any link, the file `outline`. Never writes through a symbolic link and touches no other file.
-  /// A host refusal raises its own condition (PermissionDenied, DiskWriteProtect, DiskFull,
-  /// TooManyFiles); any other refusal to make the file (a directory of that name, say) raises
-  /// TooManyFiles.
+  /// Replaces the matching file (or creates one with the name as given; a short alias is no
+  /// match) by a new empty regular file. Raises FileAlreadyOpen before anything is touched when
+  /// the existing entry is, through any link, the file `outline`. Never writes through a symbolic
+  /// link and touches no other file. A host refusal raises its own condition (PermissionDenied,
+  /// DiskWriteProtect, DiskFull, TooManyFiles); any other refusal to make the file (a directory
+  /// of that name, say) raises TooManyFiles.
   virtual std::unique_ptr<OutputFile> create(int drive, std::string_view hostName,
                                              const FileIdentity& outline) = 0;
 };

@@ -13,6 +13,7 @@
 #include "base/ascii.h"
 #include "host/file_system.h"
 #include "host/host_error.h"
+#include "host/short_alias.h"
 
 namespace morvel {
 
@@ -143,6 +144,8 @@ void forEachEntry(int directory, const char* operation, Visit visit) {
     ::close(copy);
     throw conditionFromErrno(error, operation);
   }
+  // The copy shares its position with the drive's descriptor, which an earlier pass has moved.
+  ::rewinddir(stream.get());
   for (;;) {
     errno = 0;
     struct dirent* entry = ::readdir(stream.get());
@@ -191,28 +194,59 @@ void checkPlainName(std::string_view name, const char* operation) {
   }
 }
 
+// Host names of the files the listing shows: the visible regular files of the directory.
+std::vector<std::string> visibleFiles(int directory, const char* operation) {
+  std::vector<std::string> names;
+  forEachEntry(directory, operation, [&](std::string_view name, unsigned char type) {
+    if (name[0] != '.' && isRegularFile(directory, name, type)) names.emplace_back(name);
+  });
+  return names;
+}
+
+// The file that `name` opens for reading: the regular file spelt exactly so, else the first
+// that differs only in the case of ASCII letters, else the long-named file whose short alias it
+// is (ASCII case aside). One pass over the directory.
+std::optional<std::string> findForReading(int directory, std::string_view name) {
+  const bool mayBeAlias = name.find('~') != std::string_view::npos;
+  std::optional<std::string> match;
+  bool exact = false;
+  std::vector<std::string> visible;  // for the aliases, when the name can be one
+  forEachEntry(directory, OpenReadOperation, [&](std::string_view entry, unsigned char type) {
+    const bool better = !exact && (!match || entry == name) && equalsIgnoringAsciiCase(entry, name);
+    const bool listed = mayBeAlias && entry[0] != '.';
+    if ((!better && !listed) || !isRegularFile(directory, entry, type)) return;
+    if (better) {
+      match = std::string(entry);
+      exact = entry == name;
+    }
+    if (listed) visible.emplace_back(entry);
+  });
+  if (match || !mayBeAlias) return match;
+  std::vector<std::string> aliases = shortAliases(visible);
+  for (size_t i = 0; i < visible.size(); ++i) {
+    if (!aliases[i].empty() && equalsIgnoringAsciiCase(aliases[i], name)) {
+      return std::move(visible[i]);
+    }
+  }
+  return std::nullopt;
+}
+
 class PosixFileSystem final : public FileSystem {
  public:
   std::vector<std::string> listFiles(int drive) override {
     Descriptor directory(openDrive(drive, ListFilesOperation));
-    std::vector<std::string> names;
-    forEachEntry(directory.get(), ListFilesOperation,
-                 [&](std::string_view name, unsigned char type) {
-                   if (name[0] != '.' && isRegularFile(directory.get(), name, type)) {
-                     names.emplace_back(name);
-                   }
-                 });
+    std::vector<std::string> names = visibleFiles(directory.get(), ListFilesOperation);
+    std::vector<std::string> aliases = shortAliases(names);
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (!aliases[i].empty()) names[i] = std::move(aliases[i]);
+    }
     return names;
   }
 
   std::unique_ptr<InputFile> openRead(int drive, std::string_view hostName) override {
     checkPlainName(hostName, OpenReadOperation);
     Descriptor directory(openDrive(drive, OpenReadOperation));
-    std::optional<std::string> name =
-        findEntry(directory.get(), hostName, OpenReadOperation,
-                  [&](std::string_view entry, unsigned char type) {
-                    return isRegularFile(directory.get(), entry, type);
-                  });
+    std::optional<std::string> name = findForReading(directory.get(), hostName);
     if (!name) throw ErrorCondition(cond::FileNotFound, OpenReadOperation);
     Descriptor file(::openat(directory.get(), name->c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0) throw conditionFromErrno(errno, OpenReadOperation);

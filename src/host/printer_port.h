@@ -28,6 +28,9 @@ class PrinterPort {
   virtual uint8_t send(std::string_view bytes, size_t& sent) = 0;
   /// The channel on this port has closed: a port that groups bytes into jobs finishes the job.
   virtual void endJob() = 0;
+  /// Names the port's next job (`title` in code page 437 bytes) before its first byte; a port
+  /// that keeps no queue of named jobs does nothing.
+  virtual void nameJob(std::string_view title) { (void)title; }
 };
 
 /// The ports LPT1 to LPT3.

@@ -40,6 +40,7 @@ constexpr std::array<bool, 256> StopsRun = [] {
 }  // namespace
 
 struct OutlineReader::State {
+  std::string name;
   FileSpec denoted;
   std::unique_ptr<InputFile> file;  // null for the keyboard
   FileIdentity identity;
@@ -156,6 +157,7 @@ OutlineReader::~OutlineReader() = default;
 void OutlineReader::open(std::string_view name) {
   close();
   auto state = std::make_unique<State>();
+  state->name = name;
   state->denoted = parseFileName(name, OpenOperation);
   switch (state->denoted.device) {
     case Device::Keyboard:
@@ -241,7 +243,7 @@ bool OutlineReader::isOpen() const { return state_ != nullptr; }
 
 OpenOutline OutlineReader::openedOutline() const {
   if (!state_) return OpenOutline{};
-  return OpenOutline{true, state_->denoted, state_->identity};
+  return OpenOutline{true, state_->denoted, state_->identity, state_->name};
 }
 
 }  // namespace morvel

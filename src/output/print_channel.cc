@@ -35,7 +35,7 @@ void PrintChannel::open(std::string_view target, const OpenOutline& outline) {
   close();
   FileSpec denoted = parseFileName(target, OpenOperation);
   if (denoted.isDevice()) {
-    target_ = openDevice(denoted);
+    target_ = openDevice(denoted, outline.name);
     return;
   }
   if (outline.isNamedBy(denoted)) throw ErrorCondition(cond::FileAlreadyOpen, OpenOperation);
@@ -48,7 +48,8 @@ void PrintChannel::open(std::string_view target, const OpenOutline& outline) {
   }
 }
 
-std::unique_ptr<PrintTarget> PrintChannel::openDevice(const FileSpec& denoted) {
+std::unique_ptr<PrintTarget> PrintChannel::openDevice(const FileSpec& denoted,
+                                                      std::string_view jobName) {
   switch (denoted.device) {
     case Device::Lpt1:
     case Device::Lpt2:
@@ -56,6 +57,7 @@ std::unique_ptr<PrintTarget> PrintChannel::openDevice(const FileSpec& denoted) {
       const int port = printerPortOf(denoted.device);
       PrinterPort* printer = ports_.port(port);
       if (printer == nullptr) throw ErrorCondition(cond::DeviceUnavailable, OpenOperation);
+      printer->nameJob(jobName);
       return std::make_unique<PrinterTarget>(*printer, portColumn_[port - 1]);
     }
     case Device::Screen:

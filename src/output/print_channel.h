@@ -24,7 +24,8 @@ class PrintChannel final : public TextOutput {
   PrintChannel& operator=(const PrintChannel&) = delete;
   ~PrintChannel() override;
 
-  /// Opens `target` for writing; `outline` is the open outline, which is never the target.
+  /// Opens `target` for writing; `outline` is the open outline, which is never the target and
+  /// whose name a printer's job takes.
   /// Raises BadFileNumber or BadFileName (name rules), BadFileMode (KYBD), DeviceUnavailable
   /// (CAS1, COM1, COM2, a missing port), FileAlreadyOpen (the open outline), TooManyFiles (the
   /// host refuses to create the file), DiskWriteProtect, DiskNotReady, DiskMediaError and
@@ -58,7 +59,8 @@ class PrintChannel final : public TextOutput {
     return *target_;
   }
   [[noreturn]] static void notOpen(const char* operation);
-  std::unique_ptr<PrintTarget> openDevice(const FileSpec& denoted);
+  /// A printer's job is called `jobName`.
+  std::unique_ptr<PrintTarget> openDevice(const FileSpec& denoted, std::string_view jobName);
 
   FileSystem& files_;
   PrinterPorts& ports_;

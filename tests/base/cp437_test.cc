@@ -43,5 +43,20 @@ TEST(Cp437, FromUtf8) {
   for (const auto& c : Cases) EXPECT_EQ(cp437FromUtf8(c.utf8), c.cp437) << c.utf8;
 }
 
+TEST(Cp437, TypedCharactersGiveTheirBytes) {
+  for (int byte = 128; byte < 256; ++byte) {
+    EXPECT_EQ(cp437TypedByte(cp437CodePoint(uint8_t(byte))), byte) << byte;
+  }
+  // ASCII codes are themselves; the pictures of control codes are only drawn.
+  const struct {
+    char32_t codePoint;
+    int byte;
+  } cases[] = {{U'A', 'A'}, {U'\t', 9}, {0x7f, 0x7f}, {U'⌂', -1},
+               {U'☺', -1},  {U'€', -1}, {0x1F600, -1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(cp437TypedByte(c.codePoint), c.byte) << uint32_t(c.codePoint);
+  }
+}
+
 }  // namespace
 }  // namespace morvel

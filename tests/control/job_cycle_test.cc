@@ -168,6 +168,8 @@ TEST_F(JobCycleTest, JobToDiskFileThenToPrinter) {
             std::string::npos);
   EXPECT_EQ(ports_.printer(1)->received, std::string(BudgetPrinted) + "\f");
   EXPECT_EQ(ports_.printer(1)->jobsEnded, 1u);
+  // The printer's job is called by the outline's name as the job screen shows it.
+  EXPECT_EQ(ports_.printer(1)->jobNames, std::vector<std::string>{"budget.TLO"});
   EXPECT_NE(terminal_.transcript().find("Printing budget.TLO to out.txt\n"), std::string::npos);
   EXPECT_NE(terminal_.transcript().find("Printing budget.TLO to LPT1:\n"), std::string::npos);
   EXPECT_EQ(startScreens(), 3);

@@ -46,6 +46,20 @@ same_bytes .e2e/expected "$captures/notes" "what the queue printed"
 wait_until "two completed jobs" has_completed notes 2
 pass "each print job is one CUPS job with the printer's bytes"
 
+# A job is called by the outline's name as the job screen shows it ("Printing Résumé.TLO to").
+printf 'budget.TLO\nbudget.TLO\n' >.e2e/titles
+same_bytes .e2e/titles "$captures/notes.titles" "the titles of the two jobs"
+cp BUDGET.TLO "Résumé.TLO"
+add_queue titled
+status=$(MORVEL_LPT1=cups:titled batch "Résumé" "" "" "" "" "" "" "" "")
+expect_status 0 "$status" "a job from Résumé.TLO"
+grep -q "Printing Résumé.TLO to LPT1:" .e2e/batch.out || fail "no job screen: $(cat .e2e/batch.out)"
+wait_until "the job of Résumé.TLO" test "$(completed_jobs titled)" = 1
+printf 'Résumé.TLO\n' >.e2e/titles
+same_bytes .e2e/titles "$captures/titled.titles" "the title of the job of Résumé.TLO"
+rm "Résumé.TLO"
+pass "the CUPS job is called by the outline's name"
+
 # Bytes of the PC's character set arrive as their letters and box drawings in UTF-8. The printer
 # receives what a disk file holds, without its end mark and filler.
 printf '.00001 1  Caf\x82 cr\x8ame \x80\xe1\r\n.00002 2  \xc4\xc4\xcd\xcd \xb0\xb1\xb2 \xe0\xe3\xea\r\n' \

@@ -116,6 +116,42 @@ TEST_F(BatchTerminalTest, LongLinesAreCutTo255) {
   EXPECT_EQ(terminal_->readEntry(), std::optional<std::string>("next"));
 }
 
+// Lines are read as UTF-8 when every character of them has its code page 437 byte (the way a
+// terminal takes typed characters), else byte for byte.
+TEST_F(BatchTerminalTest, LinesOfUtf8GiveTheirCodePageBytes) {
+  std::string e300, e255, e254;
+  for (int i = 0; i < 300; ++i) e300 += "\xc3\xa9";
+  for (int i = 0; i < 255; ++i) e255 += "\xc3\xa9";
+  for (int i = 0; i < 254; ++i) e254 += "\xc3\xa9";
+  const struct {
+    std::string line;
+    std::string entry;
+  } cases[] = {
+      {"R\xc3\xa9sum\xc3\xa9", "R\x82sum\x82"},                  // Résumé
+      {"R\x82sum\x82", "R\x82sum\x82"},                          // not UTF-8: the bytes
+      {"\xe2\x95\x94\xe2\x95\x90\xc3\x9f", "\xc9\xcd\xe1"},      // ╔═ß
+      {"a\tb\xc3\xa9\x01", "a\tb\x82\x01"},                      // ASCII codes stay
+      {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},  // € has no byte: all bytes
+      {"\xe2\x8c\x82", "\xe2\x8c\x82"},                          // ⌂ is drawn, never typed
+      {"\xe2\x98\xba", "\xe2\x98\xba"},                          // ☺ likewise
+      {"\xc1\x81", "\xc1\x81"},                                  // overlong "A"
+      {"\xe0\x83\xa9", "\xe0\x83\xa9"},                          // overlong "é"
+      {"x\xf0\x9f\x98\x80", "x\xf0\x9f\x98\x80"},                // beyond the code page
+      {"\xc3", "\xc3"},                                          // cut-off sequence
+      {e300, std::string(255, '\x82')},                          // 255 characters kept
+      {e255 + "\r", std::string(255, '\x82')},
+      {e255 + "\xe2\x82\xac", std::string(255, '\x82')},  // the 256th is not looked at
+      {e254 + "\xe2\x82\xac", (e254 + "\xe2\x82\xac").substr(0, 255)},
+  };
+  std::string input;
+  for (const auto& c : cases) input += c.line + "\n";
+  start(input);
+  for (const auto& c : cases) {
+    EXPECT_EQ(terminal_->readEntry(), std::optional<std::string>(c.entry)) << c.line;
+  }
+  EXPECT_EQ(terminal_->readEntry(), std::nullopt);
+}
+
 TEST_F(BatchTerminalTest, ThePollFindsNoKey) {
   start("typed ahead\n");
   EXPECT_EQ(console_->pollKey(), "");

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base/cp437.h"
 #include "host/host_printer_ports.h"
@@ -230,6 +232,29 @@ class CupsPrinterTest : public ::testing::Test {
     cupsFreeDests(1, dest);
     return result;
   }
+  // The job ids of the queue's jobs, oldest first.
+  static std::vector<int> jobIdsOf(const std::string& queue) {
+    cups_job_t* jobs = nullptr;
+    int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
+    std::vector<int> ids;
+    for (int i = 0; i < count; ++i) ids.push_back(jobs[i].id);
+    cupsFreeJobs(count, jobs);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  }
+  // A name attribute of a job as the server keeps it ("" when it has none).
+  static std::string jobAttribute(int id, const char* name) {
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    std::string uri = "ipp://localhost/jobs/" + std::to_string(id);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    ipp_attribute_t* attribute = ippFindAttribute(response, name, IPP_TAG_NAME);
+    std::string value = attribute ? ippGetString(attribute, 0, nullptr) : "";
+    ippDelete(response);
+    return value;
+  }
   // Prints one small job on `queue` through the port, so its backend runs once.
   static void printOnce(const std::string& queue) {
     CupsPrinter printer(queue);
@@ -288,6 +313,25 @@ TEST_F(CupsPrinterTest, EachPrintJobIsOneCupsJob) {
 
   EXPECT_EQ(printed("chunks", expected.size()), expected);
   EXPECT_EQ(jobsOf("chunks"), 2);
+}
+
+TEST_F(CupsPrinterTest, JobAndDocumentAreCalledByTheGivenName) {
+  addQueue("titled");
+  CupsPrinter printer("titled");
+  size_t sent = 0;
+  printer.nameJob("R\x82sum\x82.TLO");
+  printer.send("first\r\n", sent);
+  printer.endJob();
+  printer.nameJob("second.TLO");
+  printer.send("second\r\n", sent);
+  printer.endJob();
+
+  std::vector<int> ids = jobIdsOf("titled");
+  ASSERT_EQ(ids.size(), 2u);
+  EXPECT_EQ(jobAttribute(ids[0], "job-name"), "Résumé.TLO");
+  EXPECT_EQ(jobAttribute(ids[0], "document-name-supplied"), "Résumé.TLO");
+  EXPECT_EQ(jobAttribute(ids[1], "job-name"), "second.TLO");
+  EXPECT_EQ(jobAttribute(ids[1], "document-name-supplied"), "second.TLO");
 }
 
 TEST_F(CupsPrinterTest, PrinterOutOfMediaIsOutOfPaper) {

@@ -103,6 +103,62 @@ TEST_F(PosixFileSystemTest, ListingShowsOnlyVisibleRegularFiles) {
   EXPECT_TRUE(files_.listFiles(DriveB).empty());
 }
 
+// Names the 8 + 3 rules cannot reach are listed as short aliases, which open them; every other
+// name is listed as the host keeps it.
+TEST_F(PosixFileSystemTest, LongNamesHaveShortAliasesThatOpenThem) {
+  const struct {
+    const char* hostName;
+    const char* bytes;
+  } files[] = {
+      {"projectplan.tlo", "plan"},
+      {"Project Plan 2.tlo", "plan 2"},
+      {"PROJEC~2.TLO", "real"},  // the alias ~2 of the prefix belongs to this file
+      {"notes.tlo", "lower"},
+      {"NOTES.TLO", "upper"},
+      {"two.dots.tlo", "dots"},
+      {" blank lead.tlo", "blank"},
+      {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.txt", "japanese"},
+      {"R\xc3\xa9sum\xc3\xa9.TLO", "resume"},
+  };
+  for (const auto& f : files) writeFile(drive_ / f.hostName, f.bytes);
+  // Neither a directory nor a hidden file is a file that takes a number.
+  fs::create_directory(drive_ / "projectdir.tlo");
+  writeFile(drive_ / ".projecthidden.tlo", "hidden");
+
+  EXPECT_EQ(sortedListing(DriveB),
+            (std::vector<std::string>{"BLANKL~1.TLO", "NOTES.TLO", "PROJEC~1.TLO", "PROJEC~2.TLO",
+                                      "PROJEC~3.TLO", "R\xc3\xa9sum\xc3\xa9.TLO", "TWODOT~1.TLO",
+                                      "___~1.TXT", "notes.tlo"}));
+
+  const struct {
+    const char* typed;
+    const char* bytes;
+  } opens[] = {
+      {"projec~1.tlo", "plan 2"}, {"PROJEC~3.TLO", "plan"}, {"Projec~3.Tlo", "plan"},
+      {"projec~2.tlo", "real"},   {"twodot~1.tlo", "dots"}, {"BLANKL~1.TLO", "blank"},
+      {"___~1.txt", "japanese"},  {"notes.tlo", "lower"},   {"R\xc3\xa9SUM\xc3\xa9.tlo", "resume"},
+  };
+  for (const auto& o : opens) {
+    SCOPED_TRACE(o.typed);
+    EXPECT_EQ(readAll(*files_.openRead(DriveB, o.typed)), o.bytes);
+  }
+  EXPECT_EQ(conditionOf([&] { files_.openRead(DriveB, "PROJEC~4.TLO"); }), cond::FileNotFound);
+  EXPECT_EQ(conditionOf([&] { files_.openRead(DriveB, "PROJEC~1.BAK"); }), cond::FileNotFound);
+
+  // A target named like an alias is a new file of that name; the long-named file is untouched,
+  // and its alias moves on past the new real name.
+  files_.create(DriveB, "projec~1.tlo", FileIdentity{})->write("new", 3);
+  EXPECT_EQ(readFile(drive_ / "Project Plan 2.tlo"), "plan 2");
+  EXPECT_EQ(readFile(drive_ / "projec~1.tlo"), "new");
+  std::vector<std::string> listed = sortedListing(DriveB);
+  for (const char* name : {"PROJEC~3.TLO", "PROJEC~4.TLO", "projec~1.tlo"}) {
+    EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name;
+  }
+  EXPECT_EQ(readAll(*files_.openRead(DriveB, "PROJEC~1.TLO")), "new");
+  EXPECT_EQ(readAll(*files_.openRead(DriveB, "projec~3.tlo")), "plan 2");
+  EXPECT_EQ(readAll(*files_.openRead(DriveB, "projec~4.tlo")), "plan");
+}
+
 TEST_F(PosixFileSystemTest, DrivesComeFromTheEnvironment) {
   auto allThree = [&](int drive) {
     return std::vector<int>{

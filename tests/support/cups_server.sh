@@ -4,7 +4,8 @@
 #   cups_server.sh add-queue DIR NAME OUT adds queue NAME whose jobs are appended to the file OUT
 #   cups_server.sh stop DIR               stops that cupsd by its process id
 # Clients reach the server with CUPS_SERVER=127.0.0.1:$(cat DIR/port).
-# The capture backend looks for OUT.fail: its first line goes to the scheduler as the backend's
+# The capture backend appends each job's title (its third argument) as one line to OUT.titles.
+# It looks for OUT.fail: its first line goes to the scheduler as the backend's
 # message (for instance "STATE: +media-empty-error") and its second line is the exit status
 # (4 stops the queue). Needs root (cupsd drops to User lp) and the cups-daemon package.
 set -euo pipefail
@@ -55,9 +56,10 @@ case $command in
     done
     cat >"$dir/serverbin/backend/capture" <<'EOF'
 #!/bin/sh
-# capture:/path appends each job's document to /path.
+# capture:/path appends each job's document to /path, and its title to /path.titles.
 if [ $# -eq 0 ]; then echo 'direct capture "Unknown" "Capture file"'; exit 0; fi
 out=${DEVICE_URI#capture:}
+printf '%s\n' "$3" >>"$out.titles"
 if [ $# -ge 6 ]; then cat "$6" >>"$out"; else cat >>"$out"; fi
 if [ -f "$out.fail" ]; then
   sed -n 1p "$out.fail" >&2

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/printer_port.h"
 
@@ -23,6 +24,8 @@ class MemoryPrinterPort final : public PrinterPort {
   std::map<size_t, uint8_t> statusAt;
   size_t sendCalls = 0;
   size_t jobsEnded = 0;
+  /// The names given to jobs, in order.
+  std::vector<std::string> jobNames;
 
   uint8_t send(std::string_view bytes, size_t& sent) override {
     ++sendCalls;
@@ -36,6 +39,7 @@ class MemoryPrinterPort final : public PrinterPort {
     return status;
   }
   void endJob() override { ++jobsEnded; }
+  void nameJob(std::string_view title) override { jobNames.emplace_back(title); }
 
  private:
   size_t handedOver_ = 0;
