@@ -21,7 +21,7 @@ defaults=("" "" "" "" "" "" "")  # indent, spacing, separation, numbering, style
 # two lines that GOT shows the start of. Sets cut_at to c.
 cut_job_matches() {
   local got=$1 target=$2 last from to c status
-  last=$(LC_ALL=C grep -ao 'Heading [0-9]* ' "$got" | tail -n 1 | cut -d' ' -f2)
+  last=$(LC_ALL=C grep -ao 'Heading [0-9]* ' "$got" | tail -n 1 | cut -d' ' -f2 || true)
   [ -n "$last" ] || fail "$got shows no heading"
   read -r from to < <(LC_ALL=C awk -v n="$last" '{ size = length($0) + 1 }
     NR - 1 == n { from = at } NR - 1 == n + 1 { to = at + size; exit } { at += size }
