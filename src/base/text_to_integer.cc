@@ -64,10 +64,6 @@ int16_t readRadixForm(NumberScanner& in) {
 // from the range of int.
 constexpr long ExponentClamp = 100000;
 
-constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 // A type suffix (%, # or !), or an E or D exponent with its sign; returns the exponent (0 for
 // none).
 long readSuffix(NumberScanner& in) {
@@ -126,18 +122,10 @@ int16_t readDecimalForm(NumberScanner& in) {
   if (integerDigits < -1) return 0;
 
   double value = 0;
-  if (digits.size() <= 15 && scale >= -22 && scale <= 22) {
-    // Digits and power of ten are both exact doubles, so one operation rounds correctly;
-    // this is the path every short answer and level field takes.
-    double mantissa = 0;
-    for (char d : digits) mantissa = mantissa * 10 + (d - '0');
-    value = scale >= 0 ? mantissa * PowersOfTen[scale] : mantissa / PowersOfTen[-scale];
-  } else {
-    digits.push_back('e');
-    digits += std::to_string(scale);
-    std::from_chars(digits.data(), digits.data() + digits.size(), value,
-                    std::chars_format::scientific);
-  }
+  digits.push_back('e');
+  digits += std::to_string(scale);
+  std::from_chars(digits.data(), digits.data() + digits.size(), value,
+                  std::chars_format::scientific);
   double rounded = std::round(negative ? -value : value);  // halves away from zero
   if (rounded < -32768.0 || rounded > 32767.0) throw ErrorCondition(cond::Overflow, Operation);
   return static_cast<int16_t>(rounded);

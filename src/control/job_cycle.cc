@@ -51,6 +51,31 @@ int JobCycle::run() {
   }
 }
 
+int JobCycle::runOneJob(std::string_view fileAnswer, std::vector<std::string>& reports) {
+  int status = 0;
+  try {
+    resetCycle();
+    outlineName_ = completeOutlineName(fileAnswer);
+    runJob();
+  } catch (const ErrorCondition& condition) {
+    reports.push_back(reportText(condition));
+    status = 1;
+  } catch (const BreakRequested&) {
+    reports.emplace_back("*Break*");
+  } catch (const TerminationSignal& signal) {
+    status = 128 + signal.signalNumber;
+  }
+  console_.silence();
+  try {
+    closeFiles();
+  } catch (const ErrorCondition& condition) {
+    // The last bytes of the print target did not reach it: that is no success.
+    reports.push_back(reportText(condition));
+    if (status == 0) status = 1;
+  }
+  return status;
+}
+
 void JobCycle::resetCycle() {
   armed_ = false;
   recoveryUsed_ = false;
@@ -106,12 +131,16 @@ bool JobCycle::applyErrorPolicy(const ErrorCondition& condition) {
   return false;
 }
 
-void JobCycle::showReport(const ErrorCondition& condition) {
+std::string JobCycle::reportText(const ErrorCondition& condition) {
   std::string report(condition.message());
   report += " in ";
   report += condition.operation();
+  return report;
+}
+
+void JobCycle::showReport(const ErrorCondition& condition) {
   console_.showLineEnd();
-  console_.showText(report, true);
+  console_.showText(reportText(condition), true);
 }
 
 int JobCycle::endProgram(int status) {

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/error_condition.h"
 #include "base/print_settings.h"
@@ -27,6 +28,14 @@ class JobCycle final {
   /// when a condition ended the program (its report shown), 128 + N after signal N.
   int run();
 
+  /// One job without the start screen and without a second try, for the command line:
+  /// `fileAnswer` answers the file question and the console the dialog's questions. Every
+  /// condition ends it at once; the report of each condition that ended it ("message in
+  /// operation"), or "*Break*", is appended to `reports` instead of being shown. Returns the exit
+  /// status as `run` does: 0 after the completed job (or a break), 1 after a condition, 128 + N
+  /// after signal N.
+  int runOneJob(std::string_view fileAnswer, std::vector<std::string>& reports);
+
   /// "report" -> "report.TLO", "a.b.c" -> "a.TLO", "name." -> "name.TLO".
   static std::string completeOutlineName(std::string_view answer);
 
@@ -42,6 +51,8 @@ class JobCycle final {
   bool applyErrorPolicy(const ErrorCondition& condition);
   /// "message in operation" between line ends.
   void showReport(const ErrorCondition& condition);
+  /// "message in operation".
+  static std::string reportText(const ErrorCondition& condition);
   /// A line end, every file closed; returns `status` (1 instead of 0 when closing failed, the
   /// failure reported).
   int endProgram(int status);

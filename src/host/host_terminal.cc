@@ -33,4 +33,10 @@ std::unique_ptr<Terminal> openHostTerminal(std::string& error) {
   return terminal;
 }
 
+std::unique_ptr<Terminal> openBatchTerminal() {
+  auto terminal = std::make_unique<BatchTerminal>(STDIN_FILENO, stdout);
+  installSignalHandlers();
+  return terminal;
+}
+
 }  // namespace morvel

@@ -14,4 +14,8 @@ namespace morvel {
 /// smaller than 40 x 25 or cannot be started.
 std::unique_ptr<Terminal> openHostTerminal(std::string& error);
 
+/// Batch mode whatever standard input and output are (the command line's one job shows no
+/// screen); then installs the signal handlers.
+std::unique_ptr<Terminal> openBatchTerminal();
+
 }  // namespace morvel

@@ -59,6 +59,27 @@ class WorkingBuffer final {
   std::string heap_;
 };
 
+// How much of the working text `text` (`length` bytes, the first `lead` of them prefix blanks,
+// `prefix` the continuation prefix) goes on the line: all of it when it fits in `available`
+// columns or holds nothing of the heading but the prefix; else up to the rightmost blank at
+// positions 1 .. available + 1 (from 1) where a break ends behind the prefix, or (first line)
+// behind the label's first character, with `atBlank` set (any other break would repeat the same
+// working text for ever); else a cut at the available width, or behind the prefix and one
+// character of the heading when that is more.
+int64_t lineSegment(const char* text, int64_t length, int64_t lead, int64_t prefix,
+                    int64_t available, bool& atBlank) {
+  atBlank = false;
+  if (available > length || length <= lead) return length;
+  const int64_t lowest = std::min<int64_t>(prefix + 1, lead + 2);
+  for (int64_t p = std::min(available + 1, length); p >= lowest; --p) {
+    if (text[p - 1] == ' ') {
+      atBlank = true;
+      return p - 1;
+    }
+  }
+  return std::max(available, lead + 1);
+}
+
 }  // namespace
 
 void layOutHeading(int level, std::string_view text, std::string_view label,
@@ -88,22 +109,9 @@ void layOutHeading(int level, std::string_view text, std::string_view label,
   for (;;) {
     const int64_t length = static_cast<int64_t>(end - start);
     const int64_t lead = static_cast<int64_t>(heading - start);  // prefix blanks in front
-    int64_t segment = length;
     bool atBlank = false;
-    if (available <= length && length > lead) {
-      // The rightmost blank at positions 1 .. available + 1 (from 1), where a break there
-      // ends: behind the prefix, or (first line) behind the label's first character. Any
-      // other break would repeat the same working text for ever.
-      const int64_t lowest = std::min<int64_t>(static_cast<int64_t>(prefix) + 1, lead + 2);
-      for (int64_t p = std::min(available + 1, length); p >= lowest; --p) {
-        if (work[start + p - 1] == ' ') {
-          segment = p - 1;
-          atBlank = true;
-          break;
-        }
-      }
-      if (!atBlank) segment = std::max(available, lead + 1);
-    }
+    const int64_t segment =
+        lineSegment(work + start, length, lead, static_cast<int64_t>(prefix), available, atBlank);
 
     out.writeBlanks(static_cast<int32_t>(margin));
     out.writeText(std::string_view(work + start + hidden, segment - hidden));

@@ -1,9 +1,5 @@
 #include "outline/outline_reader.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -113,22 +109,6 @@ struct OutlineReader::State {
       size_t start = position;
       size_t limit = std::min(filled, position + (MaxLineBytes - line.size()));
       while (position < limit) {
-#if defined(__SSE2__)
-        // Sixteen bytes at a time up to the first control byte: a byte is below 32 exactly
-        // when, its top bit flipped, it is below -96 as a signed byte.
-        if (position + 16 <= limit) {
-          const __m128i bytes =
-              _mm_loadu_si128(reinterpret_cast<const __m128i*>(block.data() + position));
-          const __m128i flipped = _mm_xor_si128(bytes, _mm_set1_epi8(static_cast<char>(0x80)));
-          const int controls =
-              _mm_movemask_epi8(_mm_cmplt_epi8(flipped, _mm_set1_epi8(static_cast<char>(0xA0))));
-          if (controls == 0) {
-            position += 16;
-            continue;
-          }
-          position += static_cast<size_t>(std::countr_zero(static_cast<unsigned>(controls)));
-        }
-#endif
         // Eight bytes at a time up to the first control byte (every byte that stops a run is
         // one): the lowest flagged byte of the word is exactly the first byte below 32.
         if (std::endian::native == std::endian::little && position + 8 <= limit) {
@@ -216,18 +196,7 @@ bool OutlineReader::nextHeading(HeadingRecord& heading) {
   std::string_view line = state_->line;
   if (line.empty() || line[0] != '.') return false;
 
-  std::string_view levelField = line.size() > 6 ? line.substr(6, 2) : std::string_view();
-  int16_t level;
-  auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  if (levelField.size() == 2 && (levelField[0] == ' ' || digit(levelField[0])) &&
-      digit(levelField[1])) {
-    // The usual field, a blank or a digit and then a digit, is read directly: the number rule
-    // gives the same value for it.
-    level = static_cast<int16_t>((levelField[0] == ' ' ? 0 : (levelField[0] - '0') * 10) +
-                                 (levelField[1] - '0'));
-  } else {
-    level = textToInteger(levelField);
-  }
+  const int16_t level = textToInteger(line.size() > 6 ? line.substr(6, 2) : std::string_view());
   if (level < 0) throw ErrorCondition(cond::IllegalFunctionCall, NextHeadingOperation);
 
   size_t separator = line.find("  ");

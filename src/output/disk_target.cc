@@ -1,5 +1,6 @@
 #include "output/disk_target.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -13,7 +14,7 @@ constexpr char EndOfFileMark = 26;
 
 static_assert(DiskTarget::BlockBytes % DiskTarget::RecordBytes == 0);
 
-// Blanks for the short margins.
+// Blanks for the margins, which are short.
 constexpr std::array<char, 32> ShortBlanks = [] {
   std::array<char, 32> blanks{};
   blanks.fill(' ');
@@ -39,18 +40,9 @@ void DiskTarget::writeBlanks(int32_t count, const char* operation) {
 
 void DiskTarget::writeManyBlanks(int32_t count, const char* operation) {
   if (!file_) throw ErrorCondition(cond::BadFileNumber, operation);
-  if (count <= 0) return;
-  auto size = static_cast<size_t>(count);
-  // A full block stays until more bytes come, so the mark of close writes it out first.
-  while (size > BlockBytes - used_) {
-    size_t room = BlockBytes - used_;
-    std::memset(block_.get() + used_, ' ', room);
-    size -= room;
-    used_ = BlockBytes;
-    writeBlock(BlockBytes, operation);
+  for (; count > 0; count -= static_cast<int32_t>(ShortBlanks.size())) {
+    append(ShortBlanks.data(), std::min(static_cast<size_t>(count), ShortBlanks.size()), operation);
   }
-  std::memset(block_.get() + used_, ' ', size);
-  used_ += size;
 }
 
 void DiskTarget::append(const char* data, size_t size, const char* operation) {

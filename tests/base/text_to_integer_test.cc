@@ -154,5 +154,24 @@ TEST(TextToIntegerTest, LongDigitStrings) {
   expectCases(std::begin(Cases), std::end(Cases));
 }
 
+// Blanks and at most four digits are read by a shortcut; a type suffix sends the same text
+// through the general reading without changing its value, and both must agree.
+TEST(TextToIntegerTest, ShortcutAgreesWithTheGeneralReading) {
+  const std::string fillers[] = {"", " ", "\t", "\n", "  \t\n "};
+  for (int value = 0; value <= 99999; value += value < 200 ? 1 : 37) {
+    const std::string digits = std::to_string(value);
+    for (size_t zeros = 0; zeros <= 2; ++zeros) {
+      for (const std::string& filler : fillers) {
+        // The filler before, between the first digit and the rest, and after.
+        std::string text = filler + std::string(zeros, '0') + digits.substr(0, 1) + filler +
+                           digits.substr(1) + filler;
+        EXPECT_EQ(convert(text), convert(text + "%")) << "text [" << text << "]";
+      }
+    }
+  }
+  EXPECT_EQ(convert(""), convert("!"));
+  EXPECT_EQ(convert("  \t"), convert("  \t#"));
+}
+
 }  // namespace
 }  // namespace morvel

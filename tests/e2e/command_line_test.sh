@@ -1,5 +1,6 @@
-# The command line and the start-up checks: --help, --version, a wrong argument, a terminal too
-# small for the screen, and the termination signals.
+# The command line and the start-up checks: --help, --version (and their text that cannot be
+# written), arguments the command line does not know, a terminal too small for the screen, and
+# the termination signals.
 source "$(dirname "$0")/lib.sh" "$1"
 
 "$MORVEL" --version >.e2e/out 2>.e2e/err || fail "--version failed"
@@ -9,17 +10,54 @@ grep -q "MORVEL v. 1.2 -- TELSO! Formatting Outline Printer" .e2e/out \
 pass "--version"
 
 "$MORVEL" --help >.e2e/out 2>.e2e/err || fail "--help failed"
-for word in MORVEL_LPT1 MORVEL_DRIVE_A batch; do
-  grep -qi "$word" .e2e/out || fail "--help does not mention $word"
+for word in MORVEL_LPT1 MORVEL_DRIVE_A batch "-o, --output=TARGET" --indent=N --spacing=N \
+  --separation=N "--numbering=y|n" "--style=A|N|S" --margin=N --width=N "man morvel"; do
+  grep -qiF -- "$word" .e2e/out || fail "--help does not mention $word"
 done
-pass "--help"
+[ "$(wc -l <.e2e/out)" -lt 80 ] || fail "--help is no longer the short form"
+[ "$(wc -L <.e2e/out)" -le 80 ] || fail "--help has lines wider than 80 columns"
+pass "--help lists the options and points to the manual"
 
-status=0
-"$MORVEL" --bogus >.e2e/out 2>.e2e/err </dev/null || status=$?
-expect_status 2 "$status" "an unknown argument"
-[ ! -s .e2e/out ] || fail "an unknown argument wrote to standard output"
-[ "$(wc -l <.e2e/err)" = 1 ] || fail "the usage error is not one line: $(cat .e2e/err)"
-pass "an unknown argument: a one-line usage error and status 2"
+# Text that cannot be written is a failure, as with the GNU tools: status 1 and a message.
+for option in --help --version; do
+  status=0
+  "$MORVEL" "$option" >/dev/full 2>.e2e/err || status=$?
+  expect_status 1 "$status" "$option >/dev/full"
+  [ "$(wc -l <.e2e/err)" = 1 ] && grep -q "No space left on device" .e2e/err \
+    || fail "$option >/dev/full: standard error: $(cat .e2e/err)"
+  pass "$option >/dev/full: status 1 and the write error on standard error"
+done
+
+# usage_error NAMED ARGUMENT...: status 2, nothing on standard output, nothing written to the
+# directory, and one line on standard error that names NAMED in quotes.
+cp "$FIXTURES/BUDGET.TLO" .
+usage_error() {
+  local named=$1
+  shift
+  local status=0
+  "$MORVEL" "$@" </dev/null >.e2e/out 2>.e2e/err || status=$?
+  expect_status 2 "$status" "morvel $*"
+  [ ! -s .e2e/out ] || fail "morvel $*: standard output: $(cat .e2e/out)"
+  [ "$(wc -l <.e2e/err)" = 1 ] || fail "morvel $*: the usage error is not one line: $(cat .e2e/err)"
+  grep -qF -- "'$named'" .e2e/err || fail "morvel $*: '$named' not named in: $(cat .e2e/err)"
+  [ "$(ls)" = BUDGET.TLO ] || fail "morvel $*: files written: $(ls)"
+  pass "morvel $*: $(cat .e2e/err)"
+}
+usage_error extra --help extra
+if grep -qF "'--help'" .e2e/err; then fail "morvel --help extra blames --help: $(cat .e2e/err)"; fi
+usage_error --help --version --help
+usage_error --bogus --bogus
+usage_error --bogus=1 budget --bogus=1
+usage_error -x -x budget
+usage_error other budget other
+usage_error --indent budget --indent
+usage_error -o budget -o
+usage_error --help=1 --help=1
+usage_error --s=2 --s=2 budget
+usage_error -o -o out.txt
+usage_error 1,2 --indent=1,2 -o out.txt budget
+usage_error "" ""
+rm BUDGET.TLO
 
 # A terminal of 30 x 20 at start is too small.
 cp "$FIXTURES/BUDGET.TLO" .

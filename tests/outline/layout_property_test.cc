@@ -162,6 +162,13 @@ class CaseMaker {
     c.text = makeText();
     return c;
   }
+  /// A case whose text is longer than the layout's stack buffer (1024 bytes), so that the
+  /// heading is laid out in its heap buffer instead.
+  Case nextLong() {
+    Case c = next();
+    while (c.text.size() <= 1100) c.text += " " + makeText();
+    return c;
+  }
 
  private:
   int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
@@ -209,42 +216,59 @@ class CaseMaker {
   std::mt19937 random_;
 };
 
-TEST(LayoutProperty, RandomHeadingsEndAndPrintEveryCharacterOnce) {
+// How the layouts of a run of cases went.
+struct Outcomes {
   int literal = 0;
   int cut = 0;
   int raised = 0;
+};
+
+// Lays `c` out and holds the result to every rule; counts which kind of layout it was.
+void layOutAndCheck(const Case& c, Outcomes& outcomes) {
+  const size_t budget = 16 * (c.label.size() + c.text.size() + 4);
+  RecordingOutput out(budget);
+  try {
+    layOutHeading(c.level, c.text, c.label, c.settings, out);
+  } catch (const ErrorCondition& e) {
+    ASSERT_EQ(e.code(), cond::IllegalFunctionCall) << describe(c);
+    const int64_t margin = c.level == 0 ? c.settings.leftMargin
+                                        : c.settings.leftMargin + (int64_t{c.level} - 1) *
+                                                                      c.settings.indentPerLevel;
+    ASSERT_LT(margin, 0) << describe(c);
+    ++outcomes.raised;
+    return;
+  } catch (const std::length_error&) {
+    FAIL() << "did not end: " << describe(c);
+  }
+  ASSERT_EQ(check(c, out.calls()), "") << describe(c);
+  if (const std::optional<Calls> expected = literalLayout(c)) {
+    ASSERT_EQ(out.calls(), *expected) << describe(c);
+    ++outcomes.literal;
+  } else {
+    ++outcomes.cut;
+  }
+}
+
+TEST(LayoutProperty, RandomHeadingsEndAndPrintEveryCharacterOnce) {
+  Outcomes outcomes;
   for (uint32_t seed : {1u, 2u, 3u}) {
     CaseMaker maker(seed);
     for (int n = 0; n < 10000; ++n) {
-      const Case c = maker.next();
-      const size_t budget = 16 * (c.label.size() + c.text.size() + 4);
-      RecordingOutput out(budget);
-      try {
-        layOutHeading(c.level, c.text, c.label, c.settings, out);
-      } catch (const ErrorCondition& e) {
-        ASSERT_EQ(e.code(), cond::IllegalFunctionCall) << describe(c);
-        const int64_t margin = c.level == 0 ? c.settings.leftMargin
-                                            : c.settings.leftMargin + (int64_t{c.level} - 1) *
-                                                                          c.settings.indentPerLevel;
-        ASSERT_LT(margin, 0) << describe(c);
-        ++raised;
-        continue;
-      } catch (const std::length_error&) {
-        FAIL() << "did not end: " << describe(c);
-      }
-      ASSERT_EQ(check(c, out.calls()), "") << describe(c);
-      if (const std::optional<Calls> expected = literalLayout(c)) {
-        ASSERT_EQ(out.calls(), *expected) << describe(c);
-        ++literal;
-      } else {
-        ++cut;
-      }
+      ASSERT_NO_FATAL_FAILURE(layOutAndCheck(maker.next(), outcomes));
     }
   }
   // Every kind of heading must have come up, or the checks above proved little.
-  EXPECT_GT(literal, 4000);
-  EXPECT_GT(cut, 2000);
-  EXPECT_GT(raised, 500);
+  EXPECT_GT(outcomes.literal, 4000);
+  EXPECT_GT(outcomes.cut, 2000);
+  EXPECT_GT(outcomes.raised, 500);
+}
+
+// The same rules for headings too long for the layout's stack buffer.
+TEST(LayoutProperty, HeadingsBeyondTheStackBuffer) {
+  Outcomes outcomes;
+  CaseMaker maker(4);
+  for (int n = 0; n < 1500; ++n) ASSERT_NO_FATAL_FAILURE(layOutAndCheck(maker.nextLong(), outcomes));
+  EXPECT_GT(outcomes.literal + outcomes.cut, 1000);
 }
 
 }  // namespace

@@ -126,6 +126,30 @@ TEST(OutlineReaderTest, LineRulesAcrossEveryReadBoundary) {
   }
 }
 
+// The reader scans ordinary text eight bytes at a time; wherever a byte that the rules look at
+// stands in or after such a word, and wherever a read ends, the lines are those of the plain
+// bytewise reading.
+TEST(OutlineReaderTest, WordScanStopsWhereTheBytewiseRulesDo) {
+  using namespace std::string_literals;
+  const std::string stoppers[] = {"\r"s, "\n"s, "\0"s, "\x1a"s, "\r\n"s, "\n\r"s};
+  const std::string others[] = {"\t"s, "\x1f"s, "\x7f"s, "\x80"s, "\xff"s, " "s};
+  // Runs of every length around a word, and around the 255-byte cut.
+  for (size_t run = 0; run <= 262; run = run == 40 ? 250 : run + 1) {
+    for (const std::string& stop : stoppers) {
+      for (const std::string& other : others) {
+        std::string bytes = std::string(run, 'a') + other + xs(run % 9) + stop + "tail" + other;
+        for (size_t chunk : {size_t{4096}, size_t{7}}) {
+          MemoryFileSystem files;
+          files.addFile(0, "T", bytes);
+          files.readSize = [chunk](size_t) { return chunk; };
+          ASSERT_EQ(joined(allLines(files)), joined(linesByTheRules(bytes)))
+              << printable(bytes) << ", reads of " << chunk;
+        }
+      }
+    }
+  }
+}
+
 // A file bigger than the reader's buffer: lines that straddle its blocks come out whole.
 TEST(OutlineReaderTest, LargeFileReadsInConstantBlocks) {
   using namespace std::string_literals;

@@ -70,6 +70,26 @@ TEST_F(DiskTargetTest, LargeJobGoesToTheHostInFewWrites) {
   EXPECT_EQ(files.writeCalls, blocks);
 }
 
+// Texts, blanks and line ends that fit in the block are copied in place; the others go through
+// the general step that writes full blocks out. Whichever way a piece goes, next to the edge of
+// a block as much as in its middle, the file holds the same bytes.
+TEST_F(DiskTargetTest, PiecesAtTheBlockEdgeAsInTheMiddle) {
+  const std::vector<Step> pieces = {text("abcde"), End, blanks(3), text(""), blanks(40),
+                                    text(70, 't'), End, blanks(0), FormFeed};
+  for (size_t before = DiskTarget::BlockBytes - 80; before <= DiskTarget::BlockBytes + 2;
+       ++before) {
+    MemoryFileSystem fresh;
+    PrintChannel disk(fresh, ports, screen);
+    disk.open("EDGE.TXT", NoOutline);
+    disk.writeText(repeat(before, 'x'));
+    run(disk, pieces);
+    disk.close();
+    const std::string expected = repeat(before, 'x') + "abcde\r\n   " + repeat(40, ' ') +
+                                 repeat(70, 't') + "\r\n\f";
+    ASSERT_EQ(fresh.contents(0, "EDGE.TXT"), records(expected)) << before << " bytes before";
+  }
+}
+
 TEST_F(DiskTargetTest, DiskFailureKeepsWholeRecordsAndClosesTheFile) {
   struct Case {
     const char* name;

@@ -1,0 +1,287 @@
+#include "control/command_line.h"
+
+#include <getopt.h>
+
+#include <cstring>
+
+#include "base/cp437.h"
+#include "base/print_settings.h"
+#include "base/text_limits.h"
+#include "console/answer_split.h"
+
+namespace morvel {
+
+namespace {
+
+constexpr std::string_view Usage = "morvel [OPTION]... [OUTLINE]";
+
+constexpr std::string_view VersionText =
+    "MORVEL v. 1.2 -- TELSO! Formatting Outline Printer\n"
+    "version " MORVEL_VERSION "\n";
+
+constexpr std::string_view HelpText =
+    "Usage: morvel [OPTION]... [OUTLINE]\n"
+    "   or: morvel --help | --version\n"
+    "\n"
+    "MORVEL prints outline files written by the TELSO! outliner as formatted\n"
+    "documents: each heading indented by its level, optionally numbered, word-wrapped\n"
+    "to a chosen width and written to a printer (LPT1: to LPT3:), the screen (SCRN:)\n"
+    "or a disk file.\n"
+    "\n"
+    "Without OUTLINE the start screen lists the current directory and asks for the\n"
+    "outline file (.TLO is supplied); an empty answer ends the program. Then it asks\n"
+    "for the print target, indent, line spacing, separation level, numbering and its\n"
+    "style, left margin and line width; an empty answer keeps the value shown. Esc\n"
+    "abandons a job while it prints; Ctrl-C at a question ends the program.\n"
+    "\n"
+    "With OUTLINE it prints that one outline and ends, asking nothing. OUTLINE\n"
+    "answers the file question and each option one question of the dialog, exactly\n"
+    "as it would be typed there; a missing option keeps the value shown. Standard\n"
+    "output carries only what the job prints to SCRN:; a condition is reported on\n"
+    "standard error as one line, with exit status 1.\n"
+    "  -o, --output=TARGET   print to TARGET (LPT1:)\n"
+    "      --indent=N        indent N spaces per level (3)\n"
+    "      --spacing=N       line spacing (1)\n"
+    "      --separation=N    lowest level for separation (1)\n"
+    "      --numbering=y|n   numbering (y)\n"
+    "      --style=A|N|S     A)lpha, N)um or S)pec numbering (A), if numbering\n"
+    "      --margin=N        left margin (8)\n"
+    "      --width=N         line width (66)\n"
+    "      --help            show this help and exit\n"
+    "      --version         show the version and exit\n"
+    "\n"
+    "Batch mode: when standard input or output is not a terminal, each input line\n"
+    "is one answer, the end of input is the empty answer, and what the screen would\n"
+    "show is written to standard output as plain text. These two both print\n"
+    "notes.TLO to the file notes.txt:\n"
+    "  printf 'notes\\nnotes.txt\\n\\n\\n\\n\\n\\n\\n\\n\\n' | morvel\n"
+    "  morvel -o notes.txt notes\n"
+    "\n"
+    "Environment:\n"
+    "  MORVEL_LPT1, MORVEL_LPT2, MORVEL_LPT3\n"
+    "      where a printer port's bytes go: a path (a printer device such as\n"
+    "      /dev/usb/lp0, or any file, appended to) or cups: / cups:QUEUE for a CUPS\n"
+    "      destination. An unset port is absent, except LPT1, which is the default\n"
+    "      CUPS destination when there is one.\n"
+    "  MORVEL_DRIVE_A ... MORVEL_DRIVE_Y\n"
+    "      the host directory of each drive letter (A: to Y:); a name without a\n"
+    "      drive is in the current directory.\n"
+    "\n"
+    "Exit status: 0 after the empty answer, *Break* or a completed job from the\n"
+    "command line, 1 when a condition ended the program (its report shown), 2 when\n"
+    "it cannot start (such as an argument it does not know), 128 + N after signal N.\n"
+    "\n"
+    "The full manual: man morvel\n";
+
+// The codes getopt_long returns for the long options; an answer option's code is FirstAnswer
+// plus its place in `Answers` (and -o gives 'o').
+enum Code : int { Help = 256, Version, FirstAnswer };
+
+struct AnswerOption {
+  const char* name;
+  std::string JobAnswers::*answer;
+};
+
+constexpr AnswerOption Answers[] = {
+    {"output", &JobAnswers::target},         {"indent", &JobAnswers::indent},
+    {"spacing", &JobAnswers::spacing},       {"separation", &JobAnswers::separation},
+    {"numbering", &JobAnswers::numbering},   {"style", &JobAnswers::style},
+    {"margin", &JobAnswers::margin},         {"width", &JobAnswers::width},
+};
+constexpr int AnswerCount = sizeof Answers / sizeof Answers[0];
+
+struct OptionTable {
+  OptionTable() {
+    int n = 0;
+    options[n++] = {"help", no_argument, nullptr, Help};
+    options[n++] = {"version", no_argument, nullptr, Version};
+    for (int i = 0; i < AnswerCount; ++i) {
+      options[n++] = {Answers[i].name, required_argument, nullptr, FirstAnswer + i};
+    }
+    options[n] = {nullptr, 0, nullptr, 0};
+  }
+  option options[AnswerCount + 3];
+};
+
+// An argument in a message: in quotes, its control codes escaped, so the message stays one line
+// and sends nothing but text to the terminal.
+std::string quoted(std::string_view text) {
+  std::string out = "'";
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '\n') {
+      out += "\\n";
+    } else if (byte == '\r') {
+      out += "\\r";
+    } else if (byte < 32 || byte == 127) {
+      constexpr char Hex[] = "0123456789abcdef";
+      out += "\\x";
+      out += Hex[byte >> 4];
+      out += Hex[byte & 15];
+    } else {
+      out += c;
+    }
+  }
+  out += "'";
+  return out;
+}
+
+constexpr std::string_view Hint = "; try 'morvel --help'";
+
+CommandLine usageError(std::string message, std::string_view hint = Hint) {
+  CommandLine line;
+  line.request = CommandLine::Request::UsageError;
+  line.usageError = std::move(message);
+  line.usageError += hint;
+  return line;
+}
+
+// The long options whose names begin with `name`.
+std::vector<std::string> matchingOptions(const OptionTable& table, std::string_view name) {
+  std::vector<std::string> matches;
+  for (const option* o = table.options; o->name != nullptr; ++o) {
+    if (std::string_view(o->name).substr(0, name.size()) == name) {
+      if (name == o->name) return {o->name};
+      matches.push_back(o->name);
+    }
+  }
+  return matches;
+}
+
+// The message for an option that getopt_long refused: `element` is a long option as it was given
+// (empty for a short one), `shortOption` the letter of a short one.
+std::string refusal(const OptionTable& table, std::string_view element, int shortOption,
+                    bool missingValue) {
+  if (element.substr(0, 2) != "--") {
+    const std::string option = std::string("-") + static_cast<char>(shortOption);
+    if (missingValue) return "option " + quoted(option) + " needs a value";
+    return "unknown option " + quoted(option);
+  }
+  const std::string_view name = element.substr(2, element.find('=') - 2);
+  const std::vector<std::string> matches = matchingOptions(table, name);
+  if (missingValue) return "option " + quoted(element) + " needs a value";
+  if (matches.size() > 1) {
+    std::string message = "option " + quoted(element) + " is ambiguous:";
+    for (const std::string& match : matches) message += " --" + match;
+    return message;
+  }
+  if (matches.size() == 1) return "option " + quoted(element) + " takes no value";
+  return "unknown option " + quoted(element);
+}
+
+// The entry the console reads for a command-line argument, as batch mode reads an input line:
+// valid UTF-8 whose every character has a code page 437 byte gives those bytes, as typing it at
+// a terminal would; anything else is taken byte for byte. Cut to what an entry holds.
+std::string entryOf(std::string_view argument) {
+  if (std::optional<std::string> typed = cp437FromTypedUtf8(argument, MaxLineBytes)) return *typed;
+  return std::string(argument.substr(0, MaxLineBytes));
+}
+
+// Why `argument` cannot be the answer to a question, or nothing when the dialog takes it at once.
+std::optional<std::string> answerFault(std::string_view argument) {
+  if (argument.find_first_of("\r\n") != std::string_view::npos) return "holds a line end";
+  if (!splitAnswer(entryOf(argument))) {
+    return "holds more than one field, which the dialog would ask again for (put a comma in "
+           "double quotes)";
+  }
+  return std::nullopt;
+}
+
+// The element that getopt_long has just read (an option, with its value when that was the next
+// element).
+const char* lastElement(char** argv) {
+  if (optarg != nullptr && optind >= 2 && optarg == argv[optind - 1]) return argv[optind - 2];
+  return argv[optind - 1];
+}
+
+}  // namespace
+
+std::vector<std::string> JobAnswers::dialogEntries() const {
+  // The question shows the default; an empty answer keeps it.
+  PrintSettings shown;
+  if (std::optional<std::string> field = splitAnswer(numbering); field && !field->empty()) {
+    shown.numberingAnswer = *field;
+  }
+  shown.chooseLabels();
+  std::vector<std::string> entries = {target, indent, spacing, separation, numbering};
+  if (shown.numberingOn) entries.push_back(style);
+  entries.push_back(margin);
+  entries.push_back(width);
+  return entries;
+}
+
+CommandLine parseCommandLine(int argc, char** argv) {
+  // getopt_long reorders argv; the arguments as given tell which one does not belong.
+  const std::vector<std::string> given(argv + (argc > 0 ? 1 : 0), argv + argc);
+  static const OptionTable table;
+  CommandLine line;
+  std::optional<CommandLine::Request> alone;  // --help or --version, whichever came first
+  std::string aloneElement;
+  std::string firstAnswerOption;
+
+  optind = 0;  // a full restart, the permutation included
+  opterr = 0;  // the messages are the program's own
+  for (;;) {
+    optarg = nullptr;
+    const int code = getopt_long(argc, argv, ":o:", table.options, nullptr);
+    if (code == -1) break;
+    if (code == '?' || code == ':') {
+      // A short option is named by its letter; a long one as it was given.
+      const bool longOption = optopt == 0 || optopt >= Help;
+      return usageError(
+          refusal(table, longOption ? argv[optind - 1] : "", optopt, code == ':'));
+    }
+    const char* element = lastElement(argv);
+    if (code == Help || code == Version) {
+      if (!alone) {
+        alone = code == Help ? CommandLine::Request::Help : CommandLine::Request::Version;
+        aloneElement = element;
+      }
+      continue;
+    }
+    const AnswerOption& option = Answers[code == 'o' ? 0 : code - FirstAnswer];
+    if (firstAnswerOption.empty()) firstAnswerOption = element;
+    if (std::optional<std::string> fault = answerFault(optarg)) {
+      return usageError("the answer " + quoted(optarg) + " of --" + option.name + " " + *fault);
+    }
+    line.job.*option.answer = entryOf(optarg);
+  }
+
+  if (alone) {
+    for (const std::string& argument : given) {
+      if (argument != aloneElement) {
+        return usageError("unexpected argument " + quoted(argument) + " with " + aloneElement,
+                          "");
+      }
+    }
+    line.request = *alone;
+    return line;
+  }
+
+  const int operands = argc - optind;
+  if (operands == 0) {
+    if (!firstAnswerOption.empty()) {
+      return usageError("option " + quoted(firstAnswerOption) + " needs an OUTLINE to print");
+    }
+    return line;  // the start screen, or batch mode
+  }
+  if (operands > 1) return usageError("unexpected argument " + quoted(argv[optind + 1]));
+
+  const std::string_view outline = argv[optind];
+  if (std::optional<std::string> fault = answerFault(outline)) {
+    return usageError("the OUTLINE " + quoted(outline) + " " + *fault);
+  }
+  line.job.outline = entryOf(outline);
+  // The empty answer to the file question would end the program without a job.
+  if (splitAnswer(line.job.outline)->empty()) {
+    return usageError("the OUTLINE " + quoted(outline) + " names no file");
+  }
+  line.request = CommandLine::Request::Job;
+  return line;
+}
+
+std::string_view helpText() { return HelpText; }
+
+std::string_view versionText() { return VersionText; }
+
+}  // namespace morvel

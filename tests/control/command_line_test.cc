@@ -1,0 +1,189 @@
+#include "control/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace morvel {
+namespace {
+
+using Request = CommandLine::Request;
+
+// Parses `arguments` as the arguments after the program's name.
+CommandLine parse(std::initializer_list<std::string> arguments) {
+  std::vector<std::string> storage = {"morvel"};
+  storage.insert(storage.end(), arguments);
+  std::vector<char*> argv;
+  for (std::string& argument : storage) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  return parseCommandLine(static_cast<int>(storage.size()), argv.data());
+}
+
+// The nine answers in dialog order (the file question first); missing ones empty.
+std::vector<std::string> fields(const JobAnswers& a) {
+  return {a.outline, a.target,    a.indent, a.spacing, a.separation,
+          a.numbering, a.style, a.margin, a.width};
+}
+std::vector<std::string> fields(std::initializer_list<std::string> given) {
+  std::vector<std::string> all(given);
+  all.resize(9);
+  return all;
+}
+
+std::string describe(std::initializer_list<std::string> arguments) {
+  std::string text = "morvel";
+  for (const std::string& argument : arguments) text += " [" + argument + "]";
+  return text;
+}
+
+TEST(CommandLine, RequestsWithoutAJob) {
+  static const struct {
+    std::initializer_list<std::string> arguments;
+    Request request;
+  } kCases[] = {
+      {{}, Request::Start},
+      {{"--help"}, Request::Help},
+      {{"--he"}, Request::Help},
+      {{"--version"}, Request::Version},
+      {{"--vers"}, Request::Version},
+      {{"--help", "--help"}, Request::Help},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(parse(c.arguments).request, c.request) << describe(c.arguments);
+  }
+}
+
+// Each answer lands in its own field, taken as given; a missing option is the empty answer.
+TEST(CommandLine, AnswersOfOneJob) {
+  static const struct {
+    std::initializer_list<std::string> arguments;
+    std::initializer_list<std::string> answers;
+  } kCases[] = {
+      {{"plan"}, {"plan"}},
+      {{"-o", "plan.txt", "plan"}, {"plan", "plan.txt"}},
+      {{"-oSCRN:", "plan"}, {"plan", "SCRN:"}},
+      {{"--output", "A:x", "plan"}, {"plan", "A:x"}},
+      // Options after the OUTLINE, every question answered.
+      {{"plan", "--output=SCRN:", "--indent=&H10", "--spacing=2", "--separation=0",
+        "--numbering=y", "--style=S", "--margin=1E6", "--width=300"},
+       {"plan", "SCRN:", "&H10", "2", "0", "y", "S", "1E6", "300"}},
+      // Unambiguous abbreviations, as getopt_long takes them.
+      {{"--out=x", "--num=n", "--sty=N", "--sp=4", "--se=2", "plan"},
+       {"plan", "x", "", "4", "2", "n", "N", "", ""}},
+      // The answers as typed: blanks, quotes and letter case are the console's to read.
+      {{"--indent=  5  ", "--numbering=\"y\"", " Plan "},
+       {" Plan ", "", "  5  ", "", "", "\"y\""}},
+      {{"\"a,b\""}, {"\"a,b\""}},
+      {{"--indent=", "plan"}, {"plan", "", ""}},
+      {{"--indent=1", "--indent=2", "plan"}, {"plan", "", "2"}},
+      {{"--", "-plan"}, {"-plan"}},
+      // UTF-8 as a batch line is read: code page 437 characters as their bytes, any other
+      // argument byte for byte.
+      {{"R\xc3\xa9sum\xc3\xa9", "-o", "\xc3\x84rger.txt"}, {"R\x82sum\x82", "\x8e" "rger.txt"}},
+      {{"caf\xc3\xa9\xe2\x82\xac"}, {"caf\xc3\xa9\xe2\x82\xac"}},
+      {{"caf\xe9"}, {"caf\xe9"}},
+      {{"-"}, {"-"}},
+  };
+  for (const auto& c : kCases) {
+    const CommandLine line = parse(c.arguments);
+    ASSERT_EQ(line.request, Request::Job) << describe(c.arguments) << ": " << line.usageError;
+    EXPECT_EQ(fields(line.job), fields(c.answers)) << describe(c.arguments);
+  }
+}
+
+// An answer holds at most the 255 bytes of an entry, as a typed or batch answer does.
+TEST(CommandLine, AnswersAreCutToAnEntry) {
+  const std::string target(300, 'x');
+  const CommandLine line = parse({"-o", target, "plan"});
+  ASSERT_EQ(line.request, Request::Job) << line.usageError;
+  EXPECT_EQ(line.job.target, std::string(255, 'x'));
+  // A comma past the cut is not part of the entry.
+  const CommandLine cut = parse({"-o", target + ",x", "plan"});
+  ASSERT_EQ(cut.request, Request::Job) << cut.usageError;
+}
+
+// Every usage error is one line that names the argument at fault.
+TEST(CommandLine, UsageErrorsNameTheArgument) {
+  static const struct {
+    std::initializer_list<std::string> arguments;
+    std::string named;
+  } kCases[] = {
+      {{"--help", "extra"}, "'extra'"},
+      {{"extra", "--help"}, "'extra'"},
+      {{"--version", "plan"}, "'plan'"},
+      {{"--version", "--help"}, "'--help'"},
+      {{"--help", "-o", "x"}, "'-o'"},
+      {{"--bogus"}, "'--bogus'"},
+      {{"--bogus=1", "plan"}, "'--bogus=1'"},
+      {{"-x", "plan"}, "'-x'"},
+      {{"-ox", "-q", "plan"}, "'-q'"},
+      {{"--s=1", "plan"}, "'--s=1'"},
+      {{"--indent"}, "'--indent'"},
+      {{"plan", "-o"}, "'-o'"},
+      {{"--help=1"}, "'--help=1'"},
+      {{"plan", "other"}, "'other'"},
+      {{"plan", "other", "third"}, "'other'"},
+      {{"-o", "x.txt"}, "'-o'"},
+      {{"--width=40"}, "'--width=40'"},
+      // The file question's empty answer would end the program without a job.
+      {{""}, "''"},
+      {{"   "}, "'   '"},
+      {{"\"\""}, "'\"\"'"},
+      // An answer the dialog would ask again for.
+      {{"--indent=1,2", "plan"}, "'1,2'"},
+      {{"--output=\"a\"b", "plan"}, "'\"a\"b'"},
+      {{"a,b"}, "'a,b'"},
+      // Control codes are shown escaped, so the message stays one line and sends nothing to
+      // the terminal.
+      {{"-o", "a\nb", "plan"}, "'a\\nb'"},
+      {{"plan\r"}, "'plan\\r'"},
+      {{"--\x1b[2J"}, "'--\\x1b[2J'"},
+  };
+  for (const auto& c : kCases) {
+    const CommandLine line = parse(c.arguments);
+    ASSERT_EQ(line.request, Request::UsageError) << describe(c.arguments);
+    EXPECT_NE(line.usageError.find(c.named), std::string::npos)
+        << describe(c.arguments) << ": " << line.usageError;
+    for (char byte : line.usageError) {
+      ASSERT_TRUE(static_cast<unsigned char>(byte) >= 32 && byte != 127)
+          << describe(c.arguments) << ": a control code in " << line.usageError;
+    }
+  }
+  EXPECT_NE(parse({"--s=1", "plan"}).usageError.find("ambiguous"), std::string::npos);
+  // An option the command line knows is not blamed for the one it does not.
+  EXPECT_EQ(parse({"--help", "extra"}).usageError.find("'--help'"), std::string::npos);
+}
+
+// The style question is asked only when the numbering answer turns numbering on.
+TEST(CommandLine, DialogEntriesFollowTheQuestions) {
+  static const struct {
+    const char* numbering;
+    bool styleAsked;
+  } kCases[] = {
+      {"", true},     {"y", true},      {"Y", true},      {"  y  ", true}, {"\"y\"", true},
+      {"n", false},   {"yes", false},   {"N", false},     {"\"\"", true},  {"x", false},
+  };
+  for (const auto& c : kCases) {
+    JobAnswers answers{"plan", "T", "I", "L", "S", c.numbering, "Z", "M", "W"};
+    std::vector<std::string> want = {"T", "I", "L", "S", c.numbering};
+    if (c.styleAsked) want.push_back("Z");
+    want.push_back("M");
+    want.push_back("W");
+    EXPECT_EQ(answers.dialogEntries(), want) << "numbering '" << c.numbering << "'";
+  }
+}
+
+TEST(CommandLine, HelpListsTheOptionsAndTheManual) {
+  const std::string help(helpText());
+  for (const char* word : {"-o, --output=TARGET", "--indent=N", "--spacing=N", "--separation=N",
+                           "--numbering=y|n", "--style=A|N|S", "--margin=N", "--width=N",
+                           "--help", "--version", "man morvel"}) {
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+  }
+  EXPECT_NE(std::string(versionText()).find("MORVEL v. 1.2"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace morvel
