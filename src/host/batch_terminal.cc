@@ -69,7 +69,8 @@ bool BatchTerminal::fill() {
   if (ended_) return false;
   char chunk[4096];
   for (;;) {
-    // Waiting for input ends at once when a termination signal or a break arrives.
+    // The read starts only once input is there, so a signal that came first is not left
+    // waiting behind a read that blocks.
     if (waitForDescriptor(input_, POLLIN, -1, WakeOn::Break) == WaitResult::Signal) {
       if (breakPending()) return false;
       continue;

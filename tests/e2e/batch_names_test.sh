@@ -22,7 +22,7 @@ pass "a UTF-8 line names the file that typing it names"
 # The code page's own bytes still name it; a line with a character the code page lacks is taken
 # byte for byte (and then names no file).
 printf 'R\202sum\202\nout.txt\n\n\n\n\n\n\n\n' >.e2e/batch.in
-"$MORVEL" <.e2e/batch.in >.e2e/batch.out 2>.e2e/batch.err || fail "the job from code page bytes"
+timeout "$E2E_TIMEOUT" "$MORVEL" <.e2e/batch.in >.e2e/batch.out 2>.e2e/batch.err || fail "the job from code page bytes"
 same_bytes .e2e/budget.disk out.txt "the print from code page bytes"
 rm out.txt
 status=$(batch "Résumé€" "")

@@ -75,7 +75,8 @@ for signal in TERM:143 HUP:129 INT:0; do
   start_morvel
   reply "  TLO File to Print <CR to end>" budget
   wait_until "the first question" at_prompt "  Print to LPT1:"
-  kill -"${signal%%:*}" "$(tm display -p -t e2e '#{pane_pid}')"
+  wait_until "the program to wait for a key" waiting_for_key
+  kill -"${signal%%:*}" "$(program_pid)"
   expect_status "${signal##*:}" "$(wait_exit)" "SIG${signal%%:*}"
   screen_has "  Print to LPT1:?" || fail "the last screen is gone after SIG${signal%%:*}"
   if [ "${signal%%:*}" = INT ]; then screen_has "*Break*" || fail "no '*Break*' after SIGINT"; fi

@@ -10,7 +10,8 @@ logged() {
   rm -f .e2e/ld.*
   LD_DEBUG=files LD_DEBUG_OUTPUT="$tmp/.e2e/ld" batch "$@"
 }
-loaded() { cat .e2e/ld.* 2>/dev/null | grep -q "file=$1 "; }
+# (grep reads the logs itself: `cat | grep -q` under pipefail fails when grep stops early.)
+loaded() { grep -qs "file=$1 " .e2e/ld.*; }
 expect_report() {
   grep -q "^$2\$" .e2e/batch.out || fail "$1: no report '$2' in: $(cat .e2e/batch.out)"
 }

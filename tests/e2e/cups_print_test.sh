@@ -29,6 +29,8 @@ add_queue() { bash "$server_script" add-queue "$cups_dir" "$1" "$captures/$1" ||
 printed_size() { [ -e "$captures/$1" ] && [ "$(stat -c %s "$captures/$1")" -ge "$2" ]; }
 wait_printed() { wait_until "$2 bytes printed on $1" printed_size "$1" "$2"; }
 completed_jobs() { lpstat -h "$server" -W completed -o "$1" 2>/dev/null | wc -l; }
+# has_completed QUEUE N: the queue has completed N jobs (asked again at every look of a wait).
+has_completed() { [ "$(completed_jobs "$1")" = "$2" ]; }
 
 cp "$FIXTURES/BUDGET.TLO" .
 iconv -f CP437 -t UTF-8 "$FIXTURES/BUDGET.expected" >.e2e/budget.utf8
@@ -41,7 +43,7 @@ expect_status 0 "$status" "two jobs to cups:notes"
 cat .e2e/budget.utf8 .e2e/budget.utf8 >.e2e/expected
 wait_printed notes "$(stat -c %s .e2e/expected)"
 same_bytes .e2e/expected "$captures/notes" "what the queue printed"
-wait_until "two completed jobs" test "$(completed_jobs notes)" = 2
+wait_until "two completed jobs" has_completed notes 2
 pass "each print job is one CUPS job with the printer's bytes"
 
 # A job is called by the outline's name as the job screen shows it ("Printing Résumé.TLO to").
@@ -92,11 +94,13 @@ add_queue long
 start_morvel "MORVEL_LPT1=cups:long" "CUPS_SERVER=$server"
 reply "  TLO File to Print <CR to end>" long
 dialog "" "" "" "" n ""
-# Esc typed right behind the last answer waits in the keyboard for the first key poll.
+# Esc typed right behind the last answer waits in the keyboard for the first key poll: both keys
+# reach the terminal while the program is stopped (type_ahead), so the job cannot get ahead
+# of the Esc.
 wait_until "the width question" at_prompt "  Line Width of 66 "
-press Enter Escape
+type_ahead Enter Escape
 wait_until "the start screen after Esc" at_prompt "  TLO File to Print <CR to end>"
-wait_until "the abandoned job to be printed" test "$(completed_jobs long)" = 1
+wait_until "the abandoned job to be printed" has_completed long 1
 reply "  TLO File to Print <CR to end>" ""
 expect_status 0 "$(wait_exit)" "the empty answer after Esc"
 printed=$(grep -c 'Heading number' "$captures/long" || true)
@@ -119,7 +123,7 @@ report_case() {
 
 # A backend reports the printer out of paper, another stops its queue.
 reasons_of() { lpstat -h "$server" -l -p "$1" 2>/dev/null; }
-has_reason() { reasons_of "$1" | grep -q "$2"; }
+has_reason() { grep -q "$2" <<<"$(reasons_of "$1")"; }
 add_queue dry
 printf 'STATE: +media-empty-error\n0\n' >"$captures/dry.fail"
 echo prime | lp -h "$server" -d dry >/dev/null

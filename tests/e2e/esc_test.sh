@@ -13,9 +13,11 @@ start_morvel
 reply "$file_question" big
 # Numbering off: no label style counts 200000 headings of one level.
 dialog big.txt "" "" "" n ""
-# Esc typed right behind the last answer waits in the keyboard for the first key poll.
+# Esc typed right behind the last answer waits in the keyboard for the first key poll: both keys
+# reach the terminal while the program is stopped (the tmux command after them returns only
+# once tmux has passed them on), so the job cannot get ahead of the Esc.
 wait_until "the width question" at_prompt "  Line Width of 66 "
-press Enter Escape
+type_ahead Enter Escape
 wait_until "the start screen after Esc" at_prompt "$file_question"
 
 [ -s big.txt ] || fail "the abandoned job left no file"
@@ -39,24 +41,40 @@ cmp -s -n "$(stat -c %s .e2e/first)" .e2e/first .e2e/body \
   || fail "the file does not begin with heading 1"
 pass "Esc abandons the job after $printed of $headings headings, without a form feed"
 
-# Esc pressed while the job screen shows, on a printer: the job stops between two headings.
+# Esc pressed while the job screen shows, on a printer: the job stops between two headings. The
+# printer is a FIFO that the test reads (printer_fifo): the job cannot get past what the pipe
+# holds until the test reads on, so it is still printing when the Esc comes, and it takes the
+# key at its next poll once the test lets it go on.
 many=600000
 awk -v n=$many 'BEGIN {
   for (i = 1; i <= n; i++) printf ".%05d 0  Heading number %d of a long outline\r\n", i % 100000, i
 }' >BIG.TLO
+printer_fifo "$tmp/.e2e/lpt1"
+rm -f .e2e/printed
 start_morvel "MORVEL_LPT1=$tmp/.e2e/lpt1"
 reply "$file_question" big
 dialog "" "" "" "" "" "" "" ""
+printer_take 4096 .e2e/printed
 wait_for_text "Printing big.TLO to LPT1:"
 press Escape
-wait_until "the start screen after Esc" at_prompt "$file_question"
-printed=$(grep -c 'Heading number' .e2e/lpt1 || true)
+# The printer goes on taking what the job sends, a little at a time, until the job has ended.
+esc_taken() {
+  printer_take_ready .e2e/printed
+  at_prompt "$file_question"
+}
+wait_until "the start screen after Esc" esc_taken
+# The job is over: the rest of its bytes are already in the pipe.
+for ((size = -1; size != $(stat -c %s .e2e/printed); )); do
+  size=$(stat -c %s .e2e/printed)
+  printer_take_ready .e2e/printed
+done
+printed=$(grep -c 'Heading number' .e2e/printed || true)
 if [ "$printed" -lt 1 ] || [ "$printed" -ge $many ]; then
   fail "$printed of $many headings printed"
 fi
-[ "$(last_bytes 2 .e2e/lpt1)" = 0d0a ] || fail "the last heading is not whole"
-[ "$(tr -cd '\014' <.e2e/lpt1 | wc -c)" = 0 ] || fail "a form feed in an abandoned job"
-rm BIG.TLO .e2e/lpt1
+[ "$(last_bytes 2 .e2e/printed)" = 0d0a ] || fail "the last heading is not whole"
+[ "$(tr -cd '\014' <.e2e/printed | wc -c)" = 0 ] || fail "a form feed in an abandoned job"
+rm BIG.TLO .e2e/printed
 pass "Esc during a printer job stops it after $printed of $many headings"
 
 reply "$file_question" budget

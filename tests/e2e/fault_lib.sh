@@ -1,4 +1,4 @@
-# Helpers of the fault tests, sourced after lib.sh: a long outline, a job held in its middle,
+# Helpers of the fault tests, sourced after lib.sh: long outlines, a job held in its middle,
 # background runs of the program that are always waited for or killed, and the parts of a
 # closed disk print target. The test script's second argument is the library that holds a job
 # (tests/e2e/pause_after_block.cc).
@@ -26,13 +26,14 @@ resume() {
   rm -f "$pause_pipe.reached"
 }
 
-# write_long_outline PATH: about 64 MB of headings, long enough that a job is still printing
-# when a test steps in. The levels keep every label formable with the default settings: 100
-# level-1 headings, each with 100 level-2 headings of 59 level-3 headings.
+# write_long_outline PATH [HEADINGS]: HEADINGS (at most 600000, by default all of them) headings
+# of about 90 bytes, so that a job prints far more than the block after which it pauses and
+# the pipe of a printer port holds. The levels keep every label formable with the default
+# settings: level-1 headings, each with 100 level-2 headings of 59 level-3 headings.
 write_long_outline() {
-  awk 'BEGIN {
+  awk -v n="${2:-600000}" 'BEGIN {
     split("alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu", w, " ")
-    for (i = 0; i < 600000; i++) {
+    for (i = 0; i < n; i++) {
       level = i % 6000 == 0 ? 1 : i % 60 == 0 ? 2 : 3
       text = "Heading " i
       for (k = 0; k < 8 + i % 9; k++) text = text " " w[1 + (i + k * 7) % 12]
@@ -63,13 +64,36 @@ trap fault_cleanup EXIT
 # wait_pid PID: waits (bounded) for a background child of this shell and sets pid_status to
 # its exit status (not in a command substitution: a subshell cannot wait for it).
 wait_pid() {
-  local deadline=$((SECONDS + E2E_TIMEOUT))
-  while kill -0 "$1" 2>/dev/null && [ "$(ps -o stat= -p "$1" 2>/dev/null | cut -c1)" != Z ]; do
+  local deadline=$((SECONDS + E2E_TIMEOUT)) state
+  process_state "$1"
+  while [ -n "$state" ] && [ "$state" != Z ]; do
     [ $SECONDS -lt $deadline ] || fail "timed out waiting for process $1 to end"
     sleep 0.05
+    process_state "$1"
   done
   pid_status=0
   wait "$1" || pid_status=$?
+}
+
+# start_batch [NAME=VALUE ...]: starts the program in batch mode in the background, with the
+# given environment, its answers coming through a pipe that stays open (answer writes them), so
+# nothing but an answer or a signal ends it; its process id in batch_pid.
+start_batch() {
+  rm -f .e2e/in
+  mkfifo .e2e/in
+  exec 8<>.e2e/in
+  env "$@" "$MORVEL" <.e2e/in >.e2e/batch.out 2>.e2e/batch.err 3<&- 7<&- 8<&- 9<&- &
+  batch_pid=$!
+  track_pid "$batch_pid"
+}
+# answer TEXT...: sends each TEXT as one input line to the program of start_batch.
+answer() { printf '%s\n' "$@" >&8; }
+# end_batch: the empty answer, which ends the program at its next start screen; waits for it
+# (wait_pid, which sets pid_status) and closes the pipe.
+end_batch() {
+  answer ""
+  wait_pid "$batch_pid"
+  exec 8>&-
 }
 
 # interrupt PID SIGNAL: waits until the program has paused after its first disk block, sends

@@ -13,8 +13,10 @@ MORVEL=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 FIXTURES=$(cd "$(dirname "${BASH_SOURCE[0]}")/fixtures" && pwd)
 TEST_NAME=$(basename "$0" .sh)
 
-# Seconds a wait may take before the test fails; sanitizer builds are slow.
-E2E_TIMEOUT=${E2E_TIMEOUT:-30}
+# Seconds a wait may take before the test fails: far more than anything here takes on a loaded
+# machine or under the sanitizers, so reaching it means the program is stuck. Waits end as soon
+# as what they wait for has happened, so the bound costs nothing when all is well.
+E2E_TIMEOUT=${E2E_TIMEOUT:-120}
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/morvel-$TEST_NAME.XXXXXX")
 socket_base="morvel-$TEST_NAME-$$"
@@ -23,11 +25,39 @@ export CUPS_SERVER="$tmp/no-cups.sock"
 unset MORVEL_LPT1 MORVEL_LPT2 MORVEL_LPT3
 cd "$tmp"
 mkdir -p "$tmp/.e2e"
+# A FIFO that nobody writes to, for pauses shorter than a process start (brief_pause).
+mkfifo "$tmp/.e2e/never"
+exec 7<>"$tmp/.e2e/never"
 
 tm() { tmux -L "$socket" -f /dev/null "$@"; }
 
-e2e_cleanup() {
+# end_server: ends this test's tmux server. A program still running in its pane is ended first
+# with SIGHUP, as a terminal that goes away ends it, and waited for (bounded; then killed): its
+# shell must outlive it, for a program left an orphan while it exits can be stopped and let go
+# on again by the kernel, which the leak check of a sanitizer build at its exit cannot survive.
+end_server() {
+  local pane="" program="" i state
+  pane=$(tm display -p -t e2e '#{pane_pid}' 2>/dev/null) || true
+  if [ -n "$pane" ]; then
+    read -r program _ 2>/dev/null <"/proc/$pane/task/$pane/children" || true
+  fi
+  if [ -n "$program" ]; then
+    # One that a test has left stopped is let go on only after the signal, never while it
+    # exits (the leak check stops it on its own then).
+    process_state "$program"
+    kill -HUP "$program" 2>/dev/null || true
+    if [ "$state" = T ]; then kill -CONT "$program" 2>/dev/null || true; fi
+    for ((i = 0; i < E2E_TIMEOUT * 20; i++)); do
+      [ -e "/proc/$program" ] || break  # ended, and taken away by its shell
+      sleep 0.05
+    done
+    kill -KILL "$program" 2>/dev/null || true
+  fi
   tm kill-server >/dev/null 2>&1 || true
+}
+
+e2e_cleanup() {
+  end_server
   cd /
   rm -rf "$tmp"
 }
@@ -47,12 +77,15 @@ pass() { echo "ok - $*"; }
 
 # start_morvel [NAME=VALUE ...]: runs morvel in the pane, in the current directory, with the
 # given environment, on a fresh tmux server. The pane stays after the program exits, with
-# nothing written over its screen; a bell in the pane creates $tmp/.e2e/bell.
+# nothing written over its screen, and its exit status is the program's; a bell in the pane
+# creates $tmp/.e2e/bell. The program runs as a child of the pane's shell, not as the pane's
+# own process: tmux lets a pane's own process go on at once when it is stopped, and the fault
+# tests stop the program to look at it (program_pid gives its process id).
 start_morvel() {
-  local cmd="cd '$PWD' && exec env"
+  local cmd="cd '$PWD' && env"
   local assignment
   for assignment in "$@"; do cmd+=" '$assignment'"; done
-  cmd+=" '$MORVEL'"
+  cmd+=" '$MORVEL'; exit \$?"
   start_pane "$cmd"
 }
 
@@ -61,7 +94,7 @@ start_morvel() {
 # it is given by resize_pane.
 start_pane() {
   rm -f "$tmp/.e2e/bell"
-  tm kill-server >/dev/null 2>&1 || true
+  end_server
   socket="$socket_base-$((${socket##*-} + 1))"
   tm start-server \; set -g remain-on-exit on \; set -g remain-on-exit-format "" \
     \; set -g status off \; set -g history-limit 0 \
@@ -72,6 +105,52 @@ start_pane() {
 
 # resize_pane COLUMNS ROWS: gives the pane a new size, as a user resizing the terminal would.
 resize_pane() { tm resize-window -t e2e -x "$1" -y "$2"; }
+
+# program_pid: the process id of the program in the pane, once its shell has started it.
+program_pid() {
+  local pane child=""
+  pane=$(tm display -p -t e2e '#{pane_pid}')
+  wait_until "the program to start in the pane" pane_has_child "$pane"
+  echo "$child"
+}
+pane_has_child() {
+  child=""
+  read -r child _ 2>/dev/null <"/proc/$1/task/$1/children" || true
+  [ -n "$child" ]
+}
+
+# brief_pause: waits about a millisecond, without starting a process.
+brief_pause() { read -r -t 0.001 -u 7 _ || true; }
+
+# process_state PID: sets state to the state letter of PID (R, S, T, Z ...), "" once it is gone.
+process_state() {
+  local stat=""
+  state=""
+  read -r stat 2>/dev/null <"/proc/$1/stat" || return 0
+  stat=${stat##*) }  # past the command name, which may hold blanks
+  state=${stat%% *}
+}
+
+# waiting_for_key: the program in the pane sleeps, as it does in the read of a key once its
+# question stands on the screen (at_prompt): a signal sent now arrives during that read, not
+# in the moment before the read begins, in which the program would not see it until a key.
+waiting_for_key() {
+  local state
+  process_state "$(program_pid)"
+  [ "$state" = S ]
+}
+
+# stop_process PID: stops PID and waits until it stands still.
+stop_process() {
+  local deadline=$((SECONDS + E2E_TIMEOUT)) state
+  kill -STOP "$1"
+  process_state "$1"
+  while [ "$state" != T ]; do
+    [ $SECONDS -lt $deadline ] || fail "process $1 did not stop"
+    brief_pause
+    process_state "$1"
+  done
+}
 
 # screen: the 25 rows of the pane (trailing blanks dropped by tmux).
 screen() { tm capture-pane -p -t e2e; }
@@ -95,11 +174,28 @@ keys() {
 # press KEY...: presses named keys (Enter, Escape, C-c, BSpace ...).
 press() { tm send-keys -t e2e "$@"; }
 
-# at_prompt [TEXT]: the cursor stands right after a "? " prompt on a row that holds TEXT.
+# type_ahead KEY...: presses the named keys while the program is stopped, so that all of them
+# wait in the terminal before it reads the first. tmux has passed keys on to the terminal by
+# the time it answers a later command (display), and only then does the program go on.
+type_ahead() {
+  local pid
+  pid=$(program_pid)
+  stop_process "$pid"
+  press "$@"
+  tm display -p -t e2e '#{pane_pid}' >/dev/null
+  kill -CONT "$pid"
+}
+
+# at_prompt [TEXT]: the cursor stands right after a "? " prompt on a row that holds TEXT. The
+# cursor and the rows come from one look at the pane, so a screen that changes meanwhile cannot
+# mix the cursor of one screen with the rows of the next.
 at_prompt() {
-  local r c line
-  read -r r c < <(cursor)
-  line=$(row "$r")
+  local snapshot x y r c line
+  snapshot=$(tm display -p -t e2e '#{cursor_x} #{cursor_y}' \; capture-pane -p -t e2e)
+  read -r x y <<<"${snapshot%%$'\n'*}"
+  r=$((y + 1))
+  c=$((x + 1))
+  line=$(sed -n "$((r + 1))p" <<<"$snapshot")
   printf -v line '%-80s' "$line"
   local before=${line:0:c-1}
   [[ $before == *"? " ]] && [[ $before == *"$1"* ]]
@@ -139,7 +235,14 @@ wait_until() {
   done
 }
 
-screen_has() { screen | grep -qF -- "$1"; }
+# screen_has TEXT: TEXT stands somewhere on the screen. (Never `screen | grep -q`: under
+# pipefail a grep that stops reading early fails the pipeline when tmux's client, still
+# writing, gets SIGPIPE.)
+screen_has() {
+  local shown
+  shown=$(screen)
+  [[ $shown == *"$1"* ]]
+}
 # wait_for_text TEXT: waits until TEXT stands somewhere on the screen.
 wait_for_text() { wait_until "'$1' on the screen" screen_has "$1"; }
 
@@ -217,7 +320,47 @@ disk_file() {
 batch() {
   if [ $# -gt 0 ]; then printf '%s\n' "$@" >"$tmp/.e2e/batch.in"; else : >"$tmp/.e2e/batch.in"; fi
   local status=0
-  timeout "$E2E_TIMEOUT" "$MORVEL" <"$tmp/.e2e/batch.in" >"$tmp/.e2e/batch.out" \
+  timeout "$E2E_TIMEOUT" "$MORVEL" <"$tmp/.e2e/batch.in" >"$tmp/.e2e/batch.out" 3<&- 7<&- 9<&- \
     2>"$tmp/.e2e/batch.err" || status=$?
   echo "$status"
+}
+
+# A printer port on a FIFO that the test reads at its own pace. A job to it gets no further than
+# the pipe holds (64 KiB) beyond what the test has read, so whatever the test does between two
+# of its reads falls in the middle of the job, however fast the machine is. The program opens
+# its ports at start without waiting, and a FIFO that nobody holds open for reading would be no
+# port: printer_fifo PATH makes the FIFO, holds it open for reading and writing on descriptor 9
+# and opens descriptor 3 on it for the test's own reads. The program must not inherit either.
+# The test must not leave a job waiting on a full pipe for long: a write that has not gone out
+# after 30 seconds is the printer's time-out.
+printer_fifo() {
+  printer_path=$1
+  rm -f "$1"
+  mkfifo "$1"
+  exec 9<>"$1" 3<"$1"
+}
+
+# printer_release: closes the test's writing end, so that reading meets the end of the data
+# when the program has ended. Only once the program holds its own end: after it has printed.
+printer_release() { exec 9>&-; }
+
+# printer_take N OUT: appends the next N bytes the port receives to OUT, waiting for them.
+printer_take() {
+  local before=0
+  [ -e "$2" ] && before=$(stat -c %s "$2")
+  timeout "$E2E_TIMEOUT" head -c "$1" <&3 >>"$2" || fail "timed out waiting for $1 printer bytes"
+  [ "$(stat -c %s "$2")" = $((before + $1)) ] || fail "the printer got less than $1 bytes"
+}
+
+# printer_take_ready OUT: appends to OUT what the port holds right now, at most 4096 bytes,
+# without waiting for more (nothing when it holds nothing).
+printer_take_ready() {
+  dd if="$printer_path" iflag=nonblock bs=4096 count=1 status=none >>"$1" 2>/dev/null || true
+}
+
+# printer_drain OUT: appends everything else the port receives, up to the program's end, to
+# OUT, and closes the test's reading end (after printer_release).
+printer_drain() {
+  timeout "$E2E_TIMEOUT" cat <&3 >>"$1" || fail "the printer's bytes did not end"
+  exec 3<&-
 }

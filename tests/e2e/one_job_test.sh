@@ -139,7 +139,7 @@ same_bytes "$FIXTURES/BUDGET.TLO" BUDGET.TLO "the outline after the conditions"
 
 # In a terminal too nothing is asked and no screen is drawn: the job's SCRN: output is all the
 # terminal shows, and the terminal is left as it was.
-"$MORVEL" -o SCRN: --numbering=n budget >.e2e/one.out </dev/null
+timeout "$E2E_TIMEOUT" "$MORVEL" -o SCRN: --numbering=n budget >.e2e/one.out </dev/null
 tr -d '\r' <.e2e/one.out | sed 's/ *$//' >.e2e/expected
 echo >>.e2e/expected  # the last line has no line end of its own
 socket="$socket_base-90"
@@ -147,7 +147,9 @@ tm start-server \; set -g remain-on-exit on \; set -g remain-on-exit-format "" \
   \; set -g status off \; new-session -d -x 80 -y 25 -s e2e \
   "cd '$tmp' && exec '$MORVEL' -o SCRN: --numbering=n budget 2>'$tmp/.e2e/err'"
 expect_status 0 "$(wait_exit)" "a command-line job in a terminal"
-screen | head -n "$(wc -l <.e2e/expected)" >.e2e/pane
+# (The screen is taken whole first: head, stopping early, must not cut tmux's client short.)
+screen >.e2e/screen
+head -n "$(wc -l <.e2e/expected)" .e2e/screen >.e2e/pane
 same_bytes .e2e/expected .e2e/pane "the terminal after a command-line job"
 [ -z "$(screen | tail -n +"$(($(wc -l <.e2e/expected) + 1))" | tr -d ' \n')" ] \
   || fail "more than the job's output in the terminal"

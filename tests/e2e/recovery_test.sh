@@ -30,7 +30,8 @@ mkdir empty
 cd empty
 start_morvel
 expect_status 1 "$(wait_exit)" "a directory without files"
-bell_rang || fail "no beep before the report"
-screen | grep -q "^File not found in ." || fail "no report 'File not found in ...' on the screen"
+# The bell reaches the test through a hook of tmux, which may come after the program's end.
+wait_until "the beep" bell_rang
+grep -q "^File not found in ." <<<"$(screen)" || fail "no report 'File not found in ...' on the screen"
 [ "$(screen | grep -c 'MORVEL v. 1.2')" = 1 ] || fail "the title is not shown exactly once"
 pass "a directory without files: beep, then the report"

@@ -11,14 +11,13 @@ e2e_dir=$(cd "$(dirname "$0")" && pwd)
 source "$e2e_dir/lib.sh" "$1"
 source "$e2e_dir/fault_lib.sh"
 
-write_long_outline BIG.TLO
-answers=(big "" "" "" "" "" "" "" "")  # the file, the target (set below), seven defaults
+write_long_outline BIG.TLO 60000
+defaults=("" "" "" "" "" "" "")  # indent, spacing, separation, numbering, style, margin, width
 
 # The whole job once, for the bytes a complete print holds.
-answers[1]=full.txt
-expect_status 0 "$(batch "${answers[@]}")" "the complete job"
+expect_status 0 "$(batch big full.txt "${defaults[@]}")" "the complete job"
 body_of full.txt .e2e/full.body
-[ "$(tail -c 1 .e2e/full.body | od -An -tx1 | tr -d ' ')" = 0c ] || fail "the complete job has no form feed"
+[ "$(last_bytes 1 .e2e/full.body)" = 0c ] || fail "the complete job has no form feed"
 
 # check_interrupted FILE WHAT: FILE is a properly closed print of part of the outline.
 check_interrupted() {
@@ -31,7 +30,7 @@ check_interrupted() {
   body=$(stat -c %s .e2e/body)
   [ "$body" -gt 0 ] || fail "$what: nothing printed"
   [ "$(tr -cd '\014\032' <.e2e/body | wc -c)" = 0 ] || fail "$what: a form feed or a second mark"
-  [ "$(tail -c 2 .e2e/body | od -An -tx1 | tr -d ' ')" = 0d0a ] || fail "$what: the last line is cut"
+  [ "$(last_bytes 2 .e2e/body)" = 0d0a ] || fail "$what: the last line is cut"
   cmp -s -n "$body" .e2e/body .e2e/full.body || fail "$what: the text differs from the full job's"
   [ "$body" -lt "$(($(stat -c %s .e2e/full.body) - 1))" ] || fail "$what: the job had already ended"
 }
@@ -42,32 +41,28 @@ for signal in TERM HUP QUIT; do
 
   # Batch mode: the answers come through a pipe that stays open, so nothing but the signal
   # can end the program.
-  rm -f batch.txt .e2e/in
-  mkfifo .e2e/in
-  exec 8<>.e2e/in
-  env "${pause_env[@]}" "$MORVEL" <.e2e/in >.e2e/batch.out 2>.e2e/batch.err &
-  pid=$!
-  track_pid "$pid"
-  answers[1]=batch.txt
-  printf '%s\n' "${answers[@]}" >&8
-  interrupt "$pid" "$signal"
-  wait_pid "$pid"
+  what="SIG$signal in batch mode"
+  rm -f batch.txt
+  start_batch "${pause_env[@]}"
+  answer big batch.txt "${defaults[@]}"
+  interrupt "$batch_pid" "$signal"
+  wait_pid "$batch_pid"
   exec 8>&-
-  expect_status "$want" "$pid_status" "SIG$signal in batch mode"
-  check_interrupted batch.txt "SIG$signal in batch mode"
-  pass "SIG$signal in batch mode: status $want, $(stat -c %s .e2e/body) bytes printed and closed"
+  expect_status "$want" "$pid_status" "$what"
+  check_interrupted batch.txt "$what"
+  pass "$what: status $want, $(stat -c %s .e2e/body) bytes printed and closed"
 
   # A terminal: the same, and the terminal left as it was, showing the job screen.
+  what="SIG$signal in a terminal"
   rm -f tty.txt
   start_morvel "${pause_env[@]}"
   reply "  TLO File to Print <CR to end>" big
-  dialog tty.txt "" "" "" "" "" "" ""
-  pid=$(tm display -p -t e2e '#{pane_pid}')
-  interrupt "$pid" "$signal"
-  expect_status "$want" "$(wait_exit)" "SIG$signal in a terminal"
-  check_interrupted tty.txt "SIG$signal in a terminal"
+  dialog tty.txt "${defaults[@]}"
+  interrupt "$(program_pid)" "$signal"
+  expect_status "$want" "$(wait_exit)" "$what"
+  check_interrupted tty.txt "$what"
   [ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "SIG$signal: still in the alternate screen"
   [ "$(tm display -p -t e2e '#{keypad_flag}')" = 0 ] || fail "SIG$signal: keypad mode left on"
   expect_row 10 "         Printing big.TLO to tty.txt"
-  pass "SIG$signal in a terminal: status $want, the file closed, the terminal restored"
+  pass "$what: status $want, the file closed, the terminal restored"
 done

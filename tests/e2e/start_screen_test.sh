@@ -11,8 +11,8 @@ wait_until "the file question" at_prompt "  TLO File to Print <CR to end>"
 expect_row 4 "           MORVEL v. 1.2 -- TELSO! Formatting Outline Printer"
 expect_row 5 ""
 entry='[A-G]       \.TLO'
-row 6 | grep -Eqx "($entry ){5}$entry" || fail "row 6 is '$(row 6)', expected six entries"
-row 7 | grep -Eqx "$entry" || fail "row 7 is '$(row 7)', expected the seventh entry"
+grep -Eqx "($entry ){5}$entry" <<<"$(row 6)" || fail "row 6 is '$(row 6)', expected six entries"
+grep -Eqx "$entry" <<<"$(row 7)" || fail "row 7 is '$(row 7)', expected the seventh entry"
 listed=$( (row 6; row 7) | grep -o '[A-G] ' | tr -d ' ' | sort | tr -d '\n')
 [ "$listed" = ABCDEFG ] || fail "the listing shows '$listed', expected each of A to G once"
 expect_row 8 ""

@@ -45,9 +45,10 @@ reply "  Print to LPT1:" ""
 wait_until "the default indent" at_prompt "  Indent 3 spaces/level "
 pass "a completed job starts the next cycle with the defaults"
 
+wait_until "the program to wait for a key" waiting_for_key
 press C-c
 expect_status 0 "$(wait_exit)" "Ctrl-C at an answer"
-screen | grep -qx '\*Break\*' || fail "no '*Break*' row"
+grep -qx '\*Break\*' <<<"$(screen)" || fail "no '*Break*' row"
 [ "$(screen | grep -n -x '\*Break\*' | cut -d: -f1)" -gt 11 ] \
   || fail "'*Break*' is not below the question"
 pass "Ctrl-C at an answer: *Break* and status 0"

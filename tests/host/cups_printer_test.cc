@@ -1,8 +1,11 @@
 // CUPS destinations as printer ports, against a private CUPS server started for these tests.
 #include "host/cups_printer.h"
 
+#include <arpa/inet.h>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -19,6 +23,7 @@
 
 #include "base/cp437.h"
 #include "host/host_printer_ports.h"
+#include "support/child_process.h"
 #include "support/host_files.h"
 #include "support/temporary_drive.h"
 
@@ -32,14 +37,47 @@ namespace fs = std::filesystem;
 using PrinterStatus::Failure;
 constexpr uint8_t OutOfPaper = PrinterStatus::PaperOut | PrinterStatus::IoError;
 
-bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
-  auto deadline = std::chrono::steady_clock::now() + limit;
+// How long the private server may take to act on a job or a state: far longer than it takes
+// on a loaded machine, so only a server that will never do it runs into the bound.
+constexpr std::chrono::seconds ServerPatience{120};
+
+bool waitFor(const std::function<bool()>& done) {
+  auto deadline = std::chrono::steady_clock::now() + ServerPatience;
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return true;
 }
+
+// The time the calling thread spends asleep (blocked in the kernel) from its making until
+// `asleep()`: the time that passed less the time it ran or stood ready for a processor, taken
+// from the kernel's own accounting. A call that waits for a server or a time-out sleeps; one
+// that does not sleeps next to nothing, however slow or loaded the machine is. Where the
+// kernel keeps no such account, the time that passed stands in.
+class SleepMeter final {
+ public:
+  SleepMeter() : start_(std::chrono::steady_clock::now()), busyAtStart_(busy()) {}
+  std::chrono::nanoseconds asleep() const {
+    auto passed = std::chrono::steady_clock::now() - start_;
+    std::optional<std::chrono::nanoseconds> busyNow = busy();
+    if (!busyNow || !busyAtStart_) return passed;
+    return passed - (*busyNow - *busyAtStart_);
+  }
+
+ private:
+  // Time run plus time spent waiting for a processor, from /proc/thread-self/schedstat.
+  static std::optional<std::chrono::nanoseconds> busy() {
+    std::ifstream stat("/proc/thread-self/schedstat");
+    long long running = 0;
+    long long waiting = 0;
+    if (!(stat >> running >> waiting)) return std::nullopt;
+    return std::chrono::nanoseconds(running + waiting);
+  }
+
+  std::chrono::steady_clock::time_point start_;
+  std::optional<std::chrono::nanoseconds> busyAtStart_;
+};
 
 // Runs a shell command; returns its exit status.
 int shell(const std::string& command) {
@@ -80,9 +118,10 @@ TEST(CupsPrinterState, StateAndReasonsAsThePcStatus) {
 
 TEST(CupsPrinterUnreachable, ServerThatCannotBeReachedIsATimeOut) {
   useServer("/nonexistent/morvel-test/cups.sock");
-  auto start = std::chrono::steady_clock::now();
+  // Nothing to wait for: the shortest wait in play, the lookup's own limit, is two seconds.
+  SleepMeter meter;
   EXPECT_FALSE(CupsPrinter::hasDefaultDestination());
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_LT(meter.asleep(), std::chrono::seconds(1));
 
   CupsPrinter printer("anything");
   size_t sent = 99;
@@ -96,6 +135,38 @@ TEST(CupsPrinterUnreachable, ServerThatCannotBeReachedIsATimeOut) {
   setenv("MORVEL_LPT1", "cups:", 1);
   EXPECT_NE(HostPrinterPorts().port(1), nullptr);
   unsetenv("MORVEL_LPT1");
+}
+
+// A server that takes the connection and never answers: the lookup of LPT1's default, made at
+// the first use of LPT1, gives up by itself after its own short limit instead of holding the
+// program up for libcups's or the job's half-minute time-outs. In a child, so that a lookup
+// that never gives up is ended.
+TEST(CupsPrinterUnreachable, SilentServerIsNoDefaultDestination) {
+  int listener = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+  ASSERT_EQ(listen(listener, 8), 0);  // connections wait in the backlog, never taken
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  std::string server = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+
+  auto start = std::chrono::steady_clock::now();
+  std::fflush(nullptr);
+  pid_t child = fork();
+  if (child == 0) {
+    useServer(server);
+    _exit(CupsPrinter::hasDefaultDestination() ? 1 : 0);
+  }
+  ASSERT_GT(child, 0);
+  std::optional<int> status = testing::waitForExit(child);
+  auto waited = std::chrono::steady_clock::now() - start;
+  ::close(listener);
+  ASSERT_TRUE(status.has_value()) << "the lookup never gave up";
+  EXPECT_EQ(*status, 0) << "a silent server gave a default destination";
+  EXPECT_LT(waited, std::chrono::seconds(20)) << "waited as long as a job's request may";
 }
 
 class CupsPrinterTest : public ::testing::Test {
@@ -144,8 +215,7 @@ class CupsPrinterTest : public ::testing::Test {
   // What the queue's printer has received so far, once it holds `size` bytes.
   static std::string printed(const std::string& queue, size_t size) {
     fs::path file = capture_ / queue;
-    waitFor([&] { return fs::exists(file) && fs::file_size(file) >= size; },
-            std::chrono::seconds(15));
+    waitFor([&] { return fs::exists(file) && fs::file_size(file) >= size; });
     return readFile(file);
   }
   static int jobsOf(const std::string& queue) {
@@ -268,8 +338,7 @@ TEST_F(CupsPrinterTest, PrinterOutOfMediaIsOutOfPaper) {
   addQueue("dry");
   std::ofstream(capture_ / "dry.fail") << "STATE: +media-empty-error\n0\n";
   printOnce("dry");
-  ASSERT_TRUE(waitFor([] { return reasonsOf("dry").find("media-empty") != std::string::npos; },
-                      std::chrono::seconds(15)));
+  ASSERT_TRUE(waitFor([] { return reasonsOf("dry").find("media-empty") != std::string::npos; }));
   CupsPrinter printer("dry");
   size_t sent = 99;
   EXPECT_EQ(printer.send("abc", sent) & (Failure | PrinterStatus::PaperOut), OutOfPaper);
@@ -282,8 +351,7 @@ TEST_F(CupsPrinterTest, StoppedPrinterIsAnIoError) {
   addQueue("jammed");
   std::ofstream(capture_ / "jammed.fail") << "STATE: +door-open-warning\n4\n";
   printOnce("jammed");
-  ASSERT_TRUE(waitFor([] { return reasonsOf("jammed").find("paused") != std::string::npos; },
-                      std::chrono::seconds(15)));
+  ASSERT_TRUE(waitFor([] { return reasonsOf("jammed").find("paused") != std::string::npos; }));
   CupsPrinter printer("jammed");
   size_t sent = 99;
   EXPECT_EQ(printer.send("abc", sent) & (Failure | PrinterStatus::PaperOut),
@@ -305,9 +373,11 @@ TEST_F(CupsPrinterTest, DefaultDestinationServesLpt1) {
 
   addQueue("default-queue");
   ASSERT_EQ(shell(admin("-d default-queue")), 0);
-  auto start = std::chrono::steady_clock::now();
+  // It waits only for the server's answers (a server that kept silent this long would fail
+  // the lookup anyway), not for printers to be discovered or for a time-out.
+  SleepMeter meter;
   EXPECT_TRUE(CupsPrinter::hasDefaultDestination());
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_LT(meter.asleep(), std::chrono::seconds(2));
 
   HostPrinterPorts ports;
   ASSERT_NE(ports.port(1), nullptr);

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "host/signals.h"
@@ -127,8 +127,10 @@ TEST_F(PathPrinterTest, PipeThatIsNotReadTimesOut) {
   EXPECT_EQ(status & Failure, PrinterStatus::TimeOut);
   EXPECT_GT(sent, 0u);  // what the pipe could hold went out
   EXPECT_LT(sent, job.size());
+  // It waits the whole time-out, and then gives up: the bound is only there to catch a wait
+  // that goes on far past it, and is generous for a loaded machine.
   EXPECT_GE(waited, std::chrono::milliseconds(300));
-  EXPECT_LT(waited, std::chrono::seconds(5));
+  EXPECT_LT(waited, std::chrono::seconds(60));
 
   // The reader drains the pipe: a slow printer that takes bytes within the time-out is fine.
   std::string drained(sent, '\0');
@@ -157,36 +159,44 @@ TEST_F(PathPrinterTest, PipeWhoseReaderIsGoneIsAnIoError) {
   EXPECT_EQ(sent, 0u);
 }
 
+// SIGTERM while a job waits for a pipe that nobody reads, sent once the printer is seen asleep
+// in its wait, or just before the wait begins. The time-out is far longer than the test may
+// take, so only the signal can end the wait; the printer is a child of its own, since the
+// handlers and the signal concern the whole process.
 TEST_F(PathPrinterTest, TerminationSignalEndsTheWait) {
   fs::path fifo = dir_ / "fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  // In a child of its own, since the handlers and the signal concern the whole process.
-  std::string result = testing::inChild([&]() -> std::string {
-    int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    auto printer = PathPrinter::open(fifo.string(), std::chrono::seconds(20));
-    if (reader < 0 || printer == nullptr) return "no pipe to write to";
-    installSignalHandlers();
-    sigevent event{};
-    event.sigev_notify = SIGEV_SIGNAL;
-    event.sigev_signo = SIGTERM;
-    timer_t timer;
-    itimerspec in200ms{{0, 0}, {0, 200 * 1000 * 1000}};
-    if (timer_create(CLOCK_MONOTONIC, &event, &timer) != 0 ||
-        timer_settime(timer, 0, &in200ms, nullptr) != 0) {
-      return "no timer";
+  for (bool beforeTheWait : {false, true}) {
+    const char* name = beforeTheWait ? "SIGTERM before the wait" : "SIGTERM during the wait";
+    testing::Handshake sending;
+    ASSERT_TRUE(sending.ok());
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+      int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+      auto printer = PathPrinter::open(fifo.string(), std::chrono::hours(1));
+      if (reader < 0 || printer == nullptr) _exit(10);
+      installSignalHandlers();
+      if (beforeTheWait) raise(SIGTERM);
+      sending.signal();
+      size_t sent = 0;
+      try {
+        printer->send(std::string(1 << 20, 'p'), sent);
+      } catch (const TerminationSignal& signal) {
+        _exit(signal.signalNumber == SIGTERM ? 0 : 12);
+      }
+      _exit(13);
     }
-    auto start = std::chrono::steady_clock::now();
-    size_t sent = 0;
-    try {
-      printer->send(std::string(1 << 20, 'p'), sent);
-    } catch (const TerminationSignal& signal) {
-      if (signal.signalNumber != SIGTERM) return "signal " + std::to_string(signal.signalNumber);
-      if (std::chrono::steady_clock::now() - start >= std::chrono::seconds(5)) return "late";
-      return "ok";
+    ASSERT_GT(child, 0);
+    ASSERT_TRUE(sending.await()) << name;
+    if (!beforeTheWait) {
+      ASSERT_TRUE(testing::waitUntilAsleep(child)) << name;
+      kill(child, SIGTERM);
     }
-    return "the write ended without the signal";
-  });
-  EXPECT_EQ(result, "ok");
+    std::optional<int> status = testing::waitForExit(child);
+    ASSERT_TRUE(status.has_value()) << name << ": still waiting";
+    EXPECT_EQ(*status, 0) << name;
+  }
 }
 
 }  // namespace

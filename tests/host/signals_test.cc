@@ -1,6 +1,7 @@
 // Signals change process-wide state, so each case runs in a child process of its own.
 #include "host/signals.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -9,8 +10,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "host/batch_terminal.h"
+#include "support/child_process.h"
 
 namespace morvel {
 namespace {
@@ -45,46 +49,55 @@ TEST(SignalsDeathTest, FirstTerminationSignalIsKept) {
       ::testing::ExitedWithCode(0), "");
 }
 
-TEST(SignalsDeathTest, TerminationWakesABlockingRead) {
-  EXPECT_EXIT(
-      {
-        installSignalHandlers();
-        int fds[2];
-        if (pipe(fds) != 0) std::_Exit(3);
-        pid_t self = getpid();
-        if (fork() == 0) {  // keeps the pipe open, so only the signal can end the read
-          usleep(100000);
-          kill(self, SIGTERM);
-          std::_Exit(0);
-        }
-        BatchTerminal terminal(fds[0], STDOUT_FILENO);
-        try {
-          terminal.readEntry();
-        } catch (const TerminationSignal& s) {
-          std::_Exit(s.signalNumber == SIGTERM ? 0 : 1);
-        }
-        std::_Exit(2);
-      },
-      ::testing::ExitedWithCode(0), "");
-}
-
-TEST(SignalsDeathTest, InterruptWakesABlockingReadAndStaysPending) {
-  EXPECT_EXIT(
-      {
-        installSignalHandlers();
-        int fds[2];
-        if (pipe(fds) != 0) std::_Exit(3);
-        pid_t self = getpid();
-        if (fork() == 0) {
-          usleep(100000);
-          kill(self, SIGINT);
-          std::_Exit(0);
-        }
-        BatchTerminal terminal(fds[0], STDOUT_FILENO);
+// A signal while batch input waits for a line, sent either before the read begins or once the
+// reader sleeps in it: the pipe's writer stays open, so only the signal can end the wait. The
+// reader is a child of its own; the parent sends the signal only after the child has said it
+// is about to read and is seen asleep, so the signal lands in the wait however fast either runs.
+TEST(SignalsWhileReading, SignalEndsTheWaitForInput) {
+  struct Case {
+    int signal;
+    bool beforeTheRead;
+    const char* name;
+  };
+  constexpr Case cases[] = {
+      {SIGTERM, false, "SIGTERM during the read"},
+      {SIGTERM, true, "SIGTERM just before the read"},
+      {SIGHUP, false, "SIGHUP during the read"},
+      {SIGINT, false, "SIGINT during the read: an empty entry and the break pending"},
+      {SIGINT, true, "SIGINT just before the read"},
+  };
+  for (const Case& c : cases) {
+    int input[2];
+    ASSERT_EQ(pipe(input), 0);
+    testing::Handshake reading;
+    ASSERT_TRUE(reading.ok());
+    std::fflush(nullptr);  // nothing buffered twice
+    pid_t child = fork();
+    if (child == 0) {
+      installSignalHandlers();
+      BatchTerminal terminal(input[0], ::open("/dev/null", O_WRONLY));
+      if (c.beforeTheRead) raise(c.signal);
+      reading.signal();
+      try {
         std::optional<std::string> line = terminal.readEntry();
-        std::_Exit(line == std::optional<std::string>("") && terminal.takeBreak() ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
+        bool broken = line == std::optional<std::string>("") && terminal.takeBreak();
+        std::_Exit(c.signal == SIGINT && broken ? 0 : 1);
+      } catch (const TerminationSignal& s) {
+        std::_Exit(s.signalNumber == c.signal ? 0 : 2);
+      }
+    }
+    ASSERT_GT(child, 0);
+    ASSERT_TRUE(reading.await()) << c.name;
+    if (!c.beforeTheRead) {
+      ASSERT_TRUE(testing::waitUntilAsleep(child)) << c.name;
+      kill(child, c.signal);
+    }
+    std::optional<int> status = testing::waitForExit(child);
+    ::close(input[0]);
+    ::close(input[1]);
+    ASSERT_TRUE(status.has_value()) << c.name << ": still reading";
+    EXPECT_EQ(*status, 0) << c.name;
+  }
 }
 
 TEST(SignalsDeathTest, EveryEndingSignalIsATermination) {
@@ -135,12 +148,11 @@ TEST(SignalsDeathTest, HoldKeepsTheSignalBackUntilItsScopeEnds) {
       ::testing::ExitedWithCode(0), "");
 }
 
-// SIGTERM from a child `delayMillis` after the start of the wait.
-void terminateSelfAfter(int delayMillis) {
+// SIGTERM from a child of this process once this process sleeps (in the wait that follows).
+void terminateSelfOnceAsleep() {
   pid_t self = getpid();
   if (fork() == 0) {
-    usleep(delayMillis * 1000);
-    kill(self, SIGTERM);
+    if (testing::waitUntilAsleep(self)) kill(self, SIGTERM);
     std::_Exit(0);
   }
 }
@@ -168,7 +180,7 @@ TEST(SignalsDeathTest, WaitEndsAtASignalBeforeOrDuringIt) {
           installSignalHandlers();
           int fds[2];
           if (pipe(fds) != 0) std::_Exit(3);
-          terminateSelfAfter(100);
+          terminateSelfOnceAsleep();
           try {
             waitForDescriptor(fd < 0 ? -1 : fds[0], POLLIN, 60000, WakeOn::Termination);
           } catch (const TerminationSignal& s) {

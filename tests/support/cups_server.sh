@@ -24,10 +24,12 @@ free_port() {
   return 1
 }
 
+# Waits, for at most two minutes (far more than cupsd takes on a loaded machine), for cupsd to
+# answer.
 wait_until_up() {
-  local i
-  for i in $(seq 1 100); do
-    if lpstat -h "127.0.0.1:$(cat "$dir/port")" -r 2>/dev/null | grep -q 'is running'; then
+  local deadline=$((SECONDS + 120))
+  while [ $SECONDS -lt $deadline ]; do
+    if grep -q 'is running' <<<"$(lpstat -h "127.0.0.1:$(cat "$dir/port")" -r 2>/dev/null)"; then
       return 0
     fi
     if ! kill -0 "$(cat "$dir/pid")" 2>/dev/null; then
