@@ -1,12 +1,21 @@
 #include "host/cups_printer.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "base/cp437.h"
 #include "host/cups_library.h"
+#include "host/signals.h"
 
 namespace morvel {
 
@@ -19,7 +28,35 @@ constexpr double RequestSeconds = 30.0;
 constexpr double LookupSeconds = 2.0;
 constexpr int StoppedState = 5;  // IPP printer-state "stopped"
 
-int giveUp(http_t*, void*) { return 0; }
+// libcups asks again after every slice of a wait for the server, so that a termination
+// signal ends the wait at once rather than after the request's whole limit.
+constexpr double WaitSliceSeconds = 0.05;
+
+using SteadyClock = std::chrono::steady_clock;
+
+// One connection's limit on a wait for the server. Calls of the time-out callback that follow
+// each other a slice apart are one wait; a longer gap means the server answered in between.
+struct WaitLimit {
+  std::chrono::duration<double> limit;
+  SteadyClock::time_point waitStart{};
+  SteadyClock::time_point lastAsked{};
+};
+
+// Once the run is ending, a server that answers at all still gets this long, so that a job
+// being finished is not lost to a slow answer.
+constexpr std::chrono::duration<double> EndingLimit(0.1);
+
+int keepWaiting(http_t*, void* data) {
+  WaitLimit& wait = *static_cast<WaitLimit*>(data);
+  const auto now = SteadyClock::now();
+  const auto slice = std::chrono::duration_cast<SteadyClock::duration>(
+      std::chrono::duration<double>(WaitSliceSeconds));
+  if (now - wait.lastAsked > 4 * slice) wait.waitStart = now - slice;
+  wait.lastAsked = now;
+  const std::chrono::duration<double> limit =
+      pendingTermination() != 0 ? std::min(wait.limit, EndingLimit) : wait.limit;
+  return now - wait.waitStart < limit ? 1 : 0;
+}
 
 // Connections and destinations exist only once libcups has been loaded.
 const CupsLibrary& cups() { return *CupsLibrary::shared(); }
@@ -27,7 +64,24 @@ const CupsLibrary& cups() { return *CupsLibrary::shared(); }
 struct HttpCloser {
   void operator()(http_t* http) const { cups().httpClose(http); }
 };
-using Connection = std::unique_ptr<http_t, HttpCloser>;
+
+// A connection to the server with the limit its waits keep to.
+class Connection {
+ public:
+  Connection() = default;
+  Connection(http_t* http, double limitSeconds)
+      : http_(http), wait_(std::make_unique<WaitLimit>(WaitLimit{
+                         std::chrono::duration<double>(limitSeconds)})) {
+    if (http_) cups().httpSetTimeout(http_.get(), WaitSliceSeconds, keepWaiting, wait_.get());
+  }
+
+  http_t* get() const { return http_.get(); }
+  explicit operator bool() const { return http_ != nullptr; }
+
+ private:
+  std::unique_ptr<http_t, HttpCloser> http_;
+  std::unique_ptr<WaitLimit> wait_;  // the callback's data, as long as the connection lives
+};
 
 struct DestFreer {
   void operator()(cups_dest_t* dest) const { cups().cupsFreeDests(1, dest); }
@@ -38,18 +92,72 @@ using Destination = std::unique_ptr<cups_dest_t, DestFreer>;
 // or when libcups cannot be loaded, which is no different for the program.
 Connection connectToServer(double requestSeconds) {
   const CupsLibrary* library = CupsLibrary::shared();
-  if (library == nullptr) return nullptr;
-  Connection http(library->httpConnect2(library->cupsServer(), library->ippPort(), nullptr,
-                                        AF_UNSPEC, library->cupsEncryption(), 1, ConnectMillis,
-                                        nullptr));
-  if (http) library->httpSetTimeout(http.get(), requestSeconds, giveUp, nullptr);
-  return http;
+  if (library == nullptr) return {};
+  return Connection(library->httpConnect2(library->cupsServer(), library->ippPort(), nullptr,
+                                          AF_UNSPEC, library->cupsEncryption(), 1, ConnectMillis,
+                                          nullptr),
+                    requestSeconds);
 }
 
-// The destination `queue` (empty: the default one) with its state attributes.
-Destination lookUp(http_t* http, const std::string& queue) {
-  return Destination(
-      cups().cupsGetNamedDest(http, queue.empty() ? nullptr : queue.c_str(), nullptr));
+// One lookup of a destination, shared by the caller and the thread that makes it.
+struct Lookup {
+  Lookup() {
+    if (::pipe2(done, O_CLOEXEC) != 0) done[0] = done[1] = -1;
+  }
+  ~Lookup() {
+    for (int fd : done) {
+      if (fd >= 0) ::close(fd);
+    }
+  }
+  Lookup(const Lookup&) = delete;
+  Lookup& operator=(const Lookup&) = delete;
+
+  Connection http;
+  std::string queue;
+  Destination dest;
+  ipp_status_t error = IPP_STATUS_OK;  // libcups keeps its last error per thread
+  int done[2];                         // the thread writes a byte when it has finished
+};
+
+// The destination `queue` (empty: the default one) with its state attributes, and the error
+// of a lookup that found none. libcups may ask the server on a connection of its own (for the
+// default destination), whose waits no callback of ours can cut short, so the lookup runs on a
+// thread of its own: a termination signal ends the wait for it at once, the lookup and its
+// connection are left behind to the end of the run, and TerminationSignal is thrown.
+Destination lookUp(Connection& http, const std::string& queue, ipp_status_t& error) {
+  auto lookup = std::make_shared<Lookup>();
+  if (lookup->done[0] < 0) {
+    error = IPP_STATUS_ERROR_INTERNAL;
+    return nullptr;
+  }
+  lookup->http = std::move(http);
+  lookup->queue = queue;
+  // The thread takes no signal: they all go to the program's own thread.
+  sigset_t all;
+  sigset_t previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &previous);
+  std::thread worker([lookup] {
+    const char* name = lookup->queue.empty() ? nullptr : lookup->queue.c_str();
+    lookup->dest = Destination(cups().cupsGetNamedDest(lookup->http.get(), name, nullptr));
+    if (!lookup->dest) lookup->error = cups().cupsLastError();
+    const char byte = 1;
+    while (::write(lookup->done[1], &byte, 1) < 0 && errno == EINTR) {
+    }
+  });
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  try {
+    while (waitForDescriptor(lookup->done[0], POLLIN, -1, WakeOn::Termination) !=
+           WaitResult::Ready) {
+    }
+  } catch (const TerminationSignal&) {
+    worker.detach();
+    throw;
+  }
+  worker.join();
+  http = std::move(lookup->http);
+  error = lookup->error;
+  return std::move(lookup->dest);
 }
 
 uint8_t statusOf(const cups_dest_t& dest) {
@@ -60,8 +168,7 @@ uint8_t statusOf(const cups_dest_t& dest) {
 }
 
 // Why a request found nothing: a server that answered (an I/O error) or none (a time-out).
-uint8_t statusOfFailedRequest() {
-  ipp_status_t error = cups().cupsLastError();
+uint8_t statusOfFailedRequest(ipp_status_t error) {
   bool unreachable =
       error == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || error == IPP_STATUS_ERROR_INTERNAL;
   return unreachable ? PrinterStatus::TimeOut : PrinterStatus::IoError;
@@ -110,20 +217,22 @@ void CupsPrinter::nameJob(std::string_view title) {
 
 bool CupsPrinter::hasDefaultDestination() {
   Connection http = connectToServer(LookupSeconds);
-  return http && lookUp(http.get(), "") != nullptr;
+  ipp_status_t error = IPP_STATUS_OK;
+  return http && lookUp(http, "", error) != nullptr;
 }
 
 uint8_t CupsPrinter::startJob() {
   auto job = std::make_unique<Job>();
   job->http = connectToServer(RequestSeconds);
   if (!job->http) return PrinterStatus::TimeOut;
-  Destination dest = lookUp(job->http.get(), queue_);
-  if (!dest) return statusOfFailedRequest();
+  ipp_status_t error = IPP_STATUS_OK;
+  Destination dest = lookUp(job->http, queue_, error);
+  if (!dest) return statusOfFailedRequest(error);
   uint8_t status = statusOf(*dest);
   if (status & PrinterStatus::Failure) return status;
   job->queue = dest->name;
   job->id = cups().cupsCreateJob(job->http.get(), job->queue.c_str(), title_.c_str(), 0, nullptr);
-  if (job->id == 0) return statusOfFailedRequest();
+  if (job->id == 0) return statusOfFailedRequest(cups().cupsLastError());
   http_status_t started = cups().cupsStartDocument(job->http.get(), job->queue.c_str(), job->id,
                                                    title_.c_str(), CUPS_FORMAT_TEXT, 1);
   if (started != HTTP_STATUS_CONTINUE) {
@@ -140,8 +249,9 @@ uint8_t CupsPrinter::writeGathered() {
   Job& job = *job_;
   if (!job.status) job.status = connectToServer(RequestSeconds);
   if (!job.status) return PrinterStatus::TimeOut;
-  Destination dest = lookUp(job.status.get(), job.queue);
-  if (!dest) return statusOfFailedRequest();
+  ipp_status_t error = IPP_STATUS_OK;
+  Destination dest = lookUp(job.status, job.queue, error);
+  if (!dest) return statusOfFailedRequest(error);
   uint8_t status = statusOf(*dest);
   if (status & PrinterStatus::Failure) return status;
   if (cups().cupsWriteRequestData(job.http.get(), job.gathered.data(), job.gathered.size()) !=
@@ -158,11 +268,14 @@ uint8_t CupsPrinter::send(std::string_view bytes, size_t& sent) {
   if (bytes.empty()) return status;
   if (!job_) {
     status = startJob();
+    // A wait that a termination signal cut short is the end of the run, not a printer fault.
+    if (status & PrinterStatus::Failure) checkTermination();
     if (status & PrinterStatus::Failure) return status;
   }
   while (sent < bytes.size()) {
     if (job_->gathered.size() >= ChunkBytes) {
       status = writeGathered();
+      if (status & PrinterStatus::Failure) checkTermination();
       if (status & PrinterStatus::Failure) return status;
     }
     size_t piece = std::min(bytes.size() - sent, ChunkBytes);

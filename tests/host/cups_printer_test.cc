@@ -5,6 +5,7 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 
 #include "base/cp437.h"
 #include "host/host_printer_ports.h"
+#include "host/signals.h"
 #include "support/child_process.h"
 #include "support/host_files.h"
 #include "support/temporary_drive.h"
@@ -167,6 +169,51 @@ TEST(CupsPrinterUnreachable, SilentServerIsNoDefaultDestination) {
   ASSERT_TRUE(status.has_value()) << "the lookup never gave up";
   EXPECT_EQ(*status, 0) << "a silent server gave a default destination";
   EXPECT_LT(waited, std::chrono::seconds(20)) << "waited as long as a job's request may";
+}
+
+// A job on a server that takes the connection and never answers: a termination signal ends
+// the wait for the server at once (the run ends, no printer fault is reported) instead of after
+// the request's half-minute limit. In a child, which installs the program's signal handlers.
+TEST(CupsPrinterUnreachable, TerminationSignalEndsTheWaitOfAJob) {
+  int listener = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+  ASSERT_EQ(listen(listener, 8), 0);  // connections wait in the backlog, never taken
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  std::string server = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+
+  testing::Handshake ready;
+  ASSERT_TRUE(ready.ok());
+  std::fflush(nullptr);
+  pid_t child = fork();
+  if (child == 0) {
+    useServer(server);
+    installSignalHandlers();
+    CupsPrinter printer("queue");
+    ready.signal();
+    size_t sent = 0;
+    try {
+      printer.send("text\r\n", sent);
+    } catch (const TerminationSignal& signal) {
+      _exit(signal.signalNumber == SIGTERM ? 0 : 2);
+    }
+    _exit(1);  // the wait ended by itself, as a printer fault
+  }
+  ASSERT_GT(child, 0);
+  ASSERT_TRUE(ready.await());
+  ASSERT_TRUE(testing::waitUntilAsleep(child));
+  auto signalled = std::chrono::steady_clock::now();
+  kill(child, SIGTERM);
+  std::optional<int> status = testing::waitForExit(child);
+  auto waited = std::chrono::steady_clock::now() - signalled;
+  ::close(listener);
+  ASSERT_TRUE(status.has_value()) << "the job's wait never ended";
+  EXPECT_EQ(*status, 0) << "the wait ended as a printer fault, not by the signal";
+  EXPECT_LT(waited, std::chrono::seconds(20)) << "waited as long as a request may";
 }
 
 class CupsPrinterTest : public ::testing::Test {
