@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/budget_outline.h"
 #include "support/fake_clock.h"
 #include "support/memory_file_system.h"
 #include "support/memory_printer.h"
@@ -13,13 +14,9 @@
 namespace morvel {
 namespace {
 
+using testing::Budget;
+using testing::diskImage;
 using testing::MemoryTerminal;
-
-constexpr std::string_view Budget =
-    ".00001 1  Budget\r\n"
-    ".00002 2  Salaries\r\n"
-    ".00003 2  Rent\r\n"
-    ".00004 1  Plans\r\n";
 
 // Budget with the default layout: a separating line end before each level-1 heading, margin 8,
 // three blanks per level, alpha labels.
@@ -28,14 +25,6 @@ constexpr std::string_view BudgetPrinted =
     "           1: Salaries\r\n"
     "           2: Rent\r\n"
     "\r\n        B: Plans\r\n";
-
-// What a disk print target holds after `text`: the end mark 26 and zero filler to whole records.
-std::string diskImage(std::string_view text) {
-  std::string image(text);
-  image += '\x1a';
-  image.resize((image.size() + 127) / 128 * 128, '\0');
-  return image;
-}
 
 bool endsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;

@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "control/job_cycle.h"
+#include "support/budget_outline.h"
 #include "support/fake_clock.h"
 #include "support/memory_file_system.h"
 #include "support/memory_printer.h"
@@ -15,20 +16,9 @@
 namespace morvel {
 namespace {
 
+using testing::Budget;
+using testing::diskImage;
 using testing::MemoryTerminal;
-
-constexpr std::string_view Budget =
-    ".00001 1  Budget\r\n"
-    ".00002 2  Salaries\r\n"
-    ".00003 2  Rent\r\n"
-    ".00004 1  Plans\r\n";
-
-std::string diskImage(std::string_view text) {
-  std::string image(text);
-  image += '\x1a';
-  image.resize((image.size() + 127) / 128 * 128, '\0');
-  return image;
-}
 
 // The nine answers in dialog order (the file question first); missing ones empty.
 JobAnswers answersOf(std::initializer_list<std::string> given) {

@@ -139,21 +139,43 @@ TEST(CupsPrinterUnreachable, ServerThatCannotBeReachedIsATimeOut) {
   unsetenv("MORVEL_LPT1");
 }
 
+// A server on loopback that takes connections (they wait in the backlog) and never answers.
+class SilentServer final {
+ public:
+  SilentServer() : listener_(socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        listen(listener_, 8) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      return;
+    }
+    address_ = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  }
+  ~SilentServer() {
+    if (listener_ >= 0) ::close(listener_);
+  }
+  SilentServer(const SilentServer&) = delete;
+  SilentServer& operator=(const SilentServer&) = delete;
+
+  bool ok() const { return !address_.empty(); }
+  const std::string& address() const { return address_; }
+
+ private:
+  int listener_;
+  std::string address_;
+};
+
 // A server that takes the connection and never answers: the lookup of LPT1's default, made at
 // the first use of LPT1, gives up by itself after its own short limit instead of holding the
 // program up for libcups's or the job's half-minute time-outs. In a child, so that a lookup
 // that never gives up is ended.
 TEST(CupsPrinterUnreachable, SilentServerIsNoDefaultDestination) {
-  int listener = socket(AF_INET, SOCK_STREAM, 0);
-  ASSERT_GE(listener, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
-  ASSERT_EQ(listen(listener, 8), 0);  // connections wait in the backlog, never taken
-  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  std::string server = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  SilentServer silent;
+  ASSERT_TRUE(silent.ok());
+  const std::string& server = silent.address();
 
   auto start = std::chrono::steady_clock::now();
   std::fflush(nullptr);
@@ -165,7 +187,6 @@ TEST(CupsPrinterUnreachable, SilentServerIsNoDefaultDestination) {
   ASSERT_GT(child, 0);
   std::optional<int> status = testing::waitForExit(child);
   auto waited = std::chrono::steady_clock::now() - start;
-  ::close(listener);
   ASSERT_TRUE(status.has_value()) << "the lookup never gave up";
   EXPECT_EQ(*status, 0) << "a silent server gave a default destination";
   EXPECT_LT(waited, std::chrono::seconds(20)) << "waited as long as a job's request may";
@@ -175,16 +196,9 @@ TEST(CupsPrinterUnreachable, SilentServerIsNoDefaultDestination) {
 // the wait for the server at once (the run ends, no printer fault is reported) instead of after
 // the request's half-minute limit. In a child, which installs the program's signal handlers.
 TEST(CupsPrinterUnreachable, TerminationSignalEndsTheWaitOfAJob) {
-  int listener = socket(AF_INET, SOCK_STREAM, 0);
-  ASSERT_GE(listener, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
-  ASSERT_EQ(listen(listener, 8), 0);  // connections wait in the backlog, never taken
-  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  std::string server = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  SilentServer silent;
+  ASSERT_TRUE(silent.ok());
+  const std::string& server = silent.address();
 
   testing::Handshake ready;
   ASSERT_TRUE(ready.ok());
@@ -210,7 +224,6 @@ TEST(CupsPrinterUnreachable, TerminationSignalEndsTheWaitOfAJob) {
   kill(child, SIGTERM);
   std::optional<int> status = testing::waitForExit(child);
   auto waited = std::chrono::steady_clock::now() - signalled;
-  ::close(listener);
   ASSERT_TRUE(status.has_value()) << "the job's wait never ended";
   EXPECT_EQ(*status, 0) << "the wait ended as a printer fault, not by the signal";
   EXPECT_LT(waited, std::chrono::seconds(20)) << "waited as long as a request may";
