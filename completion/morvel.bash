@@ -1,0 +1,63 @@
+# Bash completion for morvel: its options, the values they take, and outline files.
+# Installed as share/bash-completion/completions/morvel, where bash-completion loads it the
+# first time `morvel` is completed; it uses that package's helpers.
+
+# _morvel_files FILTER: the regular files of the current directory that begin with $cur and
+# that FILTER (a function given the name) accepts. Print targets and outlines have 8 + 3 names in
+# one directory, so no directory is offered.
+_morvel_files() {
+  local filter=$1 name
+  local IFS=$'\n'
+  for name in $(compgen -f -- "$cur"); do
+    [[ -f $name ]] && "$filter" "$name" && COMPREPLY+=("$name")
+  done
+}
+
+_morvel_any() { return 0; }
+
+# An outline: a name ending in .TLO in any case of its letters, as morvel matches names.
+_morvel_outline() {
+  local lower=${1,,}
+  [[ $lower == *.tlo ]]
+}
+
+_morvel() {
+  local cur prev words cword split
+  # The device names end in a colon: keep it part of the word; split --option=value.
+  _init_completion -s -n : || return
+
+  case $prev in
+    -o | --output)
+      COMPREPLY=($(compgen -W 'LPT1: LPT2: LPT3: SCRN:' -- "$cur"))
+      _morvel_files _morvel_any
+      __ltrim_colon_completions "$cur"
+      return
+      ;;
+    --numbering)
+      COMPREPLY=($(compgen -W 'y n' -- "$cur"))
+      return
+      ;;
+    --style)
+      COMPREPLY=($(compgen -W 'A N S' -- "$cur"))
+      return
+      ;;
+    --indent | --spacing | --separation | --margin | --width)
+      # A number: nothing to offer.
+      return
+      ;;
+    -h | --help | -V | --version)
+      return
+      ;;
+  esac
+  $split && return
+
+  if [[ $cur == -* ]]; then
+    COMPREPLY=($(compgen -W '-o --output= --indent= --spacing= --separation= --numbering=
+      --style= --margin= --width= -h --help -V --version' -- "$cur"))
+    [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
+    return
+  fi
+  COMPREPLY=()
+  _morvel_files _morvel_outline
+}
+complete -F _morvel morvel
