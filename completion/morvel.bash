@@ -2,21 +2,40 @@
 # Installed as share/bash-completion/completions/morvel, where bash-completion loads it the
 # first time `morvel` is completed; it uses that package's helpers.
 
-# _morvel_files FILTER: the regular files of the current directory that begin with $cur and
-# that FILTER (a function given the name) accepts. Print targets and outlines have 8 + 3 names in
-# one directory, so no directory is offered.
-_morvel_files() {
-  local filter=$1 name
-  local IFS=$'\n'
-  for name in $(compgen -f -- "$cur"); do
-    [[ -f $name ]] && "$filter" "$name" && COMPREPLY+=("$name")
+# _morvel_matches WORD...: adds to COMPREPLY each WORD that begins with $cur but for the case of
+# ASCII letters, the way morvel matches names and devices. Once $cur holds a colon, bash replaces
+# only what follows it, so the part before must match as typed.
+_morvel_matches() {
+  local LC_ALL=C word
+  local typed=${cur,,}
+  for word; do
+    if [[ $cur == *:* ]]; then
+      [[ $word == "$cur"* ]] || continue
+    else
+      [[ ${word,,} == "$typed"* ]] || continue
+    fi
+    COMPREPLY+=("$word")
   done
+}
+
+# _morvel_files FILTER: the regular files of the current directory that begin with $cur (ASCII
+# case aside) and that FILTER (a function given the name) accepts. Print targets and outlines
+# have 8 + 3 names in one directory, so no directory is offered, and no hidden file, which no
+# name reaches.
+_morvel_files() {
+  local filter=$1 name names files=()
+  mapfile -t names < <(compgen -f -- "")
+  for name in "${names[@]}"; do
+    if [[ $name != .* && -f $name ]] && "$filter" "$name"; then files+=("$name"); fi
+  done
+  _morvel_matches "${files[@]}"
 }
 
 _morvel_any() { return 0; }
 
 # An outline: a name ending in .TLO in any case of its letters, as morvel matches names.
 _morvel_outline() {
+  local LC_ALL=C
   local lower=${1,,}
   [[ $lower == *.tlo ]]
 }
@@ -28,7 +47,8 @@ _morvel() {
 
   case $prev in
     -o | --output)
-      COMPREPLY=($(compgen -W 'LPT1: LPT2: LPT3: SCRN:' -- "$cur"))
+      COMPREPLY=()
+      _morvel_matches LPT1: LPT2: LPT3: SCRN:
       _morvel_files _morvel_any
       __ltrim_colon_completions "$cur"
       return

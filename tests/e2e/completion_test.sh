@@ -1,7 +1,8 @@
 # The bash completion, completion/morvel.bash, loaded into bash with Debian's bash-completion as
 # an interactive shell has it: each line of the table is completed where its cursor stands at the
 # end, in a directory of outlines (in any case), other files and a directory, and must offer
-# exactly the words given (in any order), "=" options leaving the cursor after the "=".
+# exactly the words given (in any order), "=" options leaving the cursor after the "=". Names and
+# devices match whatever the case of their ASCII letters, as morvel matches them.
 SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 source "$(dirname "$0")/lib.sh" "$1"
 
@@ -9,7 +10,7 @@ helpers=/usr/share/bash-completion/bash_completion
 [ -r "$helpers" ] || fail "$helpers is missing (Debian's bash-completion package)"
 
 mkdir dir && cd dir
-touch AGENDA.TLO plan.tlo Trip.Tlo notes.txt LPT.DOC
+touch AGENDA.TLO plan.tlo Trip.Tlo notes.txt LPT.DOC .HIDDEN.TLO '*'
 mkdir BOOKS.TLO OLD
 
 # line<TAB>the words offered, sorted and joined by blanks ("-" for none)<TAB>nospace or "-"
@@ -18,11 +19,17 @@ cases=(
   "morvel p	plan.tlo	-"
   "morvel -o x.txt A	AGENDA.TLO	-"
   "morvel --numbering=n T	Trip.Tlo	-"
-  "morvel -o 	AGENDA.TLO LPT.DOC LPT1: LPT2: LPT3: SCRN: Trip.Tlo notes.txt plan.tlo	-"
+  "morvel -o 	* AGENDA.TLO LPT.DOC LPT1: LPT2: LPT3: SCRN: Trip.Tlo notes.txt plan.tlo	-"
   "morvel -o L	LPT.DOC LPT1: LPT2: LPT3:	-"
   "morvel -o LPT2	LPT2:	-"
   "morvel -o S	SCRN:	-"
-  "morvel --output=	AGENDA.TLO LPT.DOC LPT1: LPT2: LPT3: SCRN: Trip.Tlo notes.txt plan.tlo	-"
+  "morvel -o lpt3	LPT3:	-"
+  "morvel -o lpt3:	-	-"
+  "morvel -o LPT3:	-	-"
+  "morvel a	AGENDA.TLO	-"
+  "morvel PL	plan.tlo	-"
+  "morvel -o N	notes.txt	-"
+  "morvel --output=	* AGENDA.TLO LPT.DOC LPT1: LPT2: LPT3: SCRN: Trip.Tlo notes.txt plan.tlo	-"
   "morvel --output=LPT	LPT.DOC LPT1: LPT2: LPT3:	-"
   "morvel --output n	notes.txt	-"
   "morvel --numbering=	n y	-"
@@ -51,6 +58,7 @@ compopt() { [ "$*" != "-o nospace" ] || nospace=nospace; }
 function=$(complete -p morvel | sed -n 's/.*-F \([^ ]*\) morvel$/\1/p')
 [ -n "$function" ] || { echo "no completion function registered for morvel"; exit 1; }
 for line in "$@"; do
+  set -f  # the words of a line are no patterns
   COMP_WORDS=()
   for word in $line; do
     while [[ $word =~ ^([^=:]*)([=:]+)(.*)$ ]]; do
@@ -60,6 +68,7 @@ for line in "$@"; do
     done
     [ -z "$word" ] || COMP_WORDS+=("$word")
   done
+  set +f
   [[ $line != *" " ]] || COMP_WORDS+=("")
   COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
   COMP_LINE=$line
