@@ -7,7 +7,7 @@ SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 source "$(dirname "$0")/lib.sh" "$1"
 start=$SOURCE/scripts/start
 file=$SOURCE/build/lpt1.txt
-notice="LPT1: prints to $file (no MORVEL_LPT1, no CUPS default destination)"
+notice="LPT1: prints to $file (no MORVEL_LPT1, no CUPS default)"
 
 # A PATH of the few tools the dry run needs, and nothing else (no lpstat).
 mkdir bin
