@@ -54,11 +54,13 @@ _morvel() {
       return
       ;;
     --numbering)
-      COMPREPLY=($(compgen -W 'y n' -- "$cur"))
+      COMPREPLY=()
+      _morvel_matches y n
       return
       ;;
     --style)
-      COMPREPLY=($(compgen -W 'A N S' -- "$cur"))
+      COMPREPLY=()
+      _morvel_matches A N S
       return
       ;;
     --indent | --spacing | --separation | --margin | --width)

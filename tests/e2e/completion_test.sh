@@ -36,6 +36,8 @@ cases=(
   "morvel --numbering 	n y	-"
   "morvel --style=	A N S	-"
   "morvel --style N	N	-"
+  "morvel --style=s	S	-"
+  "morvel --numbering Y	y	-"
   "morvel --indent 	-	-"
   "morvel --width=	-	-"
   "morvel --num	--numbering=	nospace"
