@@ -87,7 +87,7 @@ pass "DESTDIR stages the same tree under its root"
 # there, an outline of one's own, a folder): a copy of this one, configured afresh, with the
 # program that was built in place of building it again. Only the tracked examples are installed.
 mkdir stray-source
-tar -C "$SOURCE" --exclude='./build*' --exclude=./.git -cf - . | tar -C stray-source -xf - \
+tar -C "$SOURCE" --exclude='./build*' --exclude=./.git --exclude=./.cache -cf - . | tar -C stray-source -xf - \
   || fail "cannot copy the source tree"
 touch stray-source/examples/agendaA.txt stray-source/examples/MINE.TLO
 mkdir stray-source/examples/old
