@@ -1,13 +1,25 @@
 # Install rules and the Debian package (CPack's DEB generator).
-#   cmake --install BUILD --prefix P   P/bin/morvel, P/share/man/man1/morvel.1, P/share/doc/morvel/
+#   cmake --install BUILD --prefix P   P/bin/morvel, P/share/man/man1/morvel.1, P/share/doc/morvel/,
+#                                      P/share/bash-completion/completions/morvel
 #   scripts/package                    BUILD/morvel_<version>_<arch>.deb
 include(GNUInstallDirs)
 
+# The example outlines, by name: whatever else lies in examples/ (the print of an example run
+# there, say) is no part of MORVEL. tests/e2e/install_test.sh checks this list against the files
+# that git tracks there.
+set(MORVEL_EXAMPLES AGENDA.TLO PLAN.TLO READING.TLO RECIPES.TLO TRIP.TLO)
+list(TRANSFORM MORVEL_EXAMPLES PREPEND ${CMAKE_SOURCE_DIR}/examples/)
+
 install(TARGETS morvel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/doc/morvel.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/packaging/copyright
-  DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+# The users' README, not the developers' one at the root of the sources.
+install(FILES ${CMAKE_SOURCE_DIR}/doc/README.user DESTINATION ${CMAKE_INSTALL_DOCDIR}
+  RENAME README)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${MORVEL_EXAMPLES} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+# Where Debian's bash-completion looks for a command's completion when it is first needed.
+install(FILES ${CMAKE_SOURCE_DIR}/completion/morvel.bash
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME morvel)
 
 set(MORVEL_MAINTAINER "MORVEL maintainers <maintainers@users.noreply.c-seed-dda32a40.example>"
   CACHE STRING "Maintainer field of the Debian package")

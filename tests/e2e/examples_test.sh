@@ -1,4 +1,4 @@
-# The example outlines in examples/: each is a DOS text file of heading lines only, named so that
+# The example outlines in examples/ (those git tracks): each is a DOS text file of heading lines only, named so that
 # it can be typed without its extension, with a level-0 title, levels 0 to 4 and a heading that
 # wraps; and each prints in every numbering style, to a disk file and to the screen (batch mode),
 # without a condition: every word of every heading printed once, in order, behind a label of its
@@ -8,8 +8,10 @@ source "$(dirname "$0")/lib.sh" "$1"
 
 TITLE="MORVEL v. 1.2 -- TELSO! Formatting Outline Printer"
 
-shopt -s nullglob
-examples=("$EXAMPLES"/*)
+# The examples are the files that git tracks there: the prints of a job run in examples/ are not.
+git -C "$EXAMPLES" rev-parse --is-inside-work-tree >/dev/null 2>&1 \
+  || fail "$EXAMPLES is not in a git checkout: the tracked examples are not known"
+mapfile -t examples < <(git -C "$EXAMPLES" ls-files -- . | sed "s|^|$EXAMPLES/|")
 [ ${#examples[@]} -ge 4 ] || fail "only ${#examples[@]} examples in $EXAMPLES"
 
 # check_outline FILE: every line a heading line of the usual layout, ended by CR LF.

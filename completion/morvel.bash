@@ -1,0 +1,85 @@
+# Bash completion for morvel: its options, the values they take, and outline files.
+# Installed as share/bash-completion/completions/morvel, where bash-completion loads it the
+# first time `morvel` is completed; it uses that package's helpers.
+
+# _morvel_matches WORD...: adds to COMPREPLY each WORD that begins with $cur but for the case of
+# ASCII letters, the way morvel matches names and devices. Once $cur holds a colon, bash replaces
+# only what follows it, so the part before must match as typed.
+_morvel_matches() {
+  local LC_ALL=C word
+  local typed=${cur,,}
+  for word; do
+    if [[ $cur == *:* ]]; then
+      [[ $word == "$cur"* ]] || continue
+    else
+      [[ ${word,,} == "$typed"* ]] || continue
+    fi
+    COMPREPLY+=("$word")
+  done
+}
+
+# _morvel_files FILTER: the regular files of the current directory that begin with $cur (ASCII
+# case aside) and that FILTER (a function given the name) accepts. Print targets and outlines
+# have 8 + 3 names in one directory, so no directory is offered, and no hidden file, which no
+# name reaches.
+_morvel_files() {
+  local filter=$1 name names files=()
+  mapfile -t names < <(compgen -f -- "")
+  for name in "${names[@]}"; do
+    if [[ $name != .* && -f $name ]] && "$filter" "$name"; then files+=("$name"); fi
+  done
+  _morvel_matches "${files[@]}"
+}
+
+_morvel_any() { return 0; }
+
+# An outline: a name ending in .TLO in any case of its letters, as morvel matches names.
+_morvel_outline() {
+  local LC_ALL=C
+  local lower=${1,,}
+  [[ $lower == *.tlo ]]
+}
+
+_morvel() {
+  local cur prev words cword split
+  # The device names end in a colon: keep it part of the word; split --option=value.
+  _init_completion -s -n : || return
+
+  case $prev in
+    -o | --output)
+      COMPREPLY=()
+      _morvel_matches LPT1: LPT2: LPT3: SCRN:
+      _morvel_files _morvel_any
+      __ltrim_colon_completions "$cur"
+      return
+      ;;
+    --numbering)
+      COMPREPLY=()
+      _morvel_matches y n
+      return
+      ;;
+    --style)
+      COMPREPLY=()
+      _morvel_matches A N S
+      return
+      ;;
+    --indent | --spacing | --separation | --margin | --width)
+      # A number: nothing to offer.
+      return
+      ;;
+    -h | --help | -V | --version)
+      return
+      ;;
+  esac
+  $split && return
+
+  if [[ $cur == -* ]]; then
+    COMPREPLY=($(compgen -W '-o --output= --indent= --spacing= --separation= --numbering=
+      --style= --margin= --width= -h --help -V --version' -- "$cur"))
+    [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
+    return
+  fi
+  COMPREPLY=()
+  _morvel_files _morvel_outline
+}
+complete -F _morvel morvel
