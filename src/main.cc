@@ -8,8 +8,9 @@
 
 #include "console/console.h"
 #include "control/command_line.h"
+#include "control/command_line_job.h"
 #include "control/job_cycle.h"
-#include "control/one_job.h"
+#include "host/buffered_output.h"
 #include "host/clock.h"
 #include "host/file_system.h"
 #include "host/host_printer_ports.h"
@@ -29,16 +30,16 @@ int writeText(std::string_view text) {
   return 1;
 }
 
-// The one job of the command line, on batch mode's output; each report is a line on standard
-// error.
-int runCommandLineJob(const morvel::JobAnswers& answers) {
-  std::unique_ptr<morvel::Terminal> terminal = morvel::openBatchTerminal();
+// The one job of the command line, printing to SCRN: on standard output; each report is a line
+// on standard error.
+int printOneJob(const morvel::JobAnswers& answers) {
+  std::unique_ptr<morvel::BufferedOutput> output = morvel::openStandardOutput();
   morvel::HostPrinterPorts ports;
   std::vector<std::string> reports;
   int status = 1;
   try {
-    status = morvel::runOneJob(answers, *terminal, morvel::hostFileSystem(), ports,
-                               morvel::systemClock(), reports);
+    status = morvel::runCommandLineJob(answers, *output, morvel::hostFileSystem(), ports,
+                                       morvel::hostJobSignals(), reports);
   } catch (const std::exception& failure) {
     reports.push_back(std::string("morvel: ") + failure.what());
     status = 1;
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "morvel: %s\n", line.usageError.c_str());
       return 2;
     case morvel::CommandLine::Request::Job:
-      return runCommandLineJob(line.job);
+      return printOneJob(line.job);
     case morvel::CommandLine::Request::Start:
       break;
   }

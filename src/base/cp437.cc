@@ -59,6 +59,17 @@ size_t utf8Length(char32_t codePoint) {
 
 std::string_view cp437Glyph(uint8_t byte) { return Glyphs[byte]; }
 
+void appendCp437Glyphs(std::string_view bytes, std::string& out) {
+  for (char c : bytes) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte >= 32 && byte < 127) {
+      out.push_back(c);
+    } else {
+      out.append(Glyphs[byte]);
+    }
+  }
+}
+
 char32_t cp437CodePoint(uint8_t byte) {
   return byte == 0 ? U' ' : decodeUtf8(Glyphs[byte]).codePoint;
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/entry_rule.h"
 #include "base/error_condition.h"
 #include "base/fit_rule.h"
-#include "base/text_limits.h"
 #include "console/answer_split.h"
 #include "console/listing.h"
 
@@ -98,17 +98,14 @@ void Console::listFiles() {
 
 // --- Keys, tones and the break ---
 
-std::string Console::pollKey() {
+std::optional<Key> Console::pollKey() {
   if (terminal_.takeBreak()) {
     silence();
-    return std::string(1, '\x03');
+    return Key::character(3);
   }
   // Only a screen that is a print target changes between polls; refresh it now and then.
   if (screen_.changed() && clock_.nowMicros() - lastFlush_ >= FlushIntervalMicros) flush();
-  std::optional<Key> key = terminal_.pollKey();
-  if (!key) return std::string();
-  if (key->extended) return std::string{'\0', static_cast<char>(key->code)};
-  return std::string(1, static_cast<char>(key->code));
+  return terminal_.pollKey();
 }
 
 void Console::waitForTone() {
@@ -172,12 +169,20 @@ std::string Console::askAnswer() {
   }
 }
 
+std::string Console::ask(const Question& question) {
+  showText(question.before);
+  showText(question.value);
+  if (!question.after.empty()) showText(question.after);
+  return askAnswer();
+}
+
 std::string Console::readLineEntry() {
   if (terminal_.takeBreak()) showBreak();
   flush();
   std::string entry = terminal_.readEntry().value_or(std::string());
   if (terminal_.takeBreak()) showBreak();
-  if (entry.size() > MaxLineBytes) entry.resize(MaxLineBytes);
+  // The terminal has read the line by the entry rule; whatever it gives is still an entry.
+  cutToEntry(entry);
   screen_.showGlyphs(entry);  // the echo, as the editor would have drawn it
   return entry;
 }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/key.h"
+#include "base/prompter.h"
 #include "console/answer_editor.h"
 #include "console/screen_model.h"
 #include "host/clock.h"
@@ -20,8 +22,10 @@ namespace morvel {
 struct BreakRequested {};
 
 /// The console over a terminal: the screen model (screen_model.h) with the fit rule, the answer
-/// editor (answer_editor.h), the listing (listing.h), the key poll and the tones.
-class Console final : public ScreenWriter {
+/// editor (answer_editor.h), the listing (listing.h), the key poll and the tones. It asks the
+/// questions of the job cycle and the dialog (Prompter) and is the print channel's SCRN:
+/// (ScreenWriter).
+class Console final : public Prompter, public ScreenWriter {
  public:
   /// A console of `terminal.columns()` columns, blank, cursor at row 1, column 1, no tone.
   Console(Terminal& terminal, FileSystem& files, Clock& clock);
@@ -42,8 +46,10 @@ class Console final : public ScreenWriter {
   /// "? ", the answer editor (or one batch line), a line end, the split; "?Redo from start" and
   /// again for an entry of more than one field. Throws BreakRequested on Ctrl-C / Ctrl-Break.
   std::string askAnswer();
-  /// The next waiting key as 0, 1 or 2 bytes (code 3 for a pending break); never waits.
-  std::string pollKey();
+  /// Prompter: each piece of the question under the fit rule, then `askAnswer`.
+  std::string ask(const Question& question) override;
+  /// The next waiting key (Ctrl-C, code 3, for a pending break), or nothing; never waits.
+  std::optional<Key> pollKey();
   /// The 800 Hz beep (waits for a tone still sounding; a pending break shows the break instead).
   void beep();
   /// The 1000 Hz + 500 Hz error tone; never waits (a pending break shows the break instead, and
@@ -66,6 +72,8 @@ class Console final : public ScreenWriter {
   /// The model's cursor (row 1..25, column 1..W).
   int cursorRow() const { return screen_.row(); }
   int cursorColumn() const { return screen_.column(); }
+  /// Makes what the model shows visible on the terminal now.
+  void flush();
   /// The end of the run: silences the tone and hands the last screen to the terminal, which is
   /// restored. The console draws nothing afterwards.
   void finish();
@@ -76,7 +84,6 @@ class Console final : public ScreenWriter {
  private:
   void showChar(uint8_t byte);
   void fitItem(size_t length);
-  void flush();
   void waitForTone();
   void startTone(int hertz, int ticks);
   [[noreturn]] void showBreak();

@@ -2,11 +2,10 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <cstring>
 
-#include "base/cp437.h"
-#include "base/print_settings.h"
-#include "base/text_limits.h"
+#include "base/entry_rule.h"
 #include "console/answer_split.h"
 
 namespace morvel {
@@ -19,8 +18,8 @@ constexpr std::string_view VersionText =
     "MORVEL v. 1.2 -- TELSO! Formatting Outline Printer\n"
     "version " MORVEL_VERSION "\n";
 
-constexpr std::string_view HelpText =
-    "Usage: morvel [OPTION]... [OUTLINE]\n"
+// The help text before the options, and after them; the options come from the questions.
+constexpr std::string_view HelpHead =
     "   or: morvel --help | --version\n"
     "\n"
     "MORVEL prints outline files written by the TELSO! outliner as formatted\n"
@@ -38,18 +37,9 @@ constexpr std::string_view HelpText =
     "answers the file question and each option one question of the dialog, exactly\n"
     "as it would be typed there; a missing option keeps the value shown. Standard\n"
     "output carries only what the job prints to SCRN:; a condition is reported on\n"
-    "standard error as one line, with exit status 1.\n"
-    "  -o, --output=TARGET   print to TARGET (LPT1:)\n"
-    "      --indent=N        indent N spaces per level (3)\n"
-    "      --spacing=N       line spacing (1)\n"
-    "      --separation=N    lowest level for separation (1)\n"
-    "      --numbering=y|n   numbering (y)\n"
-    "      --style=A|N|S     A)lpha, N)um or S)pec numbering (A), if numbering\n"
-    "      --margin=N        left margin (8)\n"
-    "      --width=N         line width (66)\n"
-    "      --help            show this help and exit\n"
-    "      --version         show the version and exit\n"
-    "\n"
+    "standard error as one line, with exit status 1.\n";
+
+constexpr std::string_view HelpTail =
     "Batch mode: when standard input or output is not a terminal, each input line\n"
     "is one answer, the end of input is the empty answer, and what the screen would\n"
     "show is written to standard output as plain text. These two both print\n"
@@ -74,34 +64,61 @@ constexpr std::string_view HelpText =
     "The full manual: man morvel\n";
 
 // The codes getopt_long returns for the long options; an answer option's code is FirstAnswer
-// plus its place in `Answers` (and -o gives 'o').
+// plus its row in SettingsQuestions (a short option gives its letter).
 enum Code : int { Help = 256, Version, FirstAnswer };
-
-struct AnswerOption {
-  const char* name;
-  std::string JobAnswers::*answer;
-};
-
-constexpr AnswerOption Answers[] = {
-    {"output", &JobAnswers::target},         {"indent", &JobAnswers::indent},
-    {"spacing", &JobAnswers::spacing},       {"separation", &JobAnswers::separation},
-    {"numbering", &JobAnswers::numbering},   {"style", &JobAnswers::style},
-    {"margin", &JobAnswers::margin},         {"width", &JobAnswers::width},
-};
-constexpr int AnswerCount = sizeof Answers / sizeof Answers[0];
 
 struct OptionTable {
   OptionTable() {
-    int n = 0;
+    size_t n = 0;
     options[n++] = {"help", no_argument, nullptr, Help};
     options[n++] = {"version", no_argument, nullptr, Version};
-    for (int i = 0; i < AnswerCount; ++i) {
-      options[n++] = {Answers[i].name, required_argument, nullptr, FirstAnswer + i};
+    for (size_t i = 0; i < SettingsQuestionCount; ++i) {
+      options[n++] = {SettingsQuestions[i].option.data(), required_argument, nullptr,
+                      FirstAnswer + static_cast<int>(i)};
+      if (SettingsQuestions[i].shortOption != 0) {
+        shortOptions += SettingsQuestions[i].shortOption;
+        shortOptions += ':';
+      }
     }
     options[n] = {nullptr, 0, nullptr, 0};
   }
-  option options[AnswerCount + 3];
+  option options[SettingsQuestionCount + 3];
+  std::string shortOptions = ":";  // getopt's own messages off
 };
+
+// The row of the question a getopt_long code answers.
+size_t questionOf(int code) {
+  if (code >= FirstAnswer) return static_cast<size_t>(code - FirstAnswer);
+  size_t row = 0;
+  while (row < SettingsQuestionCount && SettingsQuestions[row].shortOption != code) ++row;
+  return row;
+}
+
+// "  -o, --output=TARGET   print to TARGET (LPT1:)": one line of the help text per question.
+std::string optionHelp() {
+  constexpr size_t HelpColumn = 24;
+  std::string text;
+  for (const SettingsQuestion& question : SettingsQuestions) {
+    std::string line = "  ";
+    if (question.shortOption != 0) {
+      line += '-';
+      line += question.shortOption;
+      line += ", ";
+    } else {
+      line += "    ";
+    }
+    line += "--";
+    line += question.option;
+    line += '=';
+    line += question.argument;
+    line.resize(std::max(line.size() + 1, HelpColumn), ' ');
+    line += question.help;
+    line += " (" + question.defaultValue() + ")";
+    if (question.asked == AskedWhen::NumberingOn) line += ", if numbering";
+    text += line + "\n";
+  }
+  return text;
+}
 
 // An argument in a message: in quotes, its control codes escaped, so the message stays one line
 // and sends nothing but text to the terminal.
@@ -169,14 +186,6 @@ std::string refusal(const OptionTable& table, std::string_view element, int shor
   return "unknown option " + quoted(element);
 }
 
-// The entry the console reads for a command-line argument, as batch mode reads an input line:
-// valid UTF-8 whose every character has a code page 437 byte gives those bytes, as typing it at
-// a terminal would; anything else is taken byte for byte. Cut to what an entry holds.
-std::string entryOf(std::string_view argument) {
-  if (std::optional<std::string> typed = cp437FromTypedUtf8(argument, MaxLineBytes)) return *typed;
-  return std::string(argument.substr(0, MaxLineBytes));
-}
-
 // Why `argument` cannot be the answer to a question, or nothing when the dialog takes it at once.
 std::optional<std::string> answerFault(std::string_view argument) {
   if (argument.find_first_of("\r\n") != std::string_view::npos) return "holds a line end";
@@ -196,20 +205,6 @@ const char* lastElement(char** argv) {
 
 }  // namespace
 
-std::vector<std::string> JobAnswers::dialogEntries() const {
-  // The question shows the default; an empty answer keeps it.
-  PrintSettings shown;
-  if (std::optional<std::string> field = splitAnswer(numbering); field && !field->empty()) {
-    shown.numberingAnswer = *field;
-  }
-  shown.chooseLabels();
-  std::vector<std::string> entries = {target, indent, spacing, separation, numbering};
-  if (shown.numberingOn) entries.push_back(style);
-  entries.push_back(margin);
-  entries.push_back(width);
-  return entries;
-}
-
 CommandLine parseCommandLine(int argc, char** argv) {
   // getopt_long reorders argv; the arguments as given tell which one does not belong.
   const std::vector<std::string> given(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -223,7 +218,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
   opterr = 0;  // the messages are the program's own
   for (;;) {
     optarg = nullptr;
-    const int code = getopt_long(argc, argv, ":o:", table.options, nullptr);
+    const int code = getopt_long(argc, argv, table.shortOptions.c_str(), table.options, nullptr);
     if (code == -1) break;
     if (code == '?' || code == ':') {
       // A short option is named by its letter; a long one as it was given.
@@ -239,12 +234,13 @@ CommandLine parseCommandLine(int argc, char** argv) {
       }
       continue;
     }
-    const AnswerOption& option = Answers[code == 'o' ? 0 : code - FirstAnswer];
+    const size_t row = questionOf(code);
     if (firstAnswerOption.empty()) firstAnswerOption = element;
     if (std::optional<std::string> fault = answerFault(optarg)) {
-      return usageError("the answer " + quoted(optarg) + " of --" + option.name + " " + *fault);
+      return usageError("the answer " + quoted(optarg) + " of --" +
+                        std::string(SettingsQuestions[row].option) + " " + *fault);
     }
-    line.job.*option.answer = entryOf(optarg);
+    line.job.settings[row] = entryOf(optarg);
   }
 
   if (alone) {
@@ -280,7 +276,15 @@ CommandLine parseCommandLine(int argc, char** argv) {
   return line;
 }
 
-std::string_view helpText() { return HelpText; }
+std::string_view helpText() {
+  static const std::string text = "Usage: " + std::string(Usage) + "\n" + std::string(HelpHead) +
+                                  optionHelp() +
+                                  "      --help            show this help and exit\n"
+                                  "      --version         show the version and exit\n"
+                                  "\n" +
+                                  std::string(HelpTail);
+  return text;
+}
 
 std::string_view versionText() { return VersionText; }
 

@@ -1,29 +1,22 @@
 // The command line: --help, --version, or one job whose answers are given as options.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "control/settings_questions.h"
+
 namespace morvel {
 
-/// The answers of one job, each as it would be typed at its question. A missing option is the
-/// empty answer, which keeps the value the question shows.
+/// The answers of one job, each as the entry its argument types (base/entry_rule.h), as a batch
+/// line gives it. A missing option is the empty answer, which keeps the value the question shows.
 struct JobAnswers {
   std::string outline;  // the file question
-  std::string target;
-  std::string indent;
-  std::string spacing;
-  std::string separation;
-  std::string numbering;
-  std::string style;
-  std::string margin;
-  std::string width;
-
-  /// The entries the dialog reads, in the order it asks its questions: the style question only
-  /// when the numbering answer turns numbering on.
-  std::vector<std::string> dialogEntries() const;
+  /// One per row of SettingsQuestions, in its order.
+  std::array<std::string, SettingsQuestionCount> settings;
 };
 
 /// What the command line asks the program to do.

@@ -2,9 +2,9 @@
 
 #include <optional>
 
+#include "control/job_screen.h"
 #include "control/settings_dialog.h"
 #include "host/signals.h"
-#include "outline/heading_layout.h"
 
 namespace morvel {
 
@@ -12,14 +12,11 @@ namespace {
 
 constexpr std::string_view Title = "MORVEL v. 1.2 -- TELSO! Formatting Outline Printer";
 constexpr std::string_view FileQuestion = "  TLO File to Print <CR to end>";
-constexpr std::string_view Esc = "\x1b";
 
 }  // namespace
 
 JobCycle::JobCycle(Console& console, OutlineReader& reader, PrintChannel& channel)
-    : console_(console), reader_(reader), channel_(channel) {
-  label_.reserve(64);
-}
+    : console_(console), reader_(reader), channel_(channel) {}
 
 std::string JobCycle::completeOutlineName(std::string_view answer) {
   const size_t dot = answer.find('.');
@@ -51,31 +48,6 @@ int JobCycle::run() {
   }
 }
 
-int JobCycle::runOneJob(std::string_view fileAnswer, std::vector<std::string>& reports) {
-  int status = 0;
-  try {
-    resetCycle();
-    outlineName_ = completeOutlineName(fileAnswer);
-    runJob();
-  } catch (const ErrorCondition& condition) {
-    reports.push_back(reportText(condition));
-    status = 1;
-  } catch (const BreakRequested&) {
-    reports.emplace_back("*Break*");
-  } catch (const TerminationSignal& signal) {
-    status = 128 + signal.signalNumber;
-  }
-  console_.silence();
-  try {
-    closeFiles();
-  } catch (const ErrorCondition& condition) {
-    // The last bytes of the print target did not reach it: that is no success.
-    reports.push_back(reportText(condition));
-    if (status == 0) status = 1;
-  }
-  return status;
-}
-
 void JobCycle::resetCycle() {
   armed_ = false;
   recoveryUsed_ = false;
@@ -95,29 +67,23 @@ std::string JobCycle::showStartScreen() {
   console_.showText("", true);
   console_.listFiles();
   console_.showText("", true);
-  console_.showText(FileQuestion);
-  return console_.askAnswer();
+  return console_.ask({FileQuestion, "", "", ""});
 }
 
 void JobCycle::runJob() {
   reader_.open(outlineName_);
+  console_.showText("", true);
   runSettingsDialog(console_, settings_);
   channel_.open(settings_.printTarget, reader_.openedOutline());
 
   console_.clearScreen();
-  console_.placeCursor(10, 10);
-  console_.showText("Printing ");
-  console_.showText(outlineName_);
-  console_.showText(" to ");
-  console_.showText(settings_.printTarget, true);
+  console_.placeCursor(JobScreenRow, JobScreenColumn);
+  showJobScreen(console_, outlineName_, settings_.printTarget);
+  console_.flush();
 
-  while (reader_.nextHeading(heading_)) {
-    numberHeading(heading_.level, settings_, counters_, label_);
-    layOutHeading(heading_.level, heading_.text, label_, settings_, channel_);
-    // Exactly Esc abandons the job; any other key (or a break, code 3) is taken and dropped.
-    if (console_.pollKey() == Esc) return;
-  }
-  channel_.writeFormFeed();
+  // Exactly Esc abandons the job; any other key (or a break, code 3) is taken and dropped.
+  headings_.print(reader_, settings_, counters_, channel_,
+                  [this] { return console_.pollKey() == Key::character(27); });
 }
 
 bool JobCycle::applyErrorPolicy(const ErrorCondition& condition) {

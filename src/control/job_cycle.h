@@ -3,13 +3,12 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "base/error_condition.h"
 #include "base/print_settings.h"
 #include "console/console.h"
+#include "control/heading_loop.h"
 #include "outline/heading_numbering.h"
-#include "outline/heading_record.h"
 #include "outline/outline_reader.h"
 #include "output/print_channel.h"
 
@@ -28,16 +27,10 @@ class JobCycle final {
   /// when a condition ended the program (its report shown), 128 + N after signal N.
   int run();
 
-  /// One job without the start screen and without a second try, for the command line:
-  /// `fileAnswer` answers the file question and the console the dialog's questions. Every
-  /// condition ends it at once; the report of each condition that ended it ("message in
-  /// operation"), or "*Break*", is appended to `reports` instead of being shown. Returns the exit
-  /// status as `run` does: 0 after the completed job (or a break), 1 after a condition, 128 + N
-  /// after signal N.
-  int runOneJob(std::string_view fileAnswer, std::vector<std::string>& reports);
-
   /// "report" -> "report.TLO", "a.b.c" -> "a.TLO", "name." -> "name.TLO".
   static std::string completeOutlineName(std::string_view answer);
+  /// "message in operation": how a condition that ends the program is reported.
+  static std::string reportText(const ErrorCondition& condition);
 
  private:
   /// Closes everything, silences the tone, restores the defaults and arms the error policy.
@@ -51,8 +44,6 @@ class JobCycle final {
   bool applyErrorPolicy(const ErrorCondition& condition);
   /// "message in operation" between line ends.
   void showReport(const ErrorCondition& condition);
-  /// "message in operation".
-  static std::string reportText(const ErrorCondition& condition);
   /// A line end, every file closed; returns `status` (1 instead of 0 when closing failed, the
   /// failure reported).
   int endProgram(int status);
@@ -68,9 +59,7 @@ class JobCycle final {
   std::string outlineName_;
   bool recoveryUsed_ = false;
   bool armed_ = false;
-  // Reused by every heading of every job, so the heading loop allocates nothing.
-  HeadingRecord heading_;
-  std::string label_;
+  HeadingLoop headings_;
 };
 
 }  // namespace morvel

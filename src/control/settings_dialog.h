@@ -2,13 +2,14 @@
 #pragma once
 
 #include "base/print_settings.h"
-#include "console/console.h"
+#include "base/prompter.h"
 
 namespace morvel {
 
-/// Asks for each setting with its current value and stores the answers; chooses the labels
+/// Asks each question of the settings table (control/settings_questions.h) that is to be asked,
+/// with its current value, through `prompter`, and stores the answers; chooses the labels
 /// (PrintSettings::chooseLabels) and applies the width rule. Raises Overflow for a number
 /// answer out of range.
-void runSettingsDialog(Console& console, PrintSettings& settings);
+void runSettingsDialog(Prompter& prompter, PrintSettings& settings);
 
 }  // namespace morvel

@@ -1,13 +1,13 @@
 #include "host/batch_terminal.h"
 
 #include <poll.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
 #include "base/cp437.h"
+#include "base/entry_rule.h"
 #include "base/text_limits.h"
 #include "host/signals.h"
 
@@ -16,54 +16,15 @@ namespace morvel {
 namespace {
 // Code page 437 characters take at most three bytes of UTF-8.
 constexpr size_t KeptBytes = 3 * MaxLineBytes + 1;
-// Output is handed to the host in pieces of about this size.
-constexpr size_t OutputBlockBytes = 64 * 1024;
-// A reader that takes nothing for this long while the run is ending is not waited for.
-constexpr int EndingWaitMillis = 100;
 }  // namespace
 
-BatchTerminal::BatchTerminal(int input, int output) : input_(input), output_(output) {
-  pending_.reserve(OutputBlockBytes + 16);
-}
+BatchTerminal::BatchTerminal(int input, int output) : input_(input), output_(output) {}
 
-void BatchTerminal::drawChar(int, int, uint8_t byte) {
-  pending_.append(cp437Glyph(byte));
-  if (pending_.size() >= OutputBlockBytes) writePending();
-}
+void BatchTerminal::drawChar(int, int, uint8_t byte) { output_.append(cp437Glyph(byte)); }
 
-void BatchTerminal::lineEnd() {
-  pending_.push_back('\n');
-  if (pending_.size() >= OutputBlockBytes) writePending();
-}
+void BatchTerminal::lineEnd() { output_.push_back('\n'); }
 
-void BatchTerminal::flush() { writePending(); }
-
-void BatchTerminal::writePending() {
-  size_t done = 0;
-  while (done < pending_.size() && !outputGone_) {
-    if (pendingTermination() != 0) {
-      // Ending: what a slow reader does not take soon is dropped, so the end never hangs.
-      pollfd out{output_, POLLOUT, 0};
-      if (::poll(&out, 1, EndingWaitMillis) <= 0 || (out.revents & POLLOUT) == 0) break;
-    }
-    ssize_t count = ::write(output_, pending_.data() + done, pending_.size() - done);
-    if (count > 0) {
-      done += static_cast<size_t>(count);
-      continue;
-    }
-    if (count < 0 && errno == EINTR) continue;  // Ctrl-Break or a resize: go on where it stopped
-    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      // Output left non-blocking by whoever started the program: wait until it takes more.
-      pollfd out{output_, POLLOUT, 0};
-      ::poll(&out, 1, EndingWaitMillis);
-      continue;
-    }
-    // A closed pipe, a full device, an I/O error: the terminal has gone away.
-    outputGone_ = true;
-    requestTermination(SIGHUP);
-  }
-  pending_.clear();
-}
+void BatchTerminal::flush() { output_.flush(); }
 
 bool BatchTerminal::fill() {
   if (ended_) return false;
@@ -126,9 +87,7 @@ std::optional<std::string> BatchTerminal::readEntry() {
   if (lineBytes == line.size() && !line.empty() && line.back() == '\r') line.pop_back();
   // Read as UTF-8, the way the output is written, when every character has its byte; else the
   // bytes themselves.
-  if (std::optional<std::string> typed = cp437FromTypedUtf8(line, MaxLineBytes)) return typed;
-  if (line.size() > MaxLineBytes) line.resize(MaxLineBytes);
-  return line;
+  return entryOf(line);
 }
 
 bool BatchTerminal::takeBreak() { return takePendingBreak(); }

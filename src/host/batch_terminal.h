@@ -6,18 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "host/buffered_output.h"
 #include "host/terminal.h"
 
 namespace morvel {
 
 /// A terminal without a screen. Drawn bytes are written as their UTF-8 glyphs in the order drawn,
 /// each line end as a newline; clearing, scrolling and cursor moves write nothing, tones are
-/// silent. No byte below 32 other than the newline is ever written. Output is buffered and written
-/// by `flush`, before a line is read, by `finish` and whenever the buffer is full; a write that a
-/// signal interrupts goes on where it stopped. Output that cannot be written (a closed pipe, a
-/// full device, an I/O error) is a terminal that has gone away: the run ends as on SIGHUP
-/// (`requestTermination`), and nothing more is written. After a termination signal, output is
-/// written only as far as the reader takes it without waiting.
+/// silent. No byte below 32 other than the newline is ever written. Output goes through a
+/// `BufferedOutput`, flushed by `flush`, before a line is read and by `finish`.
 class BatchTerminal final : public Terminal {
  public:
   /// Reads lines from the file descriptor `input` and writes to the descriptor `output`; owns
@@ -56,16 +53,10 @@ class BatchTerminal final : public Terminal {
  private:
   /// Fills `buffer_` from the input; false at the end of input or after a SIGINT.
   bool fill();
-  /// Writes the whole of `pending_`, or as much as can go once the output is gone or the run is
-  /// ending.
-  void writePending();
-
   int input_;
-  int output_;
   std::string buffer_;  // read ahead, not yet taken
   bool ended_ = false;
-  std::string pending_;  // drawn, not yet written
-  bool outputGone_ = false;
+  BufferedOutput output_;
 };
 
 }  // namespace morvel

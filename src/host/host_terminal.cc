@@ -37,12 +37,6 @@ std::unique_ptr<Terminal> openHostTerminal(std::string& error) {
   return terminal;
 }
 
-std::unique_ptr<Terminal> openBatchTerminal() {
-  auto terminal = std::make_unique<BatchTerminal>(STDIN_FILENO, STDOUT_FILENO);
-  installSignalHandlers();
-  return terminal;
-}
-
 void holdStandardDescriptors() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;

@@ -14,10 +14,6 @@ namespace morvel {
 /// smaller than 40 x 24, cannot place the cursor or cannot be started.
 std::unique_ptr<Terminal> openHostTerminal(std::string& error);
 
-/// Batch mode whatever standard input and output are (the command line's one job shows no
-/// screen); then installs the signal handlers.
-std::unique_ptr<Terminal> openBatchTerminal();
-
 /// Opens /dev/null on each of descriptors 0, 1 and 2 that is closed, so that no file opened later
 /// takes its place. Call first thing in main.
 void holdStandardDescriptors();

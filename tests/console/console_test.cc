@@ -137,14 +137,14 @@ TEST(ConsolePlaceCursor, OffScreenRaisesFiveAndLeavesTheCursor) {
 TEST(ConsolePollKey, ReturnsZeroOneOrTwoCharacters) {
   const struct {
     const char* script;
-    std::string expected;
+    std::optional<Key> expected;
   } Cases[] = {
-      {"", ""},
-      {"a", "a"},
-      {"{Esc}", "\x1b"},
-      {"{Up}", std::string("\0\x48", 2)},
-      {"{F1}", std::string("\0\x3b", 2)},
-      {"{Break}x", "\x03"},
+      {"", std::nullopt},
+      {"a", Key::character('a')},
+      {"{Esc}", Key::character(27)},
+      {"{Up}", Key::special(ExtendedKey::Up)},
+      {"{F1}", Key::special(ExtendedKey::F1)},
+      {"{Break}x", Key::character(3)},
   };
   for (const auto& c : Cases) {
     ConsoleFixture f;
@@ -157,17 +157,17 @@ TEST(ConsolePollKey, BreakComesFirstAndKeysStayForLaterPolls) {
   ConsoleFixture f;
   f.terminal.typeKeys("ab");
   f.terminal.setBreakPending();
-  EXPECT_EQ(f.console.pollKey(), "\x03");
-  EXPECT_EQ(f.console.pollKey(), "a");
-  EXPECT_EQ(f.console.pollKey(), "b");
-  EXPECT_EQ(f.console.pollKey(), "");
+  EXPECT_EQ(f.console.pollKey(), Key::character(3));
+  EXPECT_EQ(f.console.pollKey(), Key::character('a'));
+  EXPECT_EQ(f.console.pollKey(), Key::character('b'));
+  EXPECT_EQ(f.console.pollKey(), std::nullopt);
 }
 
 TEST(ConsolePollKey, NoRefreshWhileNothingChanges) {
   ConsoleFixture f;
   f.console.showText("Printing x to y", true);
   int flushes = f.terminal.flushes();
-  for (int i = 0; i < 1000; ++i) EXPECT_EQ(f.console.pollKey(), "");
+  for (int i = 0; i < 1000; ++i) EXPECT_EQ(f.console.pollKey(), std::nullopt);
   EXPECT_EQ(f.terminal.flushes(), flushes);
 }
 

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "control/option_prompter.h"
+#include "control/settings_dialog.h"
+
 namespace morvel {
 namespace {
 
@@ -23,8 +26,9 @@ CommandLine parse(std::initializer_list<std::string> arguments) {
 
 // The nine answers in dialog order (the file question first); missing ones empty.
 std::vector<std::string> fields(const JobAnswers& a) {
-  return {a.outline, a.target,    a.indent, a.spacing, a.separation,
-          a.numbering, a.style, a.margin, a.width};
+  std::vector<std::string> all = {a.outline};
+  all.insert(all.end(), a.settings.begin(), a.settings.end());
+  return all;
 }
 std::vector<std::string> fields(std::initializer_list<std::string> given) {
   std::vector<std::string> all(given);
@@ -98,7 +102,7 @@ TEST(CommandLine, AnswersAreCutToAnEntry) {
   const std::string target(300, 'x');
   const CommandLine line = parse({"-o", target, "plan"});
   ASSERT_EQ(line.request, Request::Job) << line.usageError;
-  EXPECT_EQ(line.job.target, std::string(255, 'x'));
+  EXPECT_EQ(line.job.settings[0], std::string(255, 'x'));
   // A comma past the cut is not part of the entry.
   const CommandLine cut = parse({"-o", target + ",x", "plan"});
   ASSERT_EQ(cut.request, Request::Job) << cut.usageError;
@@ -157,21 +161,42 @@ TEST(CommandLine, UsageErrorsNameTheArgument) {
 }
 
 // The style question is asked only when the numbering answer turns numbering on.
-TEST(CommandLine, DialogEntriesFollowTheQuestions) {
+// The dialog asks the options' answers in its own order, the style question only when the
+// numbering answer (split as the console splits it) turns numbering on.
+TEST(CommandLine, OptionsAnswerTheDialogsQuestions) {
+  struct Recorder final : Prompter {
+    explicit Recorder(const JobAnswers& answers) : options(answers) {}
+    std::string ask(const Question& question) override {
+      std::string answer = options.ask(question);
+      asked.push_back(std::string(question.name) + "=" + answer);
+      return answer;
+    }
+    OptionPrompter options;
+    std::vector<std::string> asked;
+  };
   static const struct {
     const char* numbering;
+    const char* split;
     bool styleAsked;
   } kCases[] = {
-      {"", true},     {"y", true},      {"Y", true},      {"  y  ", true}, {"\"y\"", true},
-      {"n", false},   {"yes", false},   {"N", false},     {"\"\"", true},  {"x", false},
+      {"", "", true},       {"y", "y", true},  {"Y", "Y", true},      {"  y  ", "y", true},
+      {"\"y\"", "y", true}, {"n", "n", false}, {"yes", "yes", false}, {"N", "N", false},
+      {"\"\"", "", true},   {"x", "x", false}, {" y", "y", true},
   };
   for (const auto& c : kCases) {
-    JobAnswers answers{"plan", "T", "I", "L", "S", c.numbering, "Z", "M", "W"};
-    std::vector<std::string> want = {"T", "I", "L", "S", c.numbering};
-    if (c.styleAsked) want.push_back("Z");
-    want.push_back("M");
-    want.push_back("W");
-    EXPECT_EQ(answers.dialogEntries(), want) << "numbering '" << c.numbering << "'";
+    const CommandLine line = parse({"-o", "T", "--indent=1", "--spacing=2", "--separation=3",
+                                    std::string("--numbering=") + c.numbering, "--style=Z",
+                                    "--margin=4", "--width=5", "plan"});
+    ASSERT_EQ(line.request, Request::Job) << c.numbering << ": " << line.usageError;
+    Recorder recorder(line.job);
+    PrintSettings settings;
+    runSettingsDialog(recorder, settings);
+    std::vector<std::string> want = {"output=T", "indent=1", "spacing=2", "separation=3",
+                                     std::string("numbering=") + c.split};
+    if (c.styleAsked) want.push_back("style=Z");
+    want.push_back("margin=4");
+    want.push_back("width=5");
+    EXPECT_EQ(recorder.asked, want) << "numbering '" << c.numbering << "'";
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "control/settings_questions.h"
 #include "support/budget_outline.h"
 #include "support/fake_clock.h"
 #include "support/memory_file_system.h"
@@ -61,11 +62,19 @@ class JobCycleTest : public ::testing::Test {
   explicit JobCycleTest(MemoryTerminal::Input input = MemoryTerminal::Input::Keys)
       : rig_(input) {}
 
-  // The file answer and the eight dialog answers of one job (numbering left on), then no key
-  // while the job prints: a key typed ahead would be taken by the key poll.
+  // The file answer and the dialog's answers of one job (numbering left on, so every question
+  // of the settings table is asked), then no key while the job prints: a key typed ahead would
+  // be taken by the key poll.
   void job(std::string_view outline, std::string_view target, std::string_view indent = "",
            std::string_view width = "") {
-    answer({outline, target, indent, "", "", "", "", "", width});
+    terminal_.typeLine(outline);
+    for (const SettingsQuestion& question : SettingsQuestions) {
+      if (!question.isAskedWith(PrintSettings{}.numberingAnswer)) continue;
+      terminal_.typeLine(question.option == "output"   ? target
+                         : question.option == "indent" ? indent
+                         : question.option == "width"  ? width
+                                                       : "");
+    }
     terminal_.idlePolls(IdleJob);
   }
   static constexpr int IdleJob = 1000;

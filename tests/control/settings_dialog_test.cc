@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "base/error_condition.h"
+#include "console/console.h"
+#include "support/condition_of.h"
 #include "support/fake_clock.h"
 #include "support/memory_file_system.h"
 #include "support/memory_terminal.h"
@@ -14,6 +16,12 @@ namespace morvel {
 namespace {
 
 using testing::MemoryTerminal;
+
+// The dialog as the job cycle runs it: below a line end.
+void runDialog(Console& console, PrintSettings& settings) {
+  console.showText("", true);
+  runSettingsDialog(console, settings);
+}
 
 // A console on a blank in-memory screen, cursor at row 1, column 1.
 class SettingsDialogTest : public ::testing::Test {
@@ -24,7 +32,7 @@ class SettingsDialogTest : public ::testing::Test {
   // The settings after one pass over `answers`, starting from `settings_`.
   void run(const std::vector<std::string>& answers) {
     type(answers);
-    runSettingsDialog(console_, settings_);
+    runDialog(console_, settings_);
     EXPECT_EQ(terminal_.pendingEvents(), 0u) << terminal_.screen();
   }
 
@@ -90,7 +98,7 @@ TEST_F(SettingsDialogTest, PiecesAreShownOneByOne) {
   PrintSettings settings;
   settings.printTarget = std::string(70, 't');  // one too many: the value starts a new row
   for (int i = 0; i < 8; ++i) terminal.typeLine("");
-  runSettingsDialog(console, settings);
+  runDialog(console, settings);
   EXPECT_EQ(terminal.trimmedRow(2), "  Print to");
   EXPECT_EQ(terminal.trimmedRow(3), std::string(70, 't') + "?");
 }
@@ -137,7 +145,7 @@ TEST_F(SettingsDialogTest, NumberingAndScheme) {
     answers.push_back("7");  // the margin
     answers.push_back("");
     for (const std::string& a : answers) terminal.typeLine(a);
-    runSettingsDialog(console, settings);
+    runDialog(console, settings);
     const std::string name =
         std::string("numbering '") + c.numbering + "', style '" + c.styleBefore + "'";
     EXPECT_EQ(terminal.pendingEvents(), 0u) << name;
@@ -173,7 +181,7 @@ TEST_F(SettingsDialogTest, WidthRule) {
     settings.lineWidth = c.before;
     for (int i = 0; i < 7; ++i) terminal.typeLine("");
     terminal.typeLine(c.answer);
-    runSettingsDialog(console, settings);
+    runDialog(console, settings);
     const std::string question = std::string("  Line Width of") + c.shown + " ? ";
     EXPECT_EQ(terminal.row(9).substr(0, question.size()), question) << "width " << c.before;
     EXPECT_EQ(settings.lineWidth, c.after) << "width " << c.before << ", answer " << c.answer;
@@ -188,12 +196,8 @@ TEST_F(SettingsDialogTest, NumberOutOfRangeRaisesOverflow) {
     PrintSettings settings;
     terminal.typeLine("");
     terminal.typeLine(answer);
-    try {
-      runSettingsDialog(console, settings);
-      ADD_FAILURE() << answer << ": no condition";
-    } catch (const ErrorCondition& condition) {
-      EXPECT_EQ(condition.code(), cond::Overflow) << answer;
-    }
+    EXPECT_EQ(testing::conditionOf([&] { runDialog(console, settings); }), cond::Overflow)
+        << answer;
     // Nothing after the failing question was asked.
     EXPECT_EQ(terminal.transcript().find("Line Spacing"), std::string::npos) << answer;
     EXPECT_EQ(settings.indentPerLevel, 3) << answer;

@@ -209,17 +209,26 @@ reply() {
   press Enter
 }
 
+# The settings questions in the program's order, from the program's own table (the style
+# question only when NUMBERING, answered as typed, turns numbering on; without it, the default).
+# MORVEL_QUESTIONS is the test-support tool built beside the tests.
+QUESTIONS_TOOL=${MORVEL_QUESTIONS:-$(dirname "$MORVEL")/tests/morvel_questions}
+dialog_questions() { "$QUESTIONS_TOOL" "$@" || fail "cannot list the questions with $QUESTIONS_TOOL"; }
+mapfile -t DIALOG_QUESTIONS < <(dialog_questions)
+[ ${#DIALOG_QUESTIONS[@]} -gt 0 ] || fail "no questions from $QUESTIONS_TOOL"
+
 # dialog ANSWER...: answers the settings questions in order, one ANSWER (possibly empty) each,
 # as many as given; the style question is left out when the numbering answer turns numbering off.
-DIALOG_QUESTIONS=("  Print to " "  Indent" "  Line Spacing of" "  Lowest level for separation is"
-  "  Numbering (" "  A)lpha, N)um or S)pec (" "  Print Left Margin of" "  Line Width of")
 dialog() {
-  local numbering_on=1 i
-  for i in 0 1 2 3 4 5 6 7; do
+  local questions question
+  if [ $# -ge 5 ]; then
+    mapfile -t questions < <(dialog_questions "$5")
+  else
+    questions=("${DIALOG_QUESTIONS[@]}")
+  fi
+  for question in "${questions[@]}"; do
     [ $# -gt 0 ] || return 0
-    if [ "$i" = 5 ] && [ "$numbering_on" = 0 ]; then continue; fi
-    reply "${DIALOG_QUESTIONS[i]}" "$1"
-    if [ "$i" = 4 ] && [ -n "$1" ] && [ "$1" != y ] && [ "$1" != Y ]; then numbering_on=0; fi
+    reply "$question" "$1"
     shift
   done
 }

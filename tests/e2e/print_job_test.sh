@@ -44,10 +44,19 @@ pass "a job to a disk file"
 reply "  TLO File to Print <CR to end>" budget
 dialog "" "" "" "" "" "" "" ""
 wait_until "the next start screen" at_prompt "  TLO File to Print <CR to end>"
+# " y" turns numbering on, as the program splits the answer: the helper asks the style question
+# too, since it learns the questions from the program.
+reply "  TLO File to Print <CR to end>" budget
+dialog spaced.txt "" "" "" " y" S "" ""
+wait_until "the next start screen" at_prompt "  TLO File to Print <CR to end>"
 reply "  TLO File to Print <CR to end>" ""
 expect_status 0 "$(wait_exit)" "the empty answer"
 same_bytes "$FIXTURES/BUDGET.expected" "$capture" "the printer capture"
 pass "a job to LPT1: with line ends 13 10 and the form feed"
+"$MORVEL" -o ref.txt --numbering=' y' --style=S budget </dev/null || fail "the command line"
+same_bytes ref.txt spaced.txt "numbering ' y' with section labels"
+! cmp -s .e2e/expected-disk spaced.txt || fail "section labels printed as the default labels"
+pass "the dialog helper and the program agree that ' y' turns numbering on"
 
 # The last screen stays in the terminal after the program has ended.
 screen_has "MORVEL v. 1.2 -- TELSO! Formatting Outline Printer" || fail "the last screen is gone"

@@ -157,7 +157,7 @@ TEST_F(BatchTerminalTest, LinesOfUtf8GiveTheirCodePageBytes) {
 
 TEST_F(BatchTerminalTest, ThePollFindsNoKey) {
   start("typed ahead\n");
-  EXPECT_EQ(console_->pollKey(), "");
+  EXPECT_EQ(console_->pollKey(), std::nullopt);
   EXPECT_EQ(console_->askAnswer(), "typed ahead");
 }
 

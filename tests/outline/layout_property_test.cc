@@ -12,6 +12,7 @@
 #include "base/error_condition.h"
 #include "outline/heading_layout.h"
 #include "outline/heading_numbering.h"
+#include "support/condition_of.h"
 #include "support/recording_output.h"
 
 namespace morvel {
@@ -182,9 +183,8 @@ class CaseMaker {
       counters.counter[n] = static_cast<int16_t>(pick(0, 1) ? pick(1, 3) : pick(1, largest));
     }
     std::string label;
-    try {
-      numberHeading(static_cast<int16_t>(level), s, counters, label);
-    } catch (const ErrorCondition&) {
+    if (testing::conditionOf(
+            [&] { numberHeading(static_cast<int16_t>(level), s, counters, label); })) {
       label.clear();  // deeper than the scheme; the layout must cope without a label
     }
     return label;

@@ -31,12 +31,8 @@ std::vector<std::string> allLines(FileSystem& files) {
   reader.open("T");
   std::vector<std::string> lines;
   while (!reader.atEnd()) lines.push_back(reader.readLine());
-  try {
-    reader.readLine();
-    ADD_FAILURE() << "readLine past the end gave no condition";
-  } catch (const ErrorCondition& e) {
-    EXPECT_EQ(e.code(), cond::InputPastEnd);
-  }
+  EXPECT_EQ(testing::conditionOf([&] { reader.readLine(); }), cond::InputPastEnd)
+      << "readLine past the end";
   return lines;
 }
 

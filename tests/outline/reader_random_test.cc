@@ -13,6 +13,7 @@
 #include "base/text_to_integer.h"
 #include "outline/file_name.h"
 #include "outline/outline_reader.h"
+#include "support/condition_of.h"
 #include "support/line_rules.h"
 #include "support/memory_file_system.h"
 #include "support/memory_printer.h"
@@ -138,11 +139,8 @@ TEST(ReaderRandomTest, NumbersOverRandomTexts) {
     std::string text;
     size_t length = random.below(12) == 0 ? 200 + random.below(56) : random.below(14);
     while (text.size() < length) text.push_back(random.pick(Alphabet));
-    try {
-      textToInteger(text);
-    } catch (const ErrorCondition& e) {
-      ASSERT_EQ(e.code(), cond::Overflow) << "text [" << text << "]";
-    }
+    const int code = testing::conditionOf([&] { textToInteger(text); });
+    ASSERT_TRUE(code == 0 || code == cond::Overflow) << "text [" << text << "] raised " << code;
   }
 }
 

@@ -110,12 +110,6 @@ std::string MemoryTerminal::trimmedRow(int n) const {
   return text;
 }
 
-std::string MemoryTerminal::rowUtf8(int n) const {
-  std::string out;
-  for (char c : trimmedRow(n)) out += cp437Glyph(static_cast<uint8_t>(c));
-  return out;
-}
-
 std::string MemoryTerminal::screen() const {
   std::string out;
   int last = 25;

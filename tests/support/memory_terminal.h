@@ -65,8 +65,6 @@ class MemoryTerminal final : public Terminal {
   const std::string& row(int n) const;
   /// Row `n` without its trailing blanks.
   std::string trimmedRow(int n) const;
-  /// Row `n` as UTF-8 glyphs, trailing blanks removed.
-  std::string rowUtf8(int n) const;
   /// All rows, trimmed, joined by newlines (trailing empty rows dropped): for failure messages.
   std::string screen() const;
   int cursorRow() const { return cursorRow_; }

@@ -1,12 +1,14 @@
-#include "control/one_job.h"
+#include "control/command_line_job.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "base/cp437.h"
 #include "console/console.h"
 #include "control/job_cycle.h"
+#include "host/signals.h"
 #include "support/budget_outline.h"
 #include "support/fake_clock.h"
 #include "support/memory_file_system.h"
@@ -23,31 +25,54 @@ using testing::MemoryTerminal;
 // The nine answers in dialog order (the file question first); missing ones empty.
 JobAnswers answersOf(std::initializer_list<std::string> given) {
   std::vector<std::string> all(given);
-  all.resize(9);
-  return {all[0], all[1], all[2], all[3], all[4], all[5], all[6], all[7], all[8]};
+  all.resize(1 + SettingsQuestionCount);
+  JobAnswers answers{all[0], {}};
+  for (size_t i = 0; i < SettingsQuestionCount; ++i) answers.settings[i] = all[1 + i];
+  return answers;
 }
 
-// The run's parts over in-memory fakes; `output` stands for batch mode's standard output.
-class OneJobTest : public ::testing::Test {
+// Standard output as a string.
+struct StringSink final : TextSink {
+  void append(std::string_view more) override { text.append(more); }
+  void flush() override { ++flushes; }
+  std::string text;
+  int flushes = 0;
+};
+
+// A break pending from the start, and a termination signal at the check after `checks` checks.
+struct FakeSignals final : JobSignals {
+  bool takeBreak() override { return std::exchange(breakPending, false); }
+  void checkTermination() override {
+    if (checks-- == 0) throw TerminationSignal{terminateWith};
+  }
+  bool breakPending = false;
+  int checks = -1;
+  int terminateWith = 15;
+};
+
+// The run's parts over in-memory fakes; `output_` stands for standard output.
+class CommandLineJobTest : public ::testing::Test {
  protected:
-  OneJobTest() { files_.addFile(0, "BUDGET.TLO", std::string(Budget)); }
+  CommandLineJobTest() { files_.addFile(0, "BUDGET.TLO", std::string(Budget)); }
 
   int run(std::initializer_list<std::string> answers) {
-    return runOneJob(answersOf(answers), output_, files_, ports_, clock_, reports_);
+    return runCommandLineJob(answersOf(answers), output_, files_, ports_, signals_, reports_);
   }
   std::string file(const std::string& name) const {
     return files_.contents(0, name).value_or("<no file " + name + ">");
   }
 
-  MemoryTerminal output_{80, MemoryTerminal::Input::Lines};
+  StringSink output_;
   testing::MemoryFileSystem files_;
   testing::MemoryPrinterPorts ports_{1};
-  testing::FakeClock clock_;
+  FakeSignals signals_;
   std::vector<std::string> reports_;
 };
 
-// What a batch run of the same answers shows between the job screen and the next start screen.
-std::string batchScreenOutput(const std::vector<std::string>& lines, std::string_view outline) {
+// What a batch run of the same answers writes between the job screen and the next start
+// screen, as UTF-8 glyphs.
+std::string batchScreenOutput(const std::vector<std::string>& lines, std::string_view outline,
+                              std::string_view target) {
   MemoryTerminal terminal(80, MemoryTerminal::Input::Lines);
   testing::MemoryFileSystem files;
   files.addFile(0, "BUDGET.TLO", std::string(outline));
@@ -61,16 +86,25 @@ std::string batchScreenOutput(const std::vector<std::string>& lines, std::string
   terminal.typeLine("");
   EXPECT_EQ(cycle.run(), 0);
   const std::string& t = terminal.transcript();
-  const std::string jobScreen = "Printing budget.TLO to SCRN:\n";
-  const size_t from = t.find(jobScreen);
+  // The job screen's line (its target may start a line of its own).
+  const std::string jobScreen = std::string(target) + "\n";
+  const size_t from = t.find(jobScreen, t.find("Printing budget.TLO to "));
   const size_t to = t.rfind("MORVEL v. 1.2");
   if (from == std::string::npos || to == std::string::npos || to < from) return "<no job>";
-  return t.substr(from + jobScreen.size(), to - from - jobScreen.size());
+  std::string glyphs;
+  for (char c : t.substr(from + jobScreen.size(), to - from - jobScreen.size())) {
+    if (c == '\n') {
+      glyphs += c;
+    } else {
+      appendCp437Glyphs(std::string_view(&c, 1), glyphs);
+    }
+  }
+  return glyphs;
 }
 
 // Only what the job prints to SCRN: reaches the output, exactly as the same typed job shows it:
 // the column model, the numbering styles and the skipped style question included.
-TEST_F(OneJobTest, ScreenOutputIsTheJobsOwn) {
+TEST_F(CommandLineJobTest, ScreenOutputIsTheJobsOwn) {
   static const struct {
     std::initializer_list<std::string> answers;
     std::vector<std::string> lines;  // the same job's dialog answers in batch mode
@@ -84,29 +118,58 @@ TEST_F(OneJobTest, ScreenOutputIsTheJobsOwn) {
        {"budget", "SCRN:", "-1", "0", "", "Y", "N", "70", "300"}},
   };
   for (const auto& c : kCases) {
-    MemoryTerminal output(80, MemoryTerminal::Input::Lines);
+    StringSink output;
     std::vector<std::string> reports;
-    EXPECT_EQ(runOneJob(answersOf(c.answers), output, files_, ports_, clock_, reports), 0);
-    EXPECT_EQ(output.transcript(), batchScreenOutput(c.lines, Budget))
-        << "case " << &c - kCases;
+    EXPECT_EQ(runCommandLineJob(answersOf(c.answers), output, files_, ports_, signals_, reports),
+              0);
+    EXPECT_EQ(output.text, batchScreenOutput(c.lines, Budget, "SCRN:")) << "case " << &c - kCases;
     EXPECT_TRUE(reports.empty());
-    EXPECT_TRUE(output.finished());
+    EXPECT_GE(output.flushes, 1);
   }
 }
 
-TEST_F(OneJobTest, DiskJobShowsNothingAndReadsNoInput) {
-  output_.typeLine("never read");
+// The job screen's line, which the command line does not show, still moves the cursor of the
+// column model (a target of more than one row leaves it further down); control codes in the
+// outline act on the same model.
+TEST_F(CommandLineJobTest, ScreenOutputKeepsTheColumnModel) {
+  std::string outline =
+      ".00001 1  \x01\tTab\x1c\x0c"
+      "Cleared\x07 bell\x1d\x1d\r\n";
+  outline += ".00002 2  " + std::string(200, 'w') + " end\x1d\r\n";
+  files_.addFile(0, "BUDGET.TLO", outline);
+  static const struct {
+    std::string typed;
+    std::string shown;
+  } kTargets[] = {
+      {"SCRN:", "SCRN:"},
+      {"  SCRN:  ", "SCRN:"},
+      {"SCRN:" + std::string(100, 'x'), "SCRN:" + std::string(100, 'x')},
+  };
+  for (const auto& target : kTargets) {
+    StringSink output;
+    std::vector<std::string> reports;
+    EXPECT_EQ(runCommandLineJob(answersOf({"budget", target.typed, "", "", "", "n", "0", "0"}),
+                                output, files_, ports_, signals_, reports),
+              0);
+    EXPECT_NE(output.text.find("Cleared"), std::string::npos) << target.typed;
+    EXPECT_EQ(output.text, batchScreenOutput({"budget", target.typed, "", "", "", "n", "0", ""},
+                                             outline, target.shown))
+        << target.typed;
+    EXPECT_EQ(reports, std::vector<std::string>{});
+  }
+}
+
+TEST_F(CommandLineJobTest, DiskJobShowsNothing) {
   EXPECT_EQ(run({"budget", "out.txt", "", "", "", "n"}), 0);
   EXPECT_EQ(file("out.txt"), diskImage("\r\n        Budget\r\n           Salaries\r\n"
                                        "           Rent\r\n\r\n        Plans\r\n\f"));
-  EXPECT_EQ(output_.transcript(), "");
-  EXPECT_EQ(output_.pendingEvents(), 1u);
+  EXPECT_EQ(output_.text, "");
   EXPECT_TRUE(reports_.empty());
 }
 
 // There is no second try: a condition the typed dialog recovers from ends the job at once, with
 // its report, before anything else is asked or opened.
-TEST_F(OneJobTest, EveryConditionEndsTheJob) {
+TEST_F(CommandLineJobTest, EveryConditionEndsTheJob) {
   static const struct {
     std::initializer_list<std::string> answers;
     int status;
@@ -120,51 +183,51 @@ TEST_F(OneJobTest, EveryConditionEndsTheJob) {
       {{"budget", "out.txt", "", "", "", "", "", "", "&H10000"}, 1, "Overflow in textToInteger"},
   };
   for (const auto& c : kCases) {
-    MemoryTerminal output(80, MemoryTerminal::Input::Lines);
+    StringSink output;
     std::vector<std::string> reports;
-    EXPECT_EQ(runOneJob(answersOf(c.answers), output, files_, ports_, clock_, reports), c.status)
+    EXPECT_EQ(runCommandLineJob(answersOf(c.answers), output, files_, ports_, signals_, reports),
+              c.status)
         << c.report;
     EXPECT_EQ(reports, std::vector<std::string>{c.report});
-    EXPECT_EQ(output.transcript(), "") << c.report;
-    EXPECT_EQ(output.tones().size(), 0u) << c.report;
+    EXPECT_EQ(output.text, "") << c.report;
     EXPECT_EQ(files_.contents(0, "out.txt"), std::nullopt) << c.report;
   }
 }
 
 // The start screen is not shown, so a current directory without files does not stop a job of an
 // outline on another drive (the typed start screen's listing would raise 53 there).
-TEST(OneJob, NeedsNoFilesInTheCurrentDirectory) {
-  MemoryTerminal output(80, MemoryTerminal::Input::Lines);
+TEST(CommandLineJob, NeedsNoFilesInTheCurrentDirectory) {
+  StringSink output;
   testing::MemoryFileSystem files;
   files.addFile(1, "BUDGET.TLO", std::string(Budget));
   testing::MemoryPrinterPorts ports{1};
-  testing::FakeClock clock;
+  FakeSignals signals;
   std::vector<std::string> reports;
-  EXPECT_EQ(runOneJob(answersOf({"a:budget", "a:out.txt"}), output, files, ports, clock, reports),
+  EXPECT_EQ(runCommandLineJob(answersOf({"a:budget", "a:out.txt"}), output, files, ports, signals,
+                              reports),
             0);
   EXPECT_EQ(reports, std::vector<std::string>{});
   ASSERT_TRUE(files.contents(1, "out.txt").has_value());
   EXPECT_EQ(files.contents(1, "out.txt")->substr(0, 19), "\r\n        A: Budget");
 }
 
-TEST_F(OneJobTest, TerminationClosesTheTarget) {
-  output_.idlePolls(1);
-  output_.terminateWith(15);
+TEST_F(CommandLineJobTest, TerminationClosesTheTarget) {
+  signals_.checks = 8 + 1;  // the eight questions and the first heading pass
   EXPECT_EQ(run({"budget", "out.txt"}), 128 + 15);
   EXPECT_EQ(file("out.txt"), diskImage("\r\n        A: Budget\r\n           1: Salaries\r\n"));
   EXPECT_TRUE(reports_.empty());
-  EXPECT_TRUE(output_.finished());
+  EXPECT_GE(output_.flushes, 1);
 }
 
-TEST_F(OneJobTest, BreakBeforeTheDialogIsReported) {
-  output_.setBreakPending();
+TEST_F(CommandLineJobTest, BreakBeforeTheDialogIsReported) {
+  signals_.breakPending = true;
   EXPECT_EQ(run({"budget", "out.txt"}), 0);
   EXPECT_EQ(reports_, std::vector<std::string>{"*Break*"});
-  EXPECT_EQ(output_.transcript(), "");
+  EXPECT_EQ(output_.text, "");
   EXPECT_EQ(files_.contents(0, "out.txt"), std::nullopt);
 }
 
-TEST_F(OneJobTest, DiskFullAtTheCloseIsACondition) {
+TEST_F(CommandLineJobTest, DiskFullAtTheCloseIsACondition) {
   files_.writeFailsAt = std::make_pair(size_t{0}, cond::DiskFull);
   EXPECT_EQ(run({"budget", "out.txt"}), 1);
   ASSERT_EQ(reports_.size(), 1u);

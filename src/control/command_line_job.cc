@@ -1,0 +1,132 @@
+#include "control/command_line_job.h"
+
+#include <optional>
+
+#include "console/console.h"
+#include "control/heading_loop.h"
+#include "control/job_cycle.h"
+#include "control/job_screen.h"
+#include "control/option_prompter.h"
+#include "control/settings_dialog.h"
+#include "host/signals.h"
+#include "outline/outline_reader.h"
+#include "output/plain_screen.h"
+#include "output/print_channel.h"
+
+namespace morvel {
+
+namespace {
+
+// Batch mode's screen is 80 columns wide.
+constexpr int ScreenWidth = 80;
+
+class HostJobSignals final : public JobSignals {
+ public:
+  bool takeBreak() override { return takePendingBreak(); }
+  void checkTermination() override { morvel::checkTermination(); }
+};
+
+// The options' answers, each question first looking for a break and a termination signal, as the
+// console does before it reads a batch line.
+class WatchedPrompter final : public Prompter {
+ public:
+  WatchedPrompter(const JobAnswers& answers, JobSignals& signals)
+      : options_(answers), signals_(signals) {}
+  std::string ask(const Question& question) override {
+    if (signals_.takeBreak()) throw BreakRequested{};
+    signals_.checkTermination();
+    return options_.ask(question);
+  }
+
+ private:
+  OptionPrompter options_;
+  JobSignals& signals_;
+};
+
+class DiscardedText final : public TextSink {
+ public:
+  void append(std::string_view) override {}
+  void flush() override {}
+};
+
+// The row below the job screen's line, where a typed job starts printing to the screen: the
+// line is longer than one row when the target is.
+int rowAfterJobScreen(std::string_view outline, std::string_view target) {
+  DiscardedText nothing;
+  PlainScreen screen(nothing, ScreenWidth, 1);
+  screen.moveTo(JobScreenRow, JobScreenColumn);
+  showJobScreen(screen, outline, target);
+  return screen.row();
+}
+
+// Both are closed even when the first one raises; the first condition is then raised.
+void closeFiles(PrintChannel& channel, OutlineReader& reader) {
+  std::optional<ErrorCondition> failure;
+  try {
+    channel.close();
+  } catch (const ErrorCondition& condition) {
+    failure = condition;
+  }
+  try {
+    reader.close();
+  } catch (const ErrorCondition& condition) {
+    if (!failure) failure = condition;
+  }
+  if (failure) throw *failure;
+}
+
+}  // namespace
+
+JobSignals& hostJobSignals() {
+  static HostJobSignals signals;
+  return signals;
+}
+
+int runCommandLineJob(const JobAnswers& answers, TextSink& sink, FileSystem& files,
+                      PrinterPorts& ports, JobSignals& signals, std::vector<std::string>& reports) {
+  PlainScreen screen(sink, ScreenWidth, 1);
+  OutlineReader reader(files, ports);
+  PrintChannel channel(files, ports, screen);
+  int status = 0;
+  try {
+    try {
+      PrintSettings settings;
+      LevelCounters counters;
+      const std::string outlineName = JobCycle::completeOutlineName(answers.outline);
+      reader.open(outlineName);
+      WatchedPrompter prompter(answers, signals);
+      runSettingsDialog(prompter, settings);
+      channel.open(settings.printTarget, reader.openedOutline());
+      screen.moveTo(rowAfterJobScreen(outlineName, settings.printTarget), 1);
+      HeadingLoop headings;
+      // A break while printing has no question to end; a termination signal ends the job.
+      headings.print(reader, settings, counters, channel, [&signals] {
+        signals.takeBreak();
+        signals.checkTermination();
+        return false;
+      });
+    } catch (const ErrorCondition& condition) {
+      reports.push_back(JobCycle::reportText(condition));
+      status = 1;
+    } catch (const BreakRequested&) {
+      reports.emplace_back("*Break*");
+    } catch (const TerminationSignal& signal) {
+      status = 128 + signal.signalNumber;  // the files are still closed properly
+    }
+    try {
+      closeFiles(channel, reader);
+    } catch (const ErrorCondition& condition) {
+      // The last bytes of the print target did not reach it: that is no success.
+      reports.push_back(JobCycle::reportText(condition));
+      if (status == 0) status = 1;
+    }
+  } catch (const TerminationSignal& signal) {
+    status = 128 + signal.signalNumber;
+  }
+  sink.flush();
+  // A termination signal wins over the ending it interrupted.
+  if (const int signalNumber = pendingTermination(); signalNumber != 0) status = 128 + signalNumber;
+  return status;
+}
+
+}  // namespace morvel

@@ -1,0 +1,47 @@
+// Plain text to a file descriptor (standard output in batch mode and on the command line).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/text_sink.h"
+
+namespace morvel {
+
+/// Text held in a buffer and written to a descriptor by `flush` and whenever the buffer is full;
+/// a write that a signal interrupts goes on where it stopped. Output that cannot be written (a
+/// closed pipe, a full device, an I/O error) is a terminal that has gone away: the run ends as on
+/// SIGHUP (`requestTermination`), and nothing more is written. After a termination signal,
+/// output is written only as far as the reader takes it without waiting.
+class BufferedOutput final : public TextSink {
+ public:
+  /// Writes to the descriptor `output`, which it does not own.
+  explicit BufferedOutput(int output);
+  BufferedOutput(const BufferedOutput&) = delete;
+  BufferedOutput& operator=(const BufferedOutput&) = delete;
+
+  void append(std::string_view text) override {
+    pending_.append(text);
+    if (pending_.size() >= BlockBytes) writePending();
+  }
+  void push_back(char c) {
+    pending_.push_back(c);
+    if (pending_.size() >= BlockBytes) writePending();
+  }
+  void flush() override { writePending(); }
+
+ private:
+  // Output is handed to the host in pieces of about this size.
+  static constexpr size_t BlockBytes = 64 * 1024;
+  void writePending();
+
+  int output_;
+  std::string pending_;  // taken, not yet written
+  bool outputGone_ = false;
+};
+
+/// Standard output for the command line's one job; installs the signal handlers.
+std::unique_ptr<BufferedOutput> openStandardOutput();
+
+}  // namespace morvel

@@ -1,0 +1,49 @@
+// The screen (SCRN:) as batch mode writes it, for a run that shows no console.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/text_sink.h"
+#include "output/screen_writer.h"
+
+namespace morvel {
+
+/// The screen as plain text: bytes drawn as their UTF-8 glyphs, each line end a newline, control
+/// codes acting on the column model as on the console's screen (13 and 10 end the line, 9 blanks
+/// to the next multiple of 8, 28 and 29 move the cursor, 12 clears, 7 is silent), text past
+/// column W going on in the same output line. Only the cursor of the screen is kept, which is
+/// all the fit rule needs.
+class PlainScreen final : public ScreenWriter {
+ public:
+  /// A screen `width` columns wide (80), its cursor in column 1 of `row` (1..24).
+  PlainScreen(TextSink& sink, int width, int row);
+  PlainScreen(const PlainScreen&) = delete;
+  PlainScreen& operator=(const PlainScreen&) = delete;
+
+  /// Moves the cursor (row 1..24, column 1..W; not checked); writes nothing.
+  void moveTo(int row, int column) {
+    row_ = row;
+    column_ = column;
+  }
+  int row() const { return row_; }
+
+  int width() const override { return width_; }
+  int columnsUsed() const override { return column_ - 1; }
+  void showBytes(std::string_view bytes) override;
+  void showLineEnd() override;
+
+ private:
+  /// Draws `run` (no byte of it acting as a control code) as glyphs, in one piece.
+  void drawRun(std::string_view run);
+  void showControl(uint8_t byte);
+
+  TextSink& sink_;
+  int width_;
+  int row_;
+  int column_ = 1;
+  std::string glyphs_;  // one run's glyphs, reused
+};
+
+}  // namespace morvel
