@@ -55,7 +55,9 @@ std::string aliasPart(std::string_view part, size_t most) {
 // The alias of number `n`, in code page 437 bytes: the prefix is cut where the number would
 // make the name part longer than 8 characters.
 std::string aliasOf(const std::string& prefix, const std::string& extension, size_t n) {
-  std::string number = "~" + std::to_string(n);
+  // Appended, not "~" + ...: GCC 12 sees a false overlap in that operator+ when optimising.
+  std::string number = "~";
+  number += std::to_string(n);
   // Past 9,999,999 files of one prefix the name part would outgrow 8; no directory gets there.
   size_t keep = NameCharacters > number.size() ? NameCharacters - number.size() : 0;
   std::string alias = prefix.substr(0, std::min(keep, prefix.size())) + number;

@@ -2,7 +2,7 @@
 # nothing more is opened, truncated or replaced:
 # - while the reader skips the zero bytes of a sparse 8 GB outline: status 143, the target closed
 #   with the heading printed before;
-# - while the start screen shows the listing of a directory of 200,000 files, with a job's
+# - while the start screen shows the listing of a directory larger than a pipe holds, with a job's
 #   answers waiting (the job never starts: its existing target stays as it was) or with the
 #   empty answer waiting (the status is still 128 + the signal, not 0);
 # - while a job waits for a printer port that takes no more bytes.
@@ -71,9 +71,30 @@ same_bytes .e2e/first.body .e2e/sparse.body "the target of the interrupted job"
 [ $(($(stat -c %s sparse.txt) % 128)) = 0 ] || fail "the target is not whole records"
 pass "SIGTERM at byte $at of 8 GB of zeros: status 143 after ${elapsed} ms, the target closed"
 
-# --- The listing of a directory of 200,000 files ---
+# --- The listing of a directory too large for the pipe ---
+# pipe_bytes FIFO: how many bytes the pipe of FIFO holds, written without blocking until full.
+pipe_bytes() {
+  local copied
+  exec 8<>"$1"
+  copied=$(dd if=/dev/zero of="$1" bs=4096 count=$((1 << 18)) oflag=nonblock 2>&1 |
+             sed -n 's/^\([0-9]*\) bytes.*copied.*/\1/p') || true
+  exec 8<&-
+  [ -n "$copied" ] && [ "$copied" -gt 0 ] || fail "could not measure a pipe's size"
+  echo "$copied"
+}
+mkfifo .e2e/probe
+capacity=$(pipe_bytes .e2e/probe)
+# The bytes the listing takes per file, from a listing of 100 files and one of 200.
 mkdir many
-(cd many && seq -f 'F%06g.TXT' 0 199999 | xargs touch)
+listing_bytes() { (cd many && printf '\n' | "$MORVEL" 2>/dev/null | wc -c); }
+(cd many && seq -f 'F%06g.TXT' 0 99 | xargs touch)
+bytes_100=$(listing_bytes)
+(cd many && seq -f 'F%06g.TXT' 100 199 | xargs touch)
+per_file=$(( ($(listing_bytes) - bytes_100 + 99) / 100 ))
+[ "$per_file" -gt 0 ] || fail "the listing does not grow with the directory"
+# Twice what the pipe holds, so the listing is held up by it however it is cut into writes.
+files=$(( 2 * capacity / per_file + 1 ))
+(cd many && seq -f 'F%06g.TXT' 200 $((files - 1)) | xargs touch)
 cp ONE.TLO many/ONE.TLO
 printf 'kept as it was\r\n' >many/out.txt
 cp many/out.txt .e2e/out.before
@@ -105,8 +126,10 @@ for signal in TERM HUP QUIT; do
   listing_interrupted "$signal" one out.txt "${defaults[@]}" ""
   expect_status "$want" "$pid_status" "SIG$signal during the listing, a job's answers waiting"
   same_bytes .e2e/out.before many/out.txt "the existing target"
-  [ "$(ls many | wc -l)" = 200002 ] || fail "SIG$signal during the listing: a file was created"
-  pass "SIG$signal during the listing: status $want after ${elapsed} ms, out.txt untouched"
+  [ "$(ls many | wc -l)" = $((files + 2)) ] ||
+    fail "SIG$signal during the listing: a file was created"
+  pass "SIG$signal during the listing of $files files: status $want after ${elapsed} ms," \
+    "out.txt untouched"
 done
 
 listing_interrupted TERM ""
