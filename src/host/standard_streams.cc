@@ -15,8 +15,9 @@ namespace {
 
 constexpr const char* ReadOperation = "InputFile.read";
 constexpr const char* WriteOperation = "OutputFile.write";
-// A reader that takes nothing for this long while the run is ending is not waited for.
-constexpr int EndingWaitMillis = 100;
+// A reader that takes nothing for this long while the run is ending is not waited for (once:
+// the run then ends within a tenth of a second of the signal).
+constexpr int EndingWaitMillis = 50;
 
 class StandardInput final : public InputFile {
  public:
@@ -41,10 +42,11 @@ class StandardOutput final : public OutputFile {
   void write(const char* data, size_t size) override {
     while (size > 0) {
       if (pendingTermination() != 0) {
-        // Ending: what the reader takes at once still goes (the end of the job is not lost),
-        // but a reader that takes nothing is not waited for.
+        // Ending: what the reader takes soon still goes (the end of the job is not lost), but
+        // a reader that takes nothing is not waited for, and then not again.
         pollfd out{STDOUT_FILENO, POLLOUT, 0};
-        if (::poll(&out, 1, EndingWaitMillis) <= 0 || (out.revents & POLLOUT) == 0) {
+        if (givenUp_ || ::poll(&out, 1, EndingWaitMillis) <= 0 || (out.revents & POLLOUT) == 0) {
+          givenUp_ = true;
           checkTermination();
         }
       }
@@ -71,6 +73,9 @@ class StandardOutput final : public OutputFile {
     }
   }
   void close() override {}
+
+ private:
+  bool givenUp_ = false;
 };
 
 class HostStandardStreams final : public StandardStreams {

@@ -76,6 +76,22 @@ head -c 10 .e2e/big.out >.e2e/head.expected
 same_bytes .e2e/head.expected .e2e/head.out "morvel -o - big | head -c 10"
 pass "morvel -o - big | head -c 10: status 141, nothing on standard error"
 
+# A termination signal while the target is a pipe nobody reads: the job ends all the same, with
+# 128 + 15 and nothing on standard error (the reader is not waited for).
+mkfifo .e2e/unread
+exec 6<>.e2e/unread
+"$MORVEL" -o - big >.e2e/unread 2>.e2e/err 6>&- &
+pid=$!
+track_pid "$pid"
+writing_to_full_pipe() { grep -q pipe_write "/proc/$pid/wchan" 2>/dev/null; }
+wait_until "the program to wait on the full pipe" writing_to_full_pipe
+kill -TERM "$pid"
+wait_pid "$pid"
+exec 6>&-
+expect_status 143 "$pid_status" "SIGTERM while -o - waits on a full pipe"
+[ ! -s .e2e/err ] || fail "SIGTERM on a full pipe: standard error: $(cat .e2e/err)"
+pass "SIGTERM while -o - waits on a pipe nobody reads: status 143"
+
 # -h is --help and -V is --version; the usage line names OUTLINE as required.
 "$MORVEL" --help >.e2e/help.long
 "$MORVEL" -h >.e2e/help.short
