@@ -1,5 +1,4 @@
 // MORVEL: prints TELSO! outline files as formatted documents.
-#include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
@@ -16,7 +15,9 @@
 #include "host/host_printer_ports.h"
 #include "host/host_terminal.h"
 #include "host/signals.h"
+#include "host/standard_error.h"
 #include "host/standard_output.h"
+#include "host/standard_streams.h"
 #include "outline/outline_reader.h"
 #include "output/print_channel.h"
 
@@ -26,7 +27,7 @@ namespace {
 int writeText(std::string_view text) {
   std::string error;
   if (morvel::writeStandardOutput(text, error)) return 0;
-  std::fprintf(stderr, "morvel: %s\n", error.c_str());
+  morvel::writeErrorLine("morvel: " + error);
   return 1;
 }
 
@@ -34,17 +35,20 @@ int writeText(std::string_view text) {
 // on standard error.
 int printOneJob(const morvel::JobAnswers& answers) {
   std::unique_ptr<morvel::BufferedOutput> output = morvel::openStandardOutput();
+  // No question for a Ctrl-C to break to: it ends the job as SIGTERM does.
+  morvel::endRunOnInterrupt();
   morvel::HostPrinterPorts ports;
   std::vector<std::string> reports;
   int status = 1;
   try {
-    status = morvel::runCommandLineJob(answers, *output, morvel::hostFileSystem(), ports,
-                                       morvel::hostJobSignals(), reports);
+    status =
+        morvel::runCommandLineJob(answers, *output, morvel::hostFileSystem(), ports,
+                                  morvel::hostStandardStreams(), morvel::hostJobSignals(), reports);
   } catch (const std::exception& failure) {
     reports.push_back(std::string("morvel: ") + failure.what());
     status = 1;
   }
-  for (const std::string& report : reports) std::fprintf(stderr, "%s\n", report.c_str());
+  for (const std::string& report : reports) morvel::writeErrorLine(report);
   return status;
 }
 
@@ -59,7 +63,7 @@ int main(int argc, char** argv) {
     case morvel::CommandLine::Request::Version:
       return writeText(morvel::versionText());
     case morvel::CommandLine::Request::UsageError:
-      std::fprintf(stderr, "morvel: %s\n", line.usageError.c_str());
+      morvel::writeErrorLine("morvel: " + line.usageError);
       return 2;
     case morvel::CommandLine::Request::Job:
       return printOneJob(line.job);
@@ -70,7 +74,7 @@ int main(int argc, char** argv) {
   std::string error;
   std::unique_ptr<morvel::Terminal> terminal = morvel::openHostTerminal(error);
   if (terminal == nullptr) {
-    std::fprintf(stderr, "morvel: %s\n", error.c_str());
+    morvel::writeErrorLine("morvel: " + error);
     return 2;
   }
   // The terminal's factory has installed the signal handlers.
@@ -88,7 +92,7 @@ int main(int argc, char** argv) {
     status = cycle.run();
   } catch (const std::exception& failure) {
     console.finish();
-    std::fprintf(stderr, "morvel: %s\n", failure.what());
+    morvel::writeErrorLine(std::string("morvel: ") + failure.what());
     return 1;
   }
   // The terminal is restored with the last screen left in it.

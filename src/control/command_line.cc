@@ -12,7 +12,7 @@ namespace morvel {
 
 namespace {
 
-constexpr std::string_view Usage = "morvel [OPTION]... [OUTLINE]";
+constexpr std::string_view Usage = "morvel [OPTION]... OUTLINE";
 
 constexpr std::string_view VersionText =
     "MORVEL v. 1.2 -- TELSO! Formatting Outline Printer\n"
@@ -20,7 +20,8 @@ constexpr std::string_view VersionText =
 
 // The help text before the options, and after them; the options come from the questions.
 constexpr std::string_view HelpHead =
-    "   or: morvel --help | --version\n"
+    "   or: morvel\n"
+    "   or: morvel -h | --help | -V | --version\n"
     "\n"
     "MORVEL prints outline files written by the TELSO! outliner as formatted\n"
     "documents: each heading indented by its level, optionally numbered, word-wrapped\n"
@@ -37,7 +38,11 @@ constexpr std::string_view HelpHead =
     "answers the file question and each option one question of the dialog, exactly\n"
     "as it would be typed there; a missing option keeps the value shown. Standard\n"
     "output carries only what the job prints to SCRN:; a condition is reported on\n"
-    "standard error as one line, with exit status 1.\n";
+    "standard error as one line, with exit status 1; Ctrl-C ends the job (130).\n"
+    "OUTLINE - reads the outline from standard input; -o - writes what a disk file\n"
+    "would hold, without its end mark, to standard output:\n"
+    "  morvel -o - plan | iconv -f CP437 -t UTF-8 > plan.txt\n"
+    "  morvel -o SCRN: plan | less\n";
 
 constexpr std::string_view HelpTail =
     "Batch mode: when standard input or output is not a terminal, each input line\n"
@@ -83,7 +88,7 @@ struct OptionTable {
     options[n] = {nullptr, 0, nullptr, 0};
   }
   option options[SettingsQuestionCount + 3];
-  std::string shortOptions = ":";  // getopt's own messages off
+  std::string shortOptions = ":hV";  // ":": getopt's own messages off
 };
 
 // The row of the question a getopt_long code answers.
@@ -120,28 +125,9 @@ std::string optionHelp() {
   return text;
 }
 
-// An argument in a message: in quotes, its control codes escaped, so the message stays one line
-// and sends nothing but text to the terminal.
-std::string quoted(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte == '\n') {
-      out += "\\n";
-    } else if (byte == '\r') {
-      out += "\\r";
-    } else if (byte < 32 || byte == 127) {
-      constexpr char Hex[] = "0123456789abcdef";
-      out += "\\x";
-      out += Hex[byte >> 4];
-      out += Hex[byte & 15];
-    } else {
-      out += c;
-    }
-  }
-  out += "'";
-  return out;
-}
+// An argument in a message, in quotes. (The writer of standard error escapes its control
+// codes, so the message stays one line and sends nothing but text to the terminal.)
+std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 constexpr std::string_view Hint = "; try 'morvel --help'";
 
@@ -227,10 +213,12 @@ CommandLine parseCommandLine(int argc, char** argv) {
           refusal(table, longOption ? argv[optind - 1] : "", optopt, code == ':'));
     }
     const char* element = lastElement(argv);
-    if (code == Help || code == Version) {
+    if (code == Help || code == 'h' || code == Version || code == 'V') {
       if (!alone) {
-        alone = code == Help ? CommandLine::Request::Help : CommandLine::Request::Version;
-        aloneElement = element;
+        alone = code == Help || code == 'h' ? CommandLine::Request::Help
+                                            : CommandLine::Request::Version;
+        // A short option may share its element with others ("-hV"): it is named by itself.
+        aloneElement = code == 'h' ? "-h" : code == 'V' ? "-V" : element;
       }
       continue;
     }
@@ -279,8 +267,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
 std::string_view helpText() {
   static const std::string text = "Usage: " + std::string(Usage) + "\n" + std::string(HelpHead) +
                                   optionHelp() +
-                                  "      --help            show this help and exit\n"
-                                  "      --version         show the version and exit\n"
+                                  "  -h, --help            show this help and exit\n"
+                                  "  -V, --version         show the version and exit\n"
                                   "\n" +
                                   std::string(HelpTail);
   return text;

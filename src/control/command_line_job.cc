@@ -2,12 +2,12 @@
 
 #include <optional>
 
-#include "console/console.h"
 #include "control/heading_loop.h"
 #include "control/job_cycle.h"
 #include "control/job_screen.h"
 #include "control/option_prompter.h"
 #include "control/settings_dialog.h"
+#include "control/settings_questions.h"
 #include "host/signals.h"
 #include "outline/outline_reader.h"
 #include "output/plain_screen.h"
@@ -19,21 +19,21 @@ namespace {
 
 // Batch mode's screen is 80 columns wide.
 constexpr int ScreenWidth = 80;
+// The answer that names standard input or output.
+constexpr std::string_view StandardStreamName = "-";
 
 class HostJobSignals final : public JobSignals {
  public:
-  bool takeBreak() override { return takePendingBreak(); }
   void checkTermination() override { morvel::checkTermination(); }
 };
 
-// The options' answers, each question first looking for a break and a termination signal, as the
-// console does before it reads a batch line.
+// The options' answers, each question first looking for a termination signal, as the console
+// does before it reads a batch line.
 class WatchedPrompter final : public Prompter {
  public:
   WatchedPrompter(const JobAnswers& answers, JobSignals& signals)
       : options_(answers), signals_(signals) {}
   std::string ask(const Question& question) override {
-    if (signals_.takeBreak()) throw BreakRequested{};
     signals_.checkTermination();
     return options_.ask(question);
   }
@@ -83,7 +83,8 @@ JobSignals& hostJobSignals() {
 }
 
 int runCommandLineJob(const JobAnswers& answers, TextSink& sink, FileSystem& files,
-                      PrinterPorts& ports, JobSignals& signals, std::vector<std::string>& reports) {
+                      PrinterPorts& ports, StandardStreams& streams, JobSignals& signals,
+                      std::vector<std::string>& reports) {
   PlainScreen screen(sink, ScreenWidth, 1);
   OutlineReader reader(files, ports);
   PrintChannel channel(files, ports, screen);
@@ -92,24 +93,32 @@ int runCommandLineJob(const JobAnswers& answers, TextSink& sink, FileSystem& fil
     try {
       PrintSettings settings;
       LevelCounters counters;
-      const std::string outlineName = JobCycle::completeOutlineName(answers.outline);
-      reader.open(outlineName);
       WatchedPrompter prompter(answers, signals);
+      const std::string fileAnswer = prompter.ask({FileQuestion, "", "", ""});
+      const bool fromInput = fileAnswer == StandardStreamName;
+      const std::string outlineName =
+          fromInput ? std::string(StandardStreamName) : JobCycle::completeOutlineName(fileAnswer);
+      if (fromInput) {
+        reader.openStream(streams.openInput(), outlineName);
+      } else {
+        reader.open(outlineName);
+      }
       runSettingsDialog(prompter, settings);
-      channel.open(settings.printTarget, reader.openedOutline());
+      if (settings.printTarget == StandardStreamName) {
+        channel.openStream(streams.openOutput());
+      } else {
+        channel.open(settings.printTarget, reader.openedOutline());
+      }
       screen.moveTo(rowAfterJobScreen(outlineName, settings.printTarget), 1);
       HeadingLoop headings;
-      // A break while printing has no question to end; a termination signal ends the job.
+      // No key abandons the job; a termination signal ends it.
       headings.print(reader, settings, counters, channel, [&signals] {
-        signals.takeBreak();
         signals.checkTermination();
         return false;
       });
     } catch (const ErrorCondition& condition) {
       reports.push_back(JobCycle::reportText(condition));
       status = 1;
-    } catch (const BreakRequested&) {
-      reports.emplace_back("*Break*");
     } catch (const TerminationSignal& signal) {
       status = 128 + signal.signalNumber;  // the files are still closed properly
     }

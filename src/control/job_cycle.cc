@@ -4,6 +4,7 @@
 
 #include "control/job_screen.h"
 #include "control/settings_dialog.h"
+#include "control/settings_questions.h"
 #include "host/signals.h"
 
 namespace morvel {
@@ -11,7 +12,6 @@ namespace morvel {
 namespace {
 
 constexpr std::string_view Title = "MORVEL v. 1.2 -- TELSO! Formatting Outline Printer";
-constexpr std::string_view FileQuestion = "  TLO File to Print <CR to end>";
 
 }  // namespace
 

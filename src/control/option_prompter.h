@@ -8,7 +8,8 @@
 
 namespace morvel {
 
-/// Answers each settings question from its option and shows nothing: the option's entry (the
+/// Answers the file question from OUTLINE and each settings question from its option, and shows
+/// nothing: the option's entry (the
 /// entry rule applied by the command line, as batch input applies it to a line) goes through the
 /// answer split exactly as the console's would. A question whose option was not given gets the
 /// empty answer.

@@ -11,6 +11,9 @@
 
 namespace morvel {
 
+/// The question before the dialog, which names the outline (empty answer: the program ends).
+inline constexpr std::string_view FileQuestion = "  TLO File to Print <CR to end>";
+
 /// The kind of answer a question takes.
 enum class AnswerKind { Text, Number };
 /// When a question is asked.

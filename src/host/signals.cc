@@ -19,6 +19,7 @@ volatile sig_atomic_t terminationSignal = 0;
 volatile sig_atomic_t inputWakeup = 0;
 volatile sig_atomic_t continuedFlag = 0;
 volatile sig_atomic_t resizedFlag = 0;
+bool interruptEnds = false;  // SIGINT is a termination signal (endRunOnInterrupt)
 struct sigaction previousWinch {};
 
 // Signals whose default action would end the program with its files open and the terminal in
@@ -96,6 +97,7 @@ sigset_t waitedSignals() {
 sigset_t terminationSignals() {
   sigset_t set;
   sigemptyset(&set);
+  if (interruptEnds) sigaddset(&set, SIGINT);
   for (int signalNumber : EndingSignals) sigaddset(&set, signalNumber);
   for (int n = SIGRTMIN; n <= SIGRTMAX; ++n) sigaddset(&set, n);
   return set;
@@ -110,6 +112,11 @@ void installSignalHandlers() {
   install(SIGPIPE, SIG_IGN, 0, nullptr);
   install(SIGXFSZ, SIG_IGN, 0, nullptr);
   install(SIGIO, onInput, SA_RESTART, nullptr);  // harmless in batch mode too, never fatal
+}
+
+void endRunOnInterrupt() {
+  interruptEnds = true;
+  install(SIGINT, onTermination, 0, nullptr);
 }
 
 bool takePendingBreak() {

@@ -24,6 +24,10 @@ struct TerminationSignal {
 /// closed pipe or a file grown past its limit is a failed write. SIGIO only marks that input may
 /// be waiting. Call after curses has installed its own handlers.
 void installSignalHandlers();
+/// For a run with no question a break could go back to (the command line's one job): from now
+/// on SIGINT is a termination signal like SIGTERM (the run ends with 130). Call after
+/// `installSignalHandlers`.
+void endRunOnInterrupt();
 /// Consumes a pending SIGINT; true when there was one.
 bool takePendingBreak();
 /// True while a SIGINT is pending (nothing consumed).

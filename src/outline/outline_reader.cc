@@ -167,6 +167,20 @@ void OutlineReader::open(std::string_view name) {
   } catch (const ErrorCondition& failure) {
     throw ErrorCondition(failure.code(), OpenOperation);
   }
+  start(std::move(state));
+}
+
+void OutlineReader::openStream(std::unique_ptr<InputFile> stream, std::string_view name) {
+  close();
+  auto state = std::make_unique<State>();
+  state->name = name;
+  // A stream has no drive and name of its own: no target's name can be its.
+  state->denoted.device = Device::Keyboard;
+  state->file = std::move(stream);
+  start(std::move(state));
+}
+
+void OutlineReader::start(std::unique_ptr<State> state) {
   state->identity = state->file->identity();
   state->block.resize(BlockSize);
   state->line.reserve(MaxLineBytes);

@@ -30,6 +30,9 @@ class OutlineReader final {
   /// file), DiskWriteProtect, DiskNotReady, DiskMediaError or PermissionDenied (host failures).
   /// The keyboard is accepted. After a failed open nothing stays open.
   void open(std::string_view name);
+  /// Opens `stream` (standard input) as the outline, called `name`; its identity is invalid, so
+  /// no target is refused as the outline. Raises what its first read raises.
+  void openStream(std::unique_ptr<InputFile> stream, std::string_view name);
   /// True when no byte is left, or the next byte is 26. Raises IllegalFunctionCall for the
   /// keyboard, BadFileNumber when closed, and the host's condition when reading fails.
   bool atEnd();
@@ -49,6 +52,8 @@ class OutlineReader final {
 
  private:
   struct State;
+  /// Reads the first record of `state`'s file and keeps it as the open source.
+  void start(std::unique_ptr<State> state);
   FileSystem& files_;
   PrinterPorts& ports_;
   std::unique_ptr<State> state_;

@@ -23,8 +23,8 @@ constexpr std::array<char, 32> ShortBlanks = [] {
 
 }  // namespace
 
-DiskTarget::DiskTarget(std::unique_ptr<OutputFile> file)
-    : file_(std::move(file)), block_(std::make_unique<char[]>(BlockBytes)) {}
+DiskTarget::DiskTarget(std::unique_ptr<OutputFile> file, Ending ending)
+    : file_(std::move(file)), ending_(ending), block_(std::make_unique<char[]>(BlockBytes)) {}
 
 void DiskTarget::writeBlanks(int32_t count, const char* operation) {
   // Margins are short: one fixed-size copy of blanks is cheaper than a call to memset. The
@@ -89,10 +89,14 @@ void DiskTarget::drop() {
 
 void DiskTarget::close(const char* operation) {
   if (!file_) return;
-  append(&EndOfFileMark, 1, operation);
-  size_t whole = (used_ + RecordBytes - 1) / RecordBytes * RecordBytes;
-  std::memset(block_.get() + used_, 0, whole - used_);
-  writeBlock(whole, operation);
+  if (ending_ == Ending::MarkAndFiller) {
+    append(&EndOfFileMark, 1, operation);
+    size_t whole = (used_ + RecordBytes - 1) / RecordBytes * RecordBytes;
+    std::memset(block_.get() + used_, 0, whole - used_);
+    writeBlock(whole, operation);
+  } else if (used_ > 0) {
+    writeBlock(used_, operation);
+  }
   std::unique_ptr<OutputFile> file = std::move(file_);
   used_ = BlockBytes;
   try {

@@ -22,7 +22,13 @@ class DiskTarget final : public PrintTarget {
   static constexpr size_t BlockBytes = 64 * 1024;
   static constexpr size_t RecordBytes = 128;
 
-  explicit DiskTarget(std::unique_ptr<OutputFile> file);
+  /// What `close` writes after the bytes printed.
+  enum class Ending {
+    MarkAndFiller,  // a disk file: the mark 26 and zero filler to a whole record
+    Nothing,        // a stream (standard output): the bytes printed and nothing more
+  };
+
+  explicit DiskTarget(std::unique_ptr<OutputFile> file, Ending ending = Ending::MarkAndFiller);
   DiskTarget(const DiskTarget&) = delete;
   DiskTarget& operator=(const DiskTarget&) = delete;
 
@@ -46,7 +52,8 @@ class DiskTarget final : public PrintTarget {
     }
     append("\r\n", 2, operation);
   }
-  /// Writes the mark 26, the filler and the last block, then closes the file.
+  /// Writes the mark 26, the filler (unless the ending is Nothing) and the last block, then
+  /// closes the file.
   void close(const char* operation) override;
   bool isOpen() const override { return file_ != nullptr; }
 
@@ -58,6 +65,7 @@ class DiskTarget final : public PrintTarget {
   void drop();
 
   std::unique_ptr<OutputFile> file_;
+  Ending ending_;
   std::unique_ptr<char[]> block_;
   // Bytes of the block in use; the whole block once the file has been dropped, so that every
   // write takes the out-of-line steps, which raise BadFileNumber.

@@ -48,6 +48,11 @@ void PrintChannel::open(std::string_view target, const OpenOutline& outline) {
   }
 }
 
+void PrintChannel::openStream(std::unique_ptr<OutputFile> stream) {
+  close();
+  target_ = std::make_unique<DiskTarget>(std::move(stream), DiskTarget::Ending::Nothing);
+}
+
 std::unique_ptr<PrintTarget> PrintChannel::openDevice(const FileSpec& denoted,
                                                       const OpenOutline& outline) {
   switch (denoted.device) {

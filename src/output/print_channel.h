@@ -31,6 +31,9 @@ class PrintChannel final : public TextOutput {
   /// printer port), TooManyFiles (the host refuses to create the file), DiskWriteProtect,
   /// DiskNotReady, DiskMediaError and PermissionDenied.
   void open(std::string_view target, const OpenOutline& outline);
+  /// Opens `stream` (standard output) as the target: it receives what a disk file would hold,
+  /// without the end mark and the filler. Raises as a disk file's writes do.
+  void openStream(std::unique_ptr<OutputFile> stream);
   /// Raise BadFileNumber when not open; DeviceTimeout, DeviceFault or OutOfPaper from a
   /// printer; DiskFull, DiskWriteProtect, DiskNotReady or DiskMediaError from a disk file (which
   /// is then closed, holding the records written before).

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "base/cp437.h"
+#include "base/error_condition.h"
 #include "console/console.h"
 #include "control/job_cycle.h"
 #include "host/signals.h"
@@ -39,15 +42,50 @@ struct StringSink final : TextSink {
   int flushes = 0;
 };
 
-// A break pending from the start, and a termination signal at the check after `checks` checks.
+// A termination signal at the check after `checks` checks.
 struct FakeSignals final : JobSignals {
-  bool takeBreak() override { return std::exchange(breakPending, false); }
   void checkTermination() override {
     if (checks-- == 0) throw TerminationSignal{terminateWith};
   }
-  bool breakPending = false;
   int checks = -1;
   int terminateWith = 15;
+};
+
+// Standard input holding `input`; standard output collecting `output`, which fails with
+// `failure` (a condition code, or -13 for a reader that has gone) once it holds `room` bytes.
+struct FakeStreams final : StandardStreams {
+  struct Input final : InputFile {
+    explicit Input(FakeStreams& s) : streams(s) {}
+    size_t read(char* buffer, size_t size) override {
+      const size_t n = std::min(size, streams.input.size() - streams.taken);
+      std::copy_n(streams.input.data() + streams.taken, n, buffer);
+      streams.taken += n;
+      return n;
+    }
+    FileIdentity identity() const override { return {}; }
+    FakeStreams& streams;
+  };
+  struct Output final : OutputFile {
+    explicit Output(FakeStreams& s) : streams(s) {}
+    void write(const char* data, size_t size) override {
+      if (streams.output.size() + size > streams.room) {
+        if (streams.failure < 0) throw TerminationSignal{-streams.failure};
+        throw ErrorCondition(static_cast<int16_t>(streams.failure), "OutputFile.write");
+      }
+      streams.output.append(data, size);
+    }
+    void close() override { ++streams.closes; }
+    FakeStreams& streams;
+  };
+  std::unique_ptr<InputFile> openInput() override { return std::make_unique<Input>(*this); }
+  std::unique_ptr<OutputFile> openOutput() override { return std::make_unique<Output>(*this); }
+
+  std::string input;
+  size_t taken = 0;
+  std::string output;
+  size_t room = SIZE_MAX;
+  int failure = 0;
+  int closes = 0;
 };
 
 // The run's parts over in-memory fakes; `output_` stands for standard output.
@@ -56,7 +94,8 @@ class CommandLineJobTest : public ::testing::Test {
   CommandLineJobTest() { files_.addFile(0, "BUDGET.TLO", std::string(Budget)); }
 
   int run(std::initializer_list<std::string> answers) {
-    return runCommandLineJob(answersOf(answers), output_, files_, ports_, signals_, reports_);
+    return runCommandLineJob(answersOf(answers), output_, files_, ports_, streams_, signals_,
+                             reports_);
   }
   std::string file(const std::string& name) const {
     return files_.contents(0, name).value_or("<no file " + name + ">");
@@ -65,6 +104,7 @@ class CommandLineJobTest : public ::testing::Test {
   StringSink output_;
   testing::MemoryFileSystem files_;
   testing::MemoryPrinterPorts ports_{1};
+  FakeStreams streams_;
   FakeSignals signals_;
   std::vector<std::string> reports_;
 };
@@ -120,7 +160,8 @@ TEST_F(CommandLineJobTest, ScreenOutputIsTheJobsOwn) {
   for (const auto& c : kCases) {
     StringSink output;
     std::vector<std::string> reports;
-    EXPECT_EQ(runCommandLineJob(answersOf(c.answers), output, files_, ports_, signals_, reports),
+    EXPECT_EQ(runCommandLineJob(answersOf(c.answers), output, files_, ports_, streams_, signals_,
+                                reports),
               0);
     EXPECT_EQ(output.text, batchScreenOutput(c.lines, Budget, "SCRN:")) << "case " << &c - kCases;
     EXPECT_TRUE(reports.empty());
@@ -149,7 +190,7 @@ TEST_F(CommandLineJobTest, ScreenOutputKeepsTheColumnModel) {
     StringSink output;
     std::vector<std::string> reports;
     EXPECT_EQ(runCommandLineJob(answersOf({"budget", target.typed, "", "", "", "n", "0", "0"}),
-                                output, files_, ports_, signals_, reports),
+                                output, files_, ports_, streams_, signals_, reports),
               0);
     EXPECT_NE(output.text.find("Cleared"), std::string::npos) << target.typed;
     EXPECT_EQ(output.text, batchScreenOutput({"budget", target.typed, "", "", "", "n", "0", ""},
@@ -185,7 +226,8 @@ TEST_F(CommandLineJobTest, EveryConditionEndsTheJob) {
   for (const auto& c : kCases) {
     StringSink output;
     std::vector<std::string> reports;
-    EXPECT_EQ(runCommandLineJob(answersOf(c.answers), output, files_, ports_, signals_, reports),
+    EXPECT_EQ(runCommandLineJob(answersOf(c.answers), output, files_, ports_, streams_, signals_,
+                                reports),
               c.status)
         << c.report;
     EXPECT_EQ(reports, std::vector<std::string>{c.report});
@@ -202,9 +244,10 @@ TEST(CommandLineJob, NeedsNoFilesInTheCurrentDirectory) {
   files.addFile(1, "BUDGET.TLO", std::string(Budget));
   testing::MemoryPrinterPorts ports{1};
   FakeSignals signals;
+  FakeStreams streams;
   std::vector<std::string> reports;
-  EXPECT_EQ(runCommandLineJob(answersOf({"a:budget", "a:out.txt"}), output, files, ports, signals,
-                              reports),
+  EXPECT_EQ(runCommandLineJob(answersOf({"a:budget", "a:out.txt"}), output, files, ports, streams,
+                              signals, reports),
             0);
   EXPECT_EQ(reports, std::vector<std::string>{});
   ASSERT_TRUE(files.contents(1, "out.txt").has_value());
@@ -212,19 +255,83 @@ TEST(CommandLineJob, NeedsNoFilesInTheCurrentDirectory) {
 }
 
 TEST_F(CommandLineJobTest, TerminationClosesTheTarget) {
-  signals_.checks = 8 + 1;  // the eight questions and the first heading pass
+  signals_.checks = 1 + 8 + 1;  // the file question, the eight settings, the first heading
   EXPECT_EQ(run({"budget", "out.txt"}), 128 + 15);
   EXPECT_EQ(file("out.txt"), diskImage("\r\n        A: Budget\r\n           1: Salaries\r\n"));
   EXPECT_TRUE(reports_.empty());
   EXPECT_GE(output_.flushes, 1);
 }
 
-TEST_F(CommandLineJobTest, BreakBeforeTheDialogIsReported) {
-  signals_.breakPending = true;
-  EXPECT_EQ(run({"budget", "out.txt"}), 0);
-  EXPECT_EQ(reports_, std::vector<std::string>{"*Break*"});
+TEST_F(CommandLineJobTest, TerminationBeforeTheFileQuestionOpensNothing) {
+  signals_.checks = 0;
+  EXPECT_EQ(run({"budget", "out.txt"}), 128 + 15);
+  EXPECT_TRUE(reports_.empty());
   EXPECT_EQ(output_.text, "");
   EXPECT_EQ(files_.contents(0, "out.txt"), std::nullopt);
+}
+
+// OUTLINE is split as a typed answer is, then the name rules apply and .TLO is supplied.
+TEST_F(CommandLineJobTest, TheOutlineIsSplitAsTheFileAnswer) {
+  files_.addFile(0, "X,.TLO", std::string(Budget));
+  const std::string printed = diskImage(
+      "\r\n        A: Budget\r\n           1: Salaries\r\n"
+      "           2: Rent\r\n\r\n        B: Plans\r\n\f");
+  for (const char* outline :
+       {"budget", "\"BUDGET\"", " budget", "  budget.tlo  ", "\"x,.tlo\"", "\"x,\"", "budget."}) {
+    std::vector<std::string> reports;
+    EXPECT_EQ(run({outline, "out.txt"}), 0) << outline;
+    EXPECT_EQ(file("out.txt"), printed) << outline;
+    EXPECT_EQ(reports_, std::vector<std::string>{}) << outline;
+  }
+}
+
+// "-" as OUTLINE is standard input: nothing else is read from it, and no target is refused as
+// the outline (there is no file to compare).
+TEST_F(CommandLineJobTest, DashAsOutlineReadsStandardInput) {
+  streams_.input = std::string(Budget) +
+                   "\x1a"
+                   "after the mark";
+  static const struct {
+    const char* target;
+    const char* file;  // the target replaces the file its name matches
+  } kTargets[] = {{"out.txt", "out.txt"}, {"budget.tlo", "BUDGET.TLO"}};
+  for (const auto& [target, name] : kTargets) {
+    streams_.taken = 0;
+    EXPECT_EQ(run({"-", target, "", "", "", "n"}), 0) << target;
+    EXPECT_EQ(file(name), diskImage("\r\n        Budget\r\n           Salaries\r\n"
+                                    "           Rent\r\n\r\n        Plans\r\n\f"))
+        << target;
+    EXPECT_EQ(reports_, std::vector<std::string>{}) << target;
+  }
+  // "-" names standard input only as the whole answer; "-." is a file.
+  EXPECT_EQ(run({"-.", "out.txt"}), 1);
+  EXPECT_EQ(reports_.back(), "File not found in OutlineReader.open");
+}
+
+// "-o -": standard output receives what the disk file holds up to its end mark; the screen
+// shows nothing.
+TEST_F(CommandLineJobTest, DashAsTargetWritesStandardOutput) {
+  EXPECT_EQ(run({"budget", "-"}), 0);
+  EXPECT_EQ(streams_.output,
+            "\r\n        A: Budget\r\n           1: Salaries\r\n"
+            "           2: Rent\r\n\r\n        B: Plans\r\n\f");
+  EXPECT_EQ(streams_.closes, 1);
+  EXPECT_EQ(output_.text, "");
+  EXPECT_TRUE(reports_.empty());
+  EXPECT_EQ(files_.contents(0, "-"), std::nullopt);
+}
+
+// Standard output failing as the target fails as a disk file does (a full device: 61), except a
+// reader that has gone, which ends the job as SIGPIPE would, quietly.
+TEST_F(CommandLineJobTest, StandardOutputThatFails) {
+  streams_.room = 0;
+  streams_.failure = cond::DiskFull;
+  EXPECT_EQ(run({"budget", "-"}), 1);
+  EXPECT_EQ(reports_, std::vector<std::string>{"Disk full in PrintChannel.close"});
+  reports_.clear();
+  streams_.failure = -13;
+  EXPECT_EQ(run({"budget", "-"}), 128 + 13);
+  EXPECT_TRUE(reports_.empty());
 }
 
 TEST_F(CommandLineJobTest, DiskFullAtTheCloseIsACondition) {

@@ -8,6 +8,7 @@
 
 #include "control/option_prompter.h"
 #include "control/settings_dialog.h"
+#include "host/standard_error.h"
 
 namespace morvel {
 namespace {
@@ -53,6 +54,10 @@ TEST(CommandLine, RequestsWithoutAJob) {
       {{"--version"}, Request::Version},
       {{"--vers"}, Request::Version},
       {{"--help", "--help"}, Request::Help},
+      {{"-h"}, Request::Help},
+      {{"-V"}, Request::Version},
+      {{"-V", "--help"}, Request::UsageError},
+      {{"-hV"}, Request::UsageError},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(parse(c.arguments).request, c.request) << describe(c.arguments);
@@ -119,6 +124,8 @@ TEST(CommandLine, UsageErrorsNameTheArgument) {
       {{"--version", "plan"}, "'plan'"},
       {{"--version", "--help"}, "'--help'"},
       {{"--help", "-o", "x"}, "'-o'"},
+      {{"-hV"}, "'-hV' with -h"},
+      {{"-V", "plan"}, "'plan' with -V"},
       {{"--bogus"}, "'--bogus'"},
       {{"--bogus=1", "plan"}, "'--bogus=1'"},
       {{"-x", "plan"}, "'-x'"},
@@ -139,8 +146,8 @@ TEST(CommandLine, UsageErrorsNameTheArgument) {
       {{"--indent=1,2", "plan"}, "'1,2'"},
       {{"--output=\"a\"b", "plan"}, "'\"a\"b'"},
       {{"a,b"}, "'a,b'"},
-      // Control codes are shown escaped, so the message stays one line and sends nothing to
-      // the terminal.
+      // Control codes are shown escaped (by the writer of standard error), so the message
+      // stays one line and sends nothing to the terminal.
       {{"-o", "a\nb", "plan"}, "'a\\nb'"},
       {{"plan\r"}, "'plan\\r'"},
       {{"--\x1b[2J"}, "'--\\x1b[2J'"},
@@ -148,11 +155,11 @@ TEST(CommandLine, UsageErrorsNameTheArgument) {
   for (const auto& c : kCases) {
     const CommandLine line = parse(c.arguments);
     ASSERT_EQ(line.request, Request::UsageError) << describe(c.arguments);
-    EXPECT_NE(line.usageError.find(c.named), std::string::npos)
-        << describe(c.arguments) << ": " << line.usageError;
-    for (char byte : line.usageError) {
+    const std::string shown = escapeForTerminal(line.usageError);
+    EXPECT_NE(shown.find(c.named), std::string::npos) << describe(c.arguments) << ": " << shown;
+    for (char byte : shown) {
       ASSERT_TRUE(static_cast<unsigned char>(byte) >= 32 && byte != 127)
-          << describe(c.arguments) << ": a control code in " << line.usageError;
+          << describe(c.arguments) << ": a control code in " << shown;
     }
   }
   EXPECT_NE(parse({"--s=1", "plan"}).usageError.find("ambiguous"), std::string::npos);
@@ -202,9 +209,10 @@ TEST(CommandLine, OptionsAnswerTheDialogsQuestions) {
 
 TEST(CommandLine, HelpListsTheOptionsAndTheManual) {
   const std::string help(helpText());
-  for (const char* word : {"-o, --output=TARGET", "--indent=N", "--spacing=N", "--separation=N",
-                           "--numbering=y|n", "--style=A|N|S", "--margin=N", "--width=N",
-                           "--help", "--version", "man morvel"}) {
+  for (const char* word :
+       {"-o, --output=TARGET", "--indent=N", "--spacing=N", "--separation=N", "--numbering=y|n",
+        "--style=A|N|S", "--margin=N", "--width=N", "-h, --help", "-V, --version", "man morvel",
+        "Usage: morvel [OPTION]... OUTLINE\n"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
   EXPECT_NE(std::string(versionText()).find("MORVEL v. 1.2"), std::string::npos);

@@ -11,6 +11,8 @@ cp "$FIXTURES/BUDGET.TLO" .
 # tab: standard output gets them as batch mode writes them, never as raw control bytes.
 printf '.00001 1  Caf\202 \001 \033[2J and a\ttab\r\n.00002 2  \204 \344 \372\r\n' >GLYPHS.TLO
 cp BUDGET.TLO "Résumé.TLO"
+cp BUDGET.TLO NOTES.TLO
+cp BUDGET.TLO 'x,.tlo'
 mkdir sub.txt  # a target the host cannot create
 export MORVEL_DRIVE_B="$tmp/no-such-directory"
 unset MORVEL_DRIVE_A
@@ -116,6 +118,11 @@ check 0 out.txt "" -- --indent=-1 --spacing=3 --separation=-5 --margin=12abc -o 
 # The name rules: letter case, a dropped extension, the default target LPT1: (absent here).
 check 0 OUT.TXT "" -- -o OUT.TXT BUDGET.xyz -- BUDGET.xyz OUT.TXT "${d[@]}"
 check 1 - "Device Unavailable in PrintChannel.open" -- budget -- budget "" "${d[@]}"
+# OUTLINE is split as the typed answer is: quotes, blanks, a comma in quotes.
+check 0 out.txt "" -- -o out.txt '"NOTES"' -- '"NOTES"' out.txt "${d[@]}"
+check 0 SCRN: "" -- -o SCRN: ' notes' -- ' notes' SCRN: "${d[@]}"
+check 0 out.txt "" -- -o out.txt '"x,.tlo"' -- '"x,.tlo"' out.txt "${d[@]}"
+check 0 out.txt "" -- -o out.txt '  "Notes."  ' -- '  "Notes."  ' out.txt "${d[@]}"
 # UTF-8 arguments are read as batch mode reads UTF-8 lines.
 check 0 SCRN: "" -- -o SCRN: Résumé -- Résumé SCRN: "${d[@]}"
 check 0 résumé.txt "" -- --output=résumé.txt RéSUMé.tlo -- RéSUMé.tlo résumé.txt "${d[@]}"
@@ -158,17 +165,21 @@ same_bytes .e2e/expected .e2e/pane "the terminal after a command-line job"
 tm kill-server
 pass "a command-line job in a terminal shows only its SCRN: output"
 
-# SIGTERM and SIGHUP in the middle of a job: 128 + N, and the target closed properly: whole
+# SIGTERM, SIGHUP and SIGINT in the middle of a job: 128 + N, and the target closed properly: whole
 # records, the first headings exactly as the whole job prints them, the end mark, no form feed.
 # The program pauses once the first block of its output has reached the file and is given the
 # signal there, so the signal always lands mid-job.
 write_long_outline BIG.TLO
 expect_status 0 "$(batch big full.txt "${d[@]}")" "the complete long job"
 body_of full.txt .e2e/full.body
-for signal in TERM HUP; do
+# Ctrl-C has no question to break to on the command line: it ends the job as SIGTERM does.
+for signal in TERM HUP INT; do
   want=$((128 + $(kill -l "$signal")))
   rm -f part.txt
-  env "${pause_env[@]}" "$MORVEL" -o part.txt big </dev/null >.e2e/one.out 2>.e2e/one.err &
+  # (A shell's background job starts with SIGINT ignored; perl gives it the default back, as
+  # a job in a terminal has it.)
+  perl -e '$SIG{INT} = "DEFAULT"; exec @ARGV or die "exec: $!"' \
+    env "${pause_env[@]}" "$MORVEL" -o part.txt big </dev/null >.e2e/one.out 2>.e2e/one.err &
   pid=$!
   track_pid "$pid"
   interrupt "$pid" "$signal"
