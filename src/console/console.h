@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/tone_length.h"
 #include "console/answer_editor.h"
 #include "console/screen_model.h"
 #include "host/clock.h"
