@@ -3,6 +3,8 @@
 // and only then asks what key it names (host/key_forms.cc).
 #include "host/key_decoder.h"
 
+#include <algorithm>
+
 #include "host/key_forms.h"
 
 namespace morvel {
@@ -10,6 +12,9 @@ namespace morvel {
 namespace {
 
 constexpr unsigned char Esc = 0x1b;
+// No key sequence is longer: a burst is looked at no further, so a long paste costs no more
+// per key than a short one (a longer sequence is refused whole).
+constexpr size_t LongestSequence = 64;
 
 bool isParameter(unsigned char b) { return b >= 0x30 && b <= 0x3f; }
 bool isIntermediate(unsigned char b) { return b >= 0x20 && b <= 0x2f; }
@@ -43,7 +48,8 @@ std::optional<int64_t> KeyDecoder::deadline() const {
 
 KeyDecoder::Burst KeyDecoder::burstFrom(size_t at, int64_t now) const {
   size_t end = at + 1;
-  while (end < bytes_.size() && times_[end] - times_[end - 1] <= EscDelayMicros) ++end;
+  const size_t limit = std::min(bytes_.size(), at + LongestSequence);
+  while (end < limit && times_[end] - times_[end - 1] <= EscDelayMicros) ++end;
   bool closed = end < bytes_.size() || now - times_[end - 1] >= EscDelayMicros;
   return Burst{end, closed};
 }
