@@ -39,7 +39,8 @@ KEY_STEPS=(
   "Escape|\e||n"
 )
 
-# The same keys in the forms of rxvt and of the Linux console (sent as bytes only).
+# The same keys in the forms of rxvt and of the Linux console (sent as bytes only), then a
+# paste that holds a byte that is not UTF-8, and such a byte right before an Esc.
 KEY_STEPS_RXVT_LINUX=(
   "|ABCDEF|ABCDEF|n"
   "|\e[D\e[D\e[D|ABCDEF|n"
@@ -58,5 +59,6 @@ KEY_STEPS_RXVT_LINUX=(
   "|\e\e[D|Ayzxe|y"
   "|\e[G|Ayzxe|y"
   "|\e[4~f|Ayzxef|n"
-  "|\e||n"
+  "|a\xffbc|Ayzxefabc|y"
+  "|\xff\e||y"
 )

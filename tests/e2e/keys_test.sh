@@ -24,15 +24,16 @@ entry_is() {
 # run_steps HOW STEP...: presses each step (HOW: tmux, its key names; bytes, the bytes as
 # typed text), then checks the entry and the tones.
 run_steps() {
-  local how=$1 step keys bytes entry tone want=0 payload
+  local how=$1 step keys bytes entry tone want=0
   shift
   for step in "$@"; do
     IFS='|' read -r keys bytes entry tone <<<"$step"
     bytes=${bytes//\\e/\\033}
     if [ "$tone" = y ]; then sleep 0.2; fi  # the tone before has ended: this one is heard
     if [ "$how" = bytes ] || [ -z "$keys" ]; then
-      printf -v payload "$bytes"
-      tm send-keys -t e2e -l -- "$payload"
+      # A paste: the bytes reach the program exactly as they are, valid UTF-8 or not.
+      printf "$bytes" >.e2e/bytes
+      tm load-buffer -b keys .e2e/bytes \; paste-buffer -r -d -b keys -t e2e
     elif [[ $keys == "-l "* ]]; then
       keys "${keys#-l }"
     else
@@ -63,3 +64,22 @@ for term in ${KEY_TERMS:-screen tmux-256color xterm}; do
   expect_status 0 "$(wait_exit)" "the empty answer under TERM=$term"
   rm -f .e2e/output
 done
+
+# A bad byte right before an Esc during a job that prints to the screen: the Esc still abandons
+# the job (which, a beep after each heading, would run for minutes).
+awk 'BEGIN {
+  for (i = 1; i <= 2100; i++) {
+    level = i % 60 == 1 ? 1 : i % 10 == 1 ? 2 : 3
+    printf ".%05d %d  Heading %d alpha beta\a\r\n", i, level, i
+  }
+}' >BIG.TLO
+start_morvel
+reply "$file_question" big
+dialog SCRN: "" "" "" "" "" "" ""
+wait_for_text "Heading 3 "
+printf '\377\033' >.e2e/bytes
+tm load-buffer -b keys .e2e/bytes \; paste-buffer -r -d -b keys -t e2e
+wait_until "the start screen after a bad byte and Esc" at_prompt "$file_question"
+press Enter
+expect_status 0 "$(wait_exit)" "the end after the abandoned job"
+pass "a bad byte before Esc during a job: the Esc abandons the job"
