@@ -119,6 +119,19 @@ for rows in 24 23 13 24 12 25; do
   resize_pane 80 $rows
   expect_view long $rows "at an answer, resized to 80 x $rows"
 done
+# Too small: the notice fits the width and always says the size needed.
+notice_fits() {
+  local shown
+  shown=$(screen | sed 's/ *$//')
+  [[ $(head -n 1 <<<"$shown") == *"80 x 12"* ]] && [ -z "$(tail -n +2 <<<"$shown" | tr -d ' \n')" ]
+}
+for size in "79 25" "60 25" "50 25" "30 25" "13 25" "80 11" "100 4"; do
+  resize_pane ${size% *} ${size#* }
+  wait_until "the whole notice at ${size/ / x }" notice_fits
+done
+resize_pane 80 25
+expect_view long 25 "back at 80 x 25 after the notice"
+pass "too narrow or too low: the notice fits the width and says 80 x 12"
 press C-c
 wait_exit >/dev/null
 pass "at an answer: 24, 23, 13, 24, 12 and 25 rows each show the model's rows (from row $((cursor_row - 11)) at 12)"
