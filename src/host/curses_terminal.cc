@@ -41,28 +41,11 @@ std::string capability(const char* name) {
 
 // The key strings terminfo names for this terminal, extended names included.
 std::vector<TerminfoKey> terminfoKeys() {
-  static constexpr struct {
-    const char* name;
-    TerminalKey key;
-  } Names[] = {
-      {"kcuu1", TerminalKey::Up},      {"kcud1", TerminalKey::Down},
-      {"kcub1", TerminalKey::Left},    {"kcuf1", TerminalKey::Right},
-      {"khome", TerminalKey::Home},    {"kend", TerminalKey::End},
-      {"kpp", TerminalKey::PageUp},    {"knp", TerminalKey::PageDown},
-      {"kich1", TerminalKey::Insert},  {"kdch1", TerminalKey::Delete},
-      {"kent", TerminalKey::Enter},    {"kcbt", TerminalKey::BackTab},
-      {"kLFT5", TerminalKey::CtrlLeft}, {"kRIT5", TerminalKey::CtrlRight},
-      {"kHOM5", TerminalKey::CtrlHome}, {"kEND5", TerminalKey::CtrlEnd},
-  };
   std::vector<TerminfoKey> keys;
-  auto add = [&keys](const std::string& name, TerminalKey key) {
-    if (std::string sequence = capability(name.c_str()); !sequence.empty()) {
-      keys.push_back({sequence, key});
+  for (const TerminfoKeyName& entry : terminfoKeyNames()) {
+    if (std::string sequence = capability(entry.name.c_str()); !sequence.empty()) {
+      keys.push_back({sequence, entry.key});
     }
-  };
-  for (const auto& entry : Names) add(entry.name, entry.key);
-  for (int n = 0; n < 12; ++n) {
-    add("kf" + std::to_string(n + 1), static_cast<TerminalKey>(static_cast<int>(TerminalKey::F1) + n));
   }
   return keys;
 }

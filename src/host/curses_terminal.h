@@ -49,7 +49,7 @@ class CursesTerminal final : public Terminal {
   /// after a stop (SIGCONT), draws the whole model again at once.
   Key readKey() override;
   /// Returns at once, without a system call, unless SIGIO (or SIGWINCH, SIGCONT) said input may
-  /// wait.
+  /// wait; while a byte is held (an Esc that may begin a sequence) it reads the clock.
   std::optional<Key> pollKey() override;
   bool takeBreak() override;
   /// Leaves full-screen mode, puts back the modes the terminal had at start and writes `rows` to

@@ -10,7 +10,9 @@ namespace morvel {
 
 std::string finalRowsText(const std::vector<std::string>& rows) {
   size_t last = rows.size();
-  auto blank = [](const std::string& row) { return row.find_first_not_of(' ') == std::string::npos; };
+  auto blank = [](const std::string& row) {
+    return row.find_first_not_of(' ') == std::string::npos;
+  };
   while (last > 0 && blank(rows[last - 1])) --last;
   std::string out;
   for (size_t i = 0; i < last; ++i) {

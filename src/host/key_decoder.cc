@@ -104,15 +104,17 @@ KeyDecoder::Scan KeyDecoder::scanTerminfo(size_t at, const Burst& burst) const {
 
 KeyDecoder::Scan KeyDecoder::scanCharacter(size_t at, const Burst& burst) const {
   const unsigned char lead = byte(at);
-  const size_t length = lead < 0x80                  ? 1
+  const size_t length = lead < 0x80                   ? 1
                         : lead >= 0xc2 && lead < 0xe0 ? 2
                         : lead >= 0xe0 && lead < 0xf0 ? 3
                         : lead >= 0xf0 && lead < 0xf5 ? 4
                                                       : 0;
   const Scan refused{true, 1, Refused};  // only the bad byte: decoding goes on after it
   if (length == 0) return refused;
-  char32_t codePoint = length == 1 ? lead : length == 2 ? lead & 0x1f : length == 3 ? lead & 0x0f
-                                                                                  : lead & 0x07;
+  char32_t codePoint = length == 1   ? lead
+                       : length == 2 ? lead & 0x1f
+                       : length == 3 ? lead & 0x0f
+                                     : lead & 0x07;
   for (size_t k = 1; k < length; ++k) {
     if (at + k == burst.end) return burst.closed ? refused : Scan{};
     const unsigned char next = byte(at + k);

@@ -47,8 +47,8 @@ class KeyDecoder final {
  private:
   // What the bytes from one position give.
   struct Scan {
-    bool complete = false;  // false: more bytes may still come
-    size_t length = 0;      // bytes taken
+    bool complete = false;   // false: more bytes may still come
+    size_t length = 0;       // bytes taken
     std::optional<Key> key;  // nothing: taken without a key (a paste marker)
   };
   // The bytes of one burst (no gap longer than the Esc delay) from a position.
@@ -68,8 +68,8 @@ class KeyDecoder final {
   unsigned char byte(size_t at) const { return static_cast<unsigned char>(bytes_[at]); }
 
   std::vector<TerminfoKey> terminfo_;
-  std::string bytes_;            // held input; decoding starts at head_
-  std::vector<int64_t> times_;   // when each byte of bytes_ arrived
+  std::string bytes_;           // held input; decoding starts at head_
+  std::vector<int64_t> times_;  // when each byte of bytes_ arrived
   size_t head_ = 0;
 };
 

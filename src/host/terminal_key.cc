@@ -40,4 +40,22 @@ Key pcKeyOfCharacter(char32_t codePoint) {
   return Key::character(static_cast<uint8_t>(byte));
 }
 
+std::vector<TerminfoKeyName> terminfoKeyNames() {
+  std::vector<TerminfoKeyName> names = {
+      {"kcuu1", TerminalKey::Up},       {"kcud1", TerminalKey::Down},
+      {"kcub1", TerminalKey::Left},     {"kcuf1", TerminalKey::Right},
+      {"khome", TerminalKey::Home},     {"kend", TerminalKey::End},
+      {"kpp", TerminalKey::PageUp},     {"knp", TerminalKey::PageDown},
+      {"kich1", TerminalKey::Insert},   {"kdch1", TerminalKey::Delete},
+      {"kent", TerminalKey::Enter},     {"kcbt", TerminalKey::BackTab},
+      {"kLFT5", TerminalKey::CtrlLeft}, {"kRIT5", TerminalKey::CtrlRight},
+      {"kHOM5", TerminalKey::CtrlHome}, {"kEND5", TerminalKey::CtrlEnd},
+  };
+  for (int n = 0; n < 12; ++n) {
+    names.push_back({"kf" + std::to_string(n + 1),
+                     static_cast<TerminalKey>(static_cast<int>(TerminalKey::F1) + n)});
+  }
+  return names;
+}
+
 }  // namespace morvel

@@ -1,6 +1,9 @@
 // The keys a terminal names, and the PC keys they are.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "base/key.h"
 
 namespace morvel {
@@ -35,5 +38,15 @@ Key pcKeyOf(TerminalKey key);
 /// The key that types the Unicode character `codePoint`: its code page 437 byte (DEL and Ctrl-H
 /// are Backspace, 8); `Key::special(0)` when the code page has no such character.
 Key pcKeyOfCharacter(char32_t codePoint);
+
+/// A terminfo key capability and the key it names.
+struct TerminfoKeyName {
+  std::string name;
+  TerminalKey key;
+};
+
+/// The terminfo names of the keys the editor tells apart, with the extended names of the Ctrl
+/// keys (kLFT5 ...), which a terminal's entry may lack.
+std::vector<TerminfoKeyName> terminfoKeyNames();
 
 }  // namespace morvel
