@@ -90,6 +90,7 @@ bool CursesTerminal::open(std::string& error) {
   if (!canAddressCursor(error)) return false;
   // Taken once: whatever curses believes after stops and continues, these are put back.
   haveStartModes_ = tcgetattr(STDIN_FILENO, &startModes_) == 0;
+  sigaction(SIGTSTP, nullptr, &startStop_);  // curses puts its own handler in its place
   use_env(FALSE);  // the kernel's size, not LINES and COLUMNS (those only for 0 x 0, below)
   use_tioctl(TRUE);
   SCREEN* screen = newterm(nullptr, stdout, stdin);
@@ -122,9 +123,7 @@ bool CursesTerminal::open(std::string& error) {
                         startModes_);
   }
   use_extended_names(TRUE);
-  if (std::optional<TerminalSize> size = terminalSize(STDOUT_FILENO)) {
-    resizeterm(size->rows, size->columns);
-  }
+  takeKernelSize();
   curs_set(0);
   shownCursor_ = 0;
   werase(stdscr);
@@ -207,10 +206,13 @@ void CursesTerminal::resume() {
   repaint();
 }
 
+void CursesTerminal::takeKernelSize() {
+  std::optional<TerminalSize> size = terminalSize(STDOUT_FILENO);
+  if (size && size->rows > 0 && size->columns > 0) resizeterm(size->rows, size->columns);
+}
+
 void CursesTerminal::resize() {
-  if (std::optional<TerminalSize> size = terminalSize(STDOUT_FILENO)) {
-    resizeterm(size->rows, size->columns);
-  }
+  takeKernelSize();
   repaint();
 }
 
@@ -269,8 +271,8 @@ bool CursesTerminal::takeBreak() { return takePendingBreak(); }
 void CursesTerminal::finish(const std::vector<std::string>& rows) {
   if (!open_) return;
   open_ = false;
-  // A stop from now on stops the program as it stands; curses' handler would change the modes.
-  signal(SIGTSTP, SIG_DFL);
+  // A stop from now on does what it did before the start; curses' handler would change the modes.
+  sigaction(SIGTSTP, &startStop_, nullptr);
   clearEmergencyRestore();
   input_.stop();
   bool alternate = hasAlternateScreen();

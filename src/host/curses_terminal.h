@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
 #include <termios.h>
 
 #include "host/clock.h"
@@ -71,6 +72,8 @@ class CursesTerminal final : public Terminal {
   void repaint();
   /// After a stop: full-screen mode and the program's modes entered anew, the whole model drawn.
   void resume();
+  /// Gives curses the kernel's size (LINES and COLUMNS only for 0 x 0).
+  void takeKernelSize();
   /// Takes the kernel's size and draws for it.
   void resize();
 
@@ -86,6 +89,7 @@ class CursesTerminal final : public Terminal {
   bool open_ = false;
   termios startModes_{};  // the terminal's modes before the program touched them
   bool haveStartModes_ = false;
+  struct sigaction startStop_ {};  // SIGTSTP's disposition before curses took it
   int64_t tonesEnd_ = 0;        // when the tones given so far have run out
   void* screen_ = nullptr;  // the curses SCREEN
 };
