@@ -33,9 +33,7 @@ inline constexpr uint8_t Delete = 83;
 inline constexpr uint8_t CtrlLeft = 115;
 inline constexpr uint8_t CtrlRight = 116;
 inline constexpr uint8_t CtrlEnd = 117;
-inline constexpr uint8_t PageDownCtrl = 118;
 inline constexpr uint8_t CtrlHome = 119;
-inline constexpr uint8_t PageUpCtrl = 132;
 inline constexpr uint8_t F11 = 133;
 inline constexpr uint8_t F12 = 134;
 }  // namespace ExtendedKey

@@ -24,7 +24,7 @@ Console::Console(Terminal& terminal, FileSystem& files, Clock& clock)
     : terminal_(terminal), files_(files), clock_(clock), screen_(terminal) {}
 
 int64_t Console::tickMicros(int ticks) {
-  return (int64_t{ticks} * 2048 * 1000000 + 1193180 / 2) / 1193180;
+  return toneLengthMicros(ticks);
 }
 
 void Console::flush() {

@@ -8,6 +8,7 @@
 
 #include "base/key.h"
 #include "base/prompter.h"
+#include "base/tone_length.h"
 #include "console/answer_editor.h"
 #include "console/screen_model.h"
 #include "host/clock.h"

@@ -7,51 +7,29 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
+#include <termios.h>
+
+#include "host/clock.h"
+#include "host/terminal_input.h"
 #include "host/terminal.h"
+#include "host/terminal_key.h"
 
 namespace morvel {
 
-/// Keys a terminal reports by name (terminfo), before they become PC keys.
-enum class TerminalKey {
-  Enter,
-  Backspace,
-  BackTab,
-  Up,
-  Down,
-  Left,
-  Right,
-  Home,
-  End,
-  PageUp,
-  PageDown,
-  Insert,
-  Delete,
-  CtrlLeft,
-  CtrlRight,
-  CtrlHome,
-  CtrlEnd,
-  KeypadCenter,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  Other,
-};
-
-/// The PC key of a named terminal key; `Key::special(0)` for a key the PC has no code for.
-Key pcKeyOf(TerminalKey key);
-
-/// The key that types the Unicode character `codePoint`: its code page 437 byte (DEL and Ctrl-H
-/// are Backspace, 8); `Key::special(0)` when the code page has no such character.
-Key pcKeyOfCharacter(char32_t codePoint);
-
 /// The console's screen drawn with ncursesw in the top left 25 x W cells of the terminal (24 rows
-/// are enough: row 25 is never written), glyphs of code page 437 as Unicode. Keeps a copy of the
-/// cells to draw the whole model again after a resize or a stop; while the terminal is smaller
-/// than W x 24 a one-line notice stands in its place.
+/// are enough: row 25 is never written), glyphs of code page 437 as Unicode. A terminal of 12 to
+/// 23 rows shows as many rows of the model, from row max(1, C - R + 1) for the cursor's row C.
+/// Keeps a copy of the cells to draw the whole model again after a resize or a stop; while the
+/// terminal is narrower than W or lower than 12 rows a one-line notice stands in its place. Keys
+/// are read as bytes and decoded by `KeyDecoder`; the size is always the kernel's.
 class CursesTerminal final : public Terminal {
  public:
-  /// Starts full-screen mode (UTF-8 locale, keypad, Esc within 25 ms, cursor hidden, the quit and
-  /// flow-control keys off); nullptr and `error` set when the terminal cannot be started or
-  /// cannot place the cursor (TERM=dumb, an unknown TERM).
-  static std::unique_ptr<CursesTerminal> start(int columns, std::string& error);
+  /// Starts full-screen mode (UTF-8 locale, keypad, cursor hidden, the quit and flow-control keys
+  /// off), keeping the terminal's modes to put back at the end; nullptr and `error` set when the
+  /// terminal cannot be started or cannot place the cursor (TERM=dumb, an unknown TERM). `clock`
+  /// times the keys and the tones and must outlive the terminal.
+  static std::unique_ptr<CursesTerminal> start(int columns, Clock& clock, std::string& error);
   ~CursesTerminal() override;
   CursesTerminal(const CursesTerminal&) = delete;
   CursesTerminal& operator=(const CursesTerminal&) = delete;
@@ -72,48 +50,47 @@ class CursesTerminal final : public Terminal {
   /// after a stop (SIGCONT), draws the whole model again at once.
   Key readKey() override;
   /// Returns at once, without a system call, unless SIGIO (or SIGWINCH, SIGCONT) said input may
-  /// wait.
+  /// wait; while a byte is held (an Esc that may begin a sequence) it reads the clock.
   std::optional<Key> pollKey() override;
   bool takeBreak() override;
-  /// Leaves full-screen mode and writes `rows` to the normal screen when the terminal has an
-  /// alternate screen (which would take the last screen away).
+  /// Leaves full-screen mode, puts back the modes the terminal had at start and writes `rows` to
+  /// the normal screen when the terminal has an alternate screen (which would take the last
+  /// screen away).
   void finish(const std::vector<std::string>& rows) override;
 
  private:
-  explicit CursesTerminal(int columns);
+  CursesTerminal(int columns, Clock& clock);
   bool open(std::string& error);
   void drawCell(int row, int column);
-  /// True while the terminal cannot show the whole model.
+  /// True while the terminal cannot show the model.
   bool tooSmall() const;
+  /// The model's row at the top of the terminal for the cursor's row.
+  int viewTopFor(int cursorRow) const;
   /// Draws the whole model (or the notice) into curses' screen.
   void redraw();
   /// Redraws and sends every cell to the terminal, whatever it shows now.
   void repaint();
-  /// After a stop: full-screen mode entered anew and the whole model drawn.
+  /// After a stop: full-screen mode and the program's modes entered anew, the whole model drawn.
   void resume();
-  /// The next key curses has, without waiting; a resize is handled on the way.
-  std::optional<Key> readWaitingKey();
-  Key translate(int status, unsigned int code) const;
-  void enableInputSignals();
-  void restoreInput();
+  /// Gives curses the kernel's size (LINES and COLUMNS only for 0 x 0).
+  void takeKernelSize();
+  /// Takes the kernel's size and draws for it.
+  void resize();
 
   int columns_;
+  Clock& clock_;
+  TerminalInput input_;
   std::vector<std::string> cells_;  // 25 rows as drawn
   int cursorRow_ = 1;
   int cursorColumn_ = 1;
   bool cursorVisible_ = false;
+  int viewTop_ = 1;       // the model's row on the terminal's first row
   int shownCursor_ = -1;  // what curs_set was last given
   bool open_ = false;
-  bool asyncInput_ = false;  // SIGIO tells the poll about input
-  int savedInputFlags_ = -1;
-  int64_t nextPollMicros_ = 0;  // without SIGIO: the poll looks no more often than this
+  termios startModes_{};  // the terminal's modes before the program touched them
+  bool haveStartModes_ = false;
+  struct sigaction startStop_ {};  // SIGTSTP's disposition before curses took it
   int64_t tonesEnd_ = 0;        // when the tones given so far have run out
-  int errorsInARow_ = 0;
-  // Key codes of the extended terminfo names for Ctrl + arrows, Home and End; 0 when absent.
-  int ctrlLeft_ = 0;
-  int ctrlRight_ = 0;
-  int ctrlHome_ = 0;
-  int ctrlEnd_ = 0;
   void* screen_ = nullptr;  // the curses SCREEN
 };
 

@@ -1,34 +1,34 @@
 #include "host/host_terminal.h"
 
 #include <fcntl.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 
 #include "host/batch_terminal.h"
+#include "host/clock.h"
 #include "host/curses_terminal.h"
 #include "host/signals.h"
+#include "host/terminal_size.h"
 
 namespace morvel {
 
 std::unique_ptr<Terminal> openHostTerminal(std::string& error) {
   std::unique_ptr<Terminal> terminal;
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-    winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) {
+    std::optional<TerminalSize> size = terminalSize(STDOUT_FILENO);
+    if (!size) {
       error = "cannot read the size of the terminal";
       return nullptr;
     }
-    // Row 25 of the screen is never written, so 24 rows show all of it.
-    if (size.ws_col < 40 || size.ws_row < TextAreaRows) {
-      error = "the terminal has " + std::to_string(size.ws_col) + " x " +
-              std::to_string(size.ws_row) + " cells; at least 40 x " +
-              std::to_string(TextAreaRows) + " are needed";
+    // 12 rows show a view of the model that follows the cursor.
+    if (size->columns < 40 || size->rows < 12) {
+      error = "the terminal has " + std::to_string(size->columns) + " x " +
+              std::to_string(size->rows) + " cells; at least 40 x 12 are needed";
       return nullptr;
     }
-    terminal = CursesTerminal::start(size.ws_col >= 80 ? 80 : 40, error);
+    terminal = CursesTerminal::start(size->columns >= 80 ? 80 : 40, systemClock(), error);
     if (!terminal) return nullptr;
   } else {
     terminal = std::make_unique<BatchTerminal>(STDIN_FILENO, STDOUT_FILENO);

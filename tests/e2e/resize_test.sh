@@ -45,7 +45,7 @@ expect_shows() {
 # notice_stands: the pane shows one line of notice and nothing else.
 notice_stands() {
   screen >.e2e/now.rows
-  grep -q "at least 80 x 24" .e2e/now.rows || return 1
+  grep -q "at least 80 x 12" .e2e/now.rows || return 1
   [ -z "$(sed -n '2,$p' .e2e/now.rows | tr -d ' \n')" ]
 }
 

@@ -1,5 +1,7 @@
-# The size and kind of terminal MORVEL starts in: 40 x 24 and up are accepted (row 25 of the
-# screen is never written, so 24 rows show all of it), with 80 columns from 80 on and 40 below;
+# The size and kind of terminal MORVEL starts in: 40 x 12 and up are accepted (row 25 of the
+# screen is never written, so 24 rows show all of it, and 12 to 23 rows a view that follows the
+# cursor), with 80 columns from 80 on and 40 below. The size is the kernel's: LINES and COLUMNS
+# count only where it says 0 x 0;
 # a smaller terminal, or one that cannot place the cursor (TERM=dumb, an unknown TERM), gets one
 # line on standard error saying what is needed and status 2, and nothing is drawn.
 source "$(dirname "$0")/lib.sh" "$1"
@@ -32,7 +34,24 @@ done <<'EOF'
 79 24 40
 40 24 40
 40 50 40
+80 23 80
+80 12 80
+40 12 40
 EOF
+
+# The environment's size neither passes the start check nor shapes the drawing.
+start_morvel LINES=24 COLUMNS=40
+wait_until "the file question with LINES=24 COLUMNS=40" at_prompt "$file_question"
+expect_row 4 "           MORVEL v. 1.2 -- TELSO! Formatting Outline Printer"
+press Enter
+expect_status 0 "$(wait_exit)" "the empty answer with LINES=24 COLUMNS=40"
+pass "LINES=24 COLUMNS=40 in an 80 x 25 terminal: the kernel's size, 80 columns"
+start_pane "cd '$PWD' && stty rows 0 cols 0 && LINES=25 COLUMNS=80 '$MORVEL'"
+wait_until "the file question at 0 x 0" at_prompt "$file_question"
+expect_row 4 "           MORVEL v. 1.2 -- TELSO! Formatting Outline Printer"
+press Enter
+expect_status 0 "$(wait_exit)" "the empty answer at 0 x 0"
+pass "a terminal of 0 x 0 cells: LINES and COLUMNS give the size"
 
 # refused COMMAND WHAT: COMMAND run in the pane (standard error into .e2e/err) ends with status
 # 2 and one line on standard error that holds WHAT, and draws nothing.
@@ -45,9 +64,10 @@ refused() {
   pass "$1: status 2, '$(cat .e2e/err)'"
 }
 
-for size in "39 24" "80 23" "39 50" "200 10"; do
+for size in "39 24" "80 11" "39 50" "200 10"; do
   read -r columns rows <<<"$size"
-  PANE_COLUMNS=$columns PANE_ROWS=$rows refused "'$MORVEL'" "at least 40 x 24"
+  PANE_COLUMNS=$columns PANE_ROWS=$rows refused "'$MORVEL'" "at least 40 x 12"
 done
+refused "stty rows 0 cols 0 && LINES=11 COLUMNS=80 '$MORVEL'" "80 x 11 cells; at least 40 x 12"
 refused "TERM=dumb '$MORVEL'" "cannot place the cursor"
 refused "TERM=no-such-terminal '$MORVEL'" "no-such-terminal"

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "base/cp437.h"
+#include "base/tone_length.h"
 #include "host/signals.h"
 
 namespace morvel::testing {
@@ -150,7 +151,7 @@ void MemoryTerminal::sound(int hertz, int ticks) {
   int64_t now = clock_ ? clock_->nowMicros() : 0;
   int64_t start = std::max(now, queueEnds_);
   tones_.push_back({hertz, ticks, start});
-  queueEnds_ = start + (int64_t{ticks} * 2048 * 1000000 + 1193180 / 2) / 1193180;
+  queueEnds_ = start + toneLengthMicros(ticks);
 }
 
 void MemoryTerminal::silence() {
