@@ -83,13 +83,26 @@ bool reachedByTypedName(std::string_view hostName) {
 
 std::vector<std::string> shortAliases(const std::vector<std::string>& hostNames) {
   std::vector<std::string> aliases(hostNames.size());
+  // Of names that a typed name reaches and that are equal but for ASCII case, only the first
+  // bytewise keeps its name; the others are reached by aliases, as long names are.
+  auto folded = [](const std::string& name) {
+    std::string upper = name;
+    std::transform(upper.begin(), upper.end(), upper.begin(), asciiUpper);
+    return upper;
+  };
+  std::unordered_map<std::string, size_t> keeperOf;
+  for (size_t i = 0; i < hostNames.size(); ++i) {
+    if (!reachedByTypedName(hostNames[i])) continue;
+    auto [found, added] = keeperOf.try_emplace(folded(hostNames[i]), i);
+    if (!added && hostNames[i] < hostNames[found->second]) found->second = i;
+  }
   // Real names that look like an alias, in upper case: no long name gets them.
   std::unordered_set<std::string> realNames;
   std::vector<Group> groups;
   std::unordered_map<std::string, size_t> groupOf;
   for (size_t i = 0; i < hostNames.size(); ++i) {
     const std::string& name = hostNames[i];
-    if (reachedByTypedName(name)) {
+    if (reachedByTypedName(name) && keeperOf[folded(name)] == i) {
       if (name.find('~') != std::string::npos) {
         std::string upper = cp437FromUtf8(name);
         std::transform(upper.begin(), upper.end(), upper.begin(), asciiUpper);
