@@ -101,12 +101,23 @@ sigset_t terminationSignals() {
   return set;
 }
 
+// Installs `handler` unless the signal is ignored: one ignored when the program started
+// (nohup, a shell's background job) stays ignored, as whoever started it asked.
+void installUnlessIgnored(int signalNumber, void (*handler)(int)) {
+  struct sigaction current {};
+  if (sigaction(signalNumber, nullptr, &current) == 0 &&
+      (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN) {
+    return;
+  }
+  install(signalNumber, handler, 0, nullptr);
+}
+
 }  // namespace
 
 void installSignalHandlers() {
-  install(SIGINT, onInterrupt, 0, nullptr);
-  for (int signalNumber : EndingSignals) install(signalNumber, onTermination, 0, nullptr);
-  for (int n = SIGRTMIN; n <= SIGRTMAX; ++n) install(n, onTermination, 0, nullptr);
+  installUnlessIgnored(SIGINT, onInterrupt);
+  for (int signalNumber : EndingSignals) installUnlessIgnored(signalNumber, onTermination);
+  for (int n = SIGRTMIN; n <= SIGRTMAX; ++n) installUnlessIgnored(n, onTermination);
   install(SIGPIPE, SIG_IGN, 0, nullptr);
   install(SIGXFSZ, SIG_IGN, 0, nullptr);
   install(SIGIO, onInput, SA_RESTART, nullptr);  // harmless in batch mode too, never fatal

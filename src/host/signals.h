@@ -22,7 +22,8 @@ struct TerminationSignal {
 /// signals, which would otherwise end the program with its files open), none of them restarting
 /// an interrupted call, so a blocking call wakes up with EINTR. SIGPIPE and SIGXFSZ are ignored: a
 /// closed pipe or a file grown past its limit is a failed write. SIGIO only marks that input may
-/// be waiting. Call after curses has installed its own handlers.
+/// be waiting. A signal that is ignored when this is called (as nohup or a shell's background
+/// job leaves it) stays ignored. Call after curses has installed its own handlers.
 void installSignalHandlers();
 /// Consumes a pending SIGINT; true when there was one.
 bool takePendingBreak();
