@@ -2,9 +2,11 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <limits.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -20,8 +22,11 @@ namespace {
 constexpr size_t KeptBytes = 3 * MaxLineBytes + 1;
 // Output is handed to the host in pieces of about this size.
 constexpr size_t OutputBlockBytes = 64 * 1024;
-// A reader that takes nothing for this long while the run is ending is not waited for.
-constexpr int EndingWaitMillis = 100;
+// Output left non-blocking by whoever started the program is waited for this long at a time.
+constexpr int BusyWaitMillis = 100;
+// Once the run is ending, the reader gets this long in all to take what is left; then the rest
+// is dropped, so that the end never waits on a reader that takes nothing.
+constexpr std::chrono::milliseconds EndingWait(50);
 
 // One line on standard error, which nothing else in batch mode writes to.
 void reportUnreadableInput(int error) {
@@ -43,26 +48,44 @@ BatchTerminal::BatchTerminal(int input, int output) : input_(input), output_(out
 }
 
 void BatchTerminal::drawChar(int, int, uint8_t byte) {
+  if (dropping_) return;
   pending_.append(cp437Glyph(byte));
   if (pending_.size() >= OutputBlockBytes) writePending();
 }
 
 void BatchTerminal::lineEnd() {
+  if (dropping_) return;
   pending_.push_back('\n');
   if (pending_.size() >= OutputBlockBytes) writePending();
 }
 
 void BatchTerminal::flush() { writePending(); }
 
+bool BatchTerminal::readerTakesMoreBeforeTheEnd() {
+  const auto now = std::chrono::steady_clock::now();
+  if (!endingDeadline_) endingDeadline_ = now + EndingWait;
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(*endingDeadline_ - now).count();
+  pollfd out{output_, POLLOUT, 0};
+  if (::poll(&out, 1, static_cast<int>(std::max<long long>(left, 0))) > 0 &&
+      (out.revents & POLLOUT) != 0) {
+    return true;
+  }
+  dropping_ = true;
+  return false;
+}
+
 void BatchTerminal::writePending() {
   size_t done = 0;
-  while (done < pending_.size() && !outputGone_) {
+  while (done < pending_.size() && !outputGone_ && !dropping_) {
+    size_t piece = pending_.size() - done;
     if (pendingTermination() != 0) {
-      // Ending: what a slow reader does not take soon is dropped, so the end never hangs.
-      pollfd out{output_, POLLOUT, 0};
-      if (::poll(&out, 1, EndingWaitMillis) <= 0 || (out.revents & POLLOUT) == 0) break;
+      if (!readerTakesMoreBeforeTheEnd()) break;
+      // A pipe with room takes this much without blocking; no signal is left to cut short a
+      // write that would wait.
+      piece = std::min<size_t>(piece, PIPE_BUF);
     }
-    ssize_t count = ::write(output_, pending_.data() + done, pending_.size() - done);
+    ssize_t count = ::write(output_, pending_.data() + done, piece);
     if (count > 0) {
       done += static_cast<size_t>(count);
       continue;
@@ -71,7 +94,7 @@ void BatchTerminal::writePending() {
     if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       // Output left non-blocking by whoever started the program: wait until it takes more.
       pollfd out{output_, POLLOUT, 0};
-      ::poll(&out, 1, EndingWaitMillis);
+      ::poll(&out, 1, BusyWaitMillis);
       continue;
     }
     // A closed pipe, a full device, an I/O error: the terminal has gone away.

@@ -2,6 +2,7 @@
 // standard input one line at a time.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,7 +18,8 @@ namespace morvel {
 /// signal interrupts goes on where it stopped. Output that cannot be written (a closed pipe, a
 /// full device, an I/O error) is a terminal that has gone away: the run ends as on SIGHUP
 /// (`requestTermination`), and nothing more is written. After a termination signal, output is
-/// written only as far as the reader takes it without waiting.
+/// written only as far as the reader takes it within a twentieth of a second in all; the rest
+/// is dropped.
 class BatchTerminal final : public Terminal {
  public:
   /// Reads lines from the file descriptor `input` and writes to the descriptor `output`; owns
@@ -59,6 +61,9 @@ class BatchTerminal final : public Terminal {
   /// Writes the whole of `pending_`, or as much as can go once the output is gone or the run is
   /// ending.
   void writePending();
+  /// The run is ending: true when the output takes more before the ending's short wait is
+  /// over; else from now on everything is dropped.
+  bool readerTakesMoreBeforeTheEnd();
 
   int input_;
   int output_;
@@ -66,6 +71,8 @@ class BatchTerminal final : public Terminal {
   bool ended_ = false;
   std::string pending_;  // drawn, not yet written
   bool outputGone_ = false;
+  bool dropping_ = false;  // the run is ending and the reader took too long
+  std::optional<std::chrono::steady_clock::time_point> endingDeadline_;
 };
 
 }  // namespace morvel

@@ -2,9 +2,11 @@
 # nothing more is opened, truncated or replaced:
 # - while the reader skips the zero bytes of a sparse 8 GB outline: status 143, the target closed
 #   with the heading printed before;
-# - while the start screen shows the listing of a directory of 200,000 files, with a job's
+# - while the start screen shows the listing of a directory of 300,000 files, with a job's
 #   answers waiting (the job never starts: its existing target stays as it was) or with the
-#   empty answer waiting (the status is still 128 + the signal, not 0);
+#   empty answer waiting (the status is still 128 + the signal, not 0); and with standard output
+#   a pipe that nobody ever reads: the program ends at once all the same (within 3 s, a bound
+#   only against hangs);
 # - while a job waits for a printer port that takes no more bytes.
 # Each signal is sent once the program is, by construction, in the middle of that step: the
 # reader's file offset is inside the zeros, the listing is held up by a full pipe, the port is a
@@ -71,9 +73,9 @@ same_bytes .e2e/first.body .e2e/sparse.body "the target of the interrupted job"
 [ $(($(stat -c %s sparse.txt) % 128)) = 0 ] || fail "the target is not whole records"
 pass "SIGTERM at byte $at of 8 GB of zeros: status 143 after ${elapsed} ms, the target closed"
 
-# --- The listing of a directory of 200,000 files ---
+# --- The listing of a directory of 300,000 files ---
 mkdir many
-(cd many && seq -f 'F%06g.TXT' 0 199999 | xargs touch)
+(cd many && seq -f 'F%06g.TXT' 0 299999 | xargs touch)
 cp ONE.TLO many/ONE.TLO
 printf 'kept as it was\r\n' >many/out.txt
 cp many/out.txt .e2e/out.before
@@ -105,13 +107,29 @@ for signal in TERM HUP QUIT; do
   listing_interrupted "$signal" one out.txt "${defaults[@]}" ""
   expect_status "$want" "$pid_status" "SIG$signal during the listing, a job's answers waiting"
   same_bytes .e2e/out.before many/out.txt "the existing target"
-  [ "$(ls many | wc -l)" = 200002 ] || fail "SIG$signal during the listing: a file was created"
+  [ "$(ls many | wc -l)" = 300002 ] || fail "SIG$signal during the listing: a file was created"
   pass "SIG$signal during the listing: status $want after ${elapsed} ms, out.txt untouched"
 done
 
 listing_interrupted TERM ""
 expect_status 143 "$pid_status" "SIGTERM during the listing, the empty answer waiting"
 pass "SIGTERM during the listing before the empty answer: status 143 after ${elapsed} ms"
+
+# Nobody ever reads the listing: what the pipe does not take within the ending's short wait is
+# dropped, not waited for block by block.
+printf '%s\n' "" >.e2e/answers
+exec 9<>.e2e/screen
+(cd many && exec "$MORVEL" <../.e2e/answers >../.e2e/screen 2>../.e2e/batch.err) &
+pid=$!
+track_pid "$pid"
+wait_until "the listing to fill the pipe" blocked_in "$pid" pipe_write
+signalled=$(now_ms)
+kill -TERM "$pid"
+wait_gone "$pid"
+exec 9<&-
+expect_status 143 "$pid_status" "SIGTERM during the listing, nobody reading"
+[ "$elapsed" -lt 3000 ] || fail "SIGTERM during the listing, nobody reading: ${elapsed} ms to end"
+pass "SIGTERM during the listing, nobody reading: status 143 after ${elapsed} ms"
 rm -rf many
 
 # --- A printer port that takes no more bytes ---
