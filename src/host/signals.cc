@@ -4,6 +4,7 @@
 #include "host/signals.h"
 
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,10 @@ namespace {
 
 volatile sig_atomic_t breakFlag = 0;
 volatile sig_atomic_t terminationSignal = 0;
+// Set with terminationSignal, as a plain int for a library's "cancel" pointer.
+int terminationCancel = 0;
+// The socket a termination signal shuts down, or -1.
+volatile sig_atomic_t shutdownSocket = -1;
 volatile sig_atomic_t inputWakeup = 0;
 volatile sig_atomic_t continuedFlag = 0;
 volatile sig_atomic_t resizedFlag = 0;
@@ -38,6 +43,9 @@ void onInterrupt(int) { breakFlag = 1; }
 
 void onTermination(int signalNumber) {
   if (terminationSignal == 0) terminationSignal = signalNumber;
+  terminationCancel = 1;
+  // shutdown is safe in a handler; the socket stays open, so its number is never reused.
+  if (int fd = shutdownSocket; fd >= 0) ::shutdown(fd, SHUT_RDWR);
 }
 
 void onInput(int) { inputWakeup = 1; }
@@ -133,6 +141,8 @@ bool breakPending() { return breakFlag != 0; }
 
 int pendingTermination() { return terminationSignal; }
 
+int* terminationCancelFlag() { return &terminationCancel; }
+
 void checkTermination() {
   if (int signalNumber = terminationSignal; signalNumber != 0) {
     throw TerminationSignal{signalNumber};
@@ -144,6 +154,7 @@ void requestTermination(int signalNumber) {
   sigset_t previous;
   pthread_sigmask(SIG_BLOCK, &set, &previous);
   if (terminationSignal == 0) terminationSignal = signalNumber;
+  terminationCancel = 1;
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
@@ -157,6 +168,13 @@ TerminationHold::TerminationHold() {
 }
 
 TerminationHold::~TerminationHold() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+TerminationShutdown::TerminationShutdown(int fd) : previous_(shutdownSocket) {
+  shutdownSocket = fd;
+  if (terminationSignal != 0 && fd >= 0) ::shutdown(fd, SHUT_RDWR);
+}
+
+TerminationShutdown::~TerminationShutdown() { shutdownSocket = previous_; }
 
 WaitResult waitForDescriptor(int fd, short events, int timeoutMillis, WakeOn wake) {
   // The signals are held back while the flags are looked at and let in only inside ppoll, which

@@ -33,6 +33,10 @@ bool breakPending();
 int pendingTermination();
 /// Throws `TerminationSignal` when one is pending.
 void checkTermination();
+/// An int that becomes nonzero once a termination signal has arrived (or one was requested),
+/// for a library call that takes a pointer to a "cancel" variable and looks at it while it
+/// waits (libcups's connect).
+int* terminationCancelFlag();
 /// Ends the run as if `signalNumber` had arrived (standard output that is gone counts as
 /// SIGHUP); a signal that came first is kept.
 void requestTermination(int signalNumber);
@@ -50,6 +54,22 @@ class TerminationHold final {
 
  private:
   sigset_t previous_;
+};
+
+/// While it lives, a termination signal shuts the socket `fd` down at once (in the handler), so
+/// that a library's wait on it that the signal alone would not end (libcups waits a whole
+/// second for a server's "100 Continue", whatever arrives) ends with it. The socket is shut
+/// down at construction when a termination signal has already arrived. One at a time, on the
+/// program's own thread.
+class TerminationShutdown final {
+ public:
+  explicit TerminationShutdown(int fd);
+  ~TerminationShutdown();
+  TerminationShutdown(const TerminationShutdown&) = delete;
+  TerminationShutdown& operator=(const TerminationShutdown&) = delete;
+
+ private:
+  int previous_;
 };
 
 /// Which signals besides the termination signals end a `waitForDescriptor`.
