@@ -72,9 +72,8 @@ void CupsDestination::askPrinter(http_t* http, const char* name) {
   // The destination calls find the printer by its URI; the copy is libcups's to free.
   cups_dest_t found{};
   found.name = canonical.data();
-  found.num_options = cups().cupsAddOption("printer-uri-supported",
-                                           printerUri != nullptr ? printerUri : uri, 0,
-                                           &found.options);
+  found.num_options = cups().cupsAddOption(
+      "printer-uri-supported", printerUri != nullptr ? printerUri : uri, 0, &found.options);
   cups_dest_t* copied = nullptr;
   if (cups().cupsCopyDest(&found, 0, &copied) == 1) {
     dest_ = copied;

@@ -30,24 +30,18 @@ bool CupsLibrary::load(const char* fileName) {
       bind(library, "cupsFreeDests", cupsFreeDests) &&
       bind(library, "cupsFreeOptions", cupsFreeOptions) &&
       bind(library, "cupsGetDefault2", cupsGetDefault2) &&
-      bind(library, "cupsLastError", cupsLastError) &&
-      bind(library, "cupsServer", cupsServer) &&
+      bind(library, "cupsLastError", cupsLastError) && bind(library, "cupsServer", cupsServer) &&
       bind(library, "cupsStartDestDocument", cupsStartDestDocument) &&
       bind(library, "cupsWriteRequestData", cupsWriteRequestData) &&
       bind(library, "httpAssembleURIf", httpAssembleURIf) &&
-      bind(library, "httpClose", httpClose) &&
-      bind(library, "httpConnect2", httpConnect2) &&
-      bind(library, "httpGetFd", httpGetFd) &&
-      bind(library, "httpSetTimeout", httpSetTimeout) &&
+      bind(library, "httpClose", httpClose) && bind(library, "httpConnect2", httpConnect2) &&
+      bind(library, "httpGetFd", httpGetFd) && bind(library, "httpSetTimeout", httpSetTimeout) &&
       bind(library, "ippAddString", ippAddString) &&
-      bind(library, "ippAddStrings", ippAddStrings) &&
-      bind(library, "ippDelete", ippDelete) &&
+      bind(library, "ippAddStrings", ippAddStrings) && bind(library, "ippDelete", ippDelete) &&
       bind(library, "ippFindAttribute", ippFindAttribute) &&
-      bind(library, "ippGetCount", ippGetCount) &&
-      bind(library, "ippGetInteger", ippGetInteger) &&
+      bind(library, "ippGetCount", ippGetCount) && bind(library, "ippGetInteger", ippGetInteger) &&
       bind(library, "ippGetString", ippGetString) &&
-      bind(library, "ippNewRequest", ippNewRequest) &&
-      bind(library, "ippPort", ippPort);
+      bind(library, "ippNewRequest", ippNewRequest) && bind(library, "ippPort", ippPort);
   if (!complete) {
     *this = CupsLibrary();
     dlclose(library);

@@ -117,9 +117,8 @@ uint8_t CupsPrinter::startJob() {
   ipp_status_t created =
       cups().cupsCreateDestJob(http, dest, job->info, &job->id, title_.c_str(), 0, nullptr);
   if (created > IPP_STATUS_OK_CONFLICTING || job->id == 0) return statusOfFailedRequest(created);
-  http_status_t started = cups().cupsStartDestDocument(http, dest, job->info, job->id,
-                                                       title_.c_str(), CUPS_FORMAT_TEXT, 0,
-                                                       nullptr, 1);
+  http_status_t started = cups().cupsStartDestDocument(
+      http, dest, job->info, job->id, title_.c_str(), CUPS_FORMAT_TEXT, 0, nullptr, 1);
   if (started != HTTP_STATUS_CONTINUE) {
     // The job exists on the server: take it away again rather than leave it waiting.
     if (started != HTTP_STATUS_ERROR) cups().cupsCancelDestJob(http, dest, job->id);

@@ -196,8 +196,8 @@ int createBeside(int directory, std::string& name) {
   static unsigned serial = 0;
   for (;;) {
     name = ".morvel-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".new";
-    int fd = ::openat(directory, name.c_str(),
-                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    int fd = ::openat(directory, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
 }

@@ -18,7 +18,8 @@ bool reachedByTypedName(std::string_view hostName);
 /// The short aliases among the regular files `hostNames` of one directory (hidden ones left
 /// out): for each name, in the same order, its alias as a host name when no typed name reaches
 /// it, or when it equals an earlier name in bytewise order but for ASCII case (of such names
-/// only the first keeps its name), else the empty text. An alias is up to 6 characters of the name part (before the last
+/// only the first keeps its name), else the empty text. An alias is up to 6 characters of the name
+/// part (before the last
 /// "."), blanks and dots left out, ASCII letters in upper case and a character that no typed
 /// name gives as "_"; then "~N"; then "." and up to 3 characters of the extension, formed
 /// alike, when that leaves any. N counts from 1 among the long names of the same first

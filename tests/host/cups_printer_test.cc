@@ -173,7 +173,8 @@ class SilentServer final {
 // connect waits.
 class StalledServer final {
  public:
-  StalledServer() : listener_(socket(AF_INET, SOCK_STREAM, 0)), holder_(socket(AF_INET, SOCK_STREAM, 0)) {
+  StalledServer()
+      : listener_(socket(AF_INET, SOCK_STREAM, 0)), holder_(socket(AF_INET, SOCK_STREAM, 0)) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -208,8 +209,7 @@ class StalledServer final {
 // (MORVEL_LPT1=cups:queue), or, empty, LPT1 is left unset and asks for the default destination.
 // The child exits 0 when the job's wait ended in a printer time-out, 3 when a termination
 // signal ended it (TerminationSignal), 1 for any other status, 2 when LPT1 was absent.
-pid_t startLpt1Job(const std::string& server, const std::string& queue,
-                   testing::Handshake& ready) {
+pid_t startLpt1Job(const std::string& server, const std::string& queue, testing::Handshake& ready) {
   std::fflush(nullptr);
   pid_t child = fork();
   if (child != 0) return child;

@@ -111,8 +111,7 @@ TEST(ShortAlias, RealNamesAreSkippedWithoutRegardToCase) {
 // long names do, and skip what a kept name holds.
 TEST(ShortAlias, NamesThatDifferOnlyInCase) {
   expectAliases({
-      {"notes.tlo", "NOTES~1.TLO"},
-      {"Notes.tlo", ""},  // "N" comes before "n"
+      {"notes.tlo", "NOTES~1.TLO"}, {"Notes.tlo", ""},  // "N" comes before "n"
   });
   expectAliases({
       {"notes.tlo", "NOTES~3.TLO"},
