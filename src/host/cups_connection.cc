@@ -2,6 +2,8 @@
 
 #include <sys/socket.h>
 
+#include <optional>
+
 #include "host/cups_library.h"
 #include "host/signals.h"
 
@@ -11,7 +13,7 @@ namespace {
 
 // libcups asks the callback again after every slice of a wait in which nothing came, so that a
 // termination signal ends the wait at once rather than after the whole limit.
-constexpr double WaitSliceSeconds = 0.05;
+constexpr double WaitSliceSeconds = 0.04;
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -19,16 +21,23 @@ using SteadyClock = std::chrono::steady_clock;
 
 // Calls of the callback that follow each other about a slice apart belong to one wait; a longer
 // gap means the server moved in between, and the next silence gets the whole limit again.
+// Once a termination signal has arrived, a server that is finishing a job gets one slice more,
+// so that a slow answer does not lose what was printed, and no wait outlasts the signal by
+// more than two slices.
 struct CupsConnection::Wait {
   SteadyClock::time_point start{};
   SteadyClock::time_point lastAsked{};
+  std::optional<SteadyClock::time_point> ending;
 
   static int keepWaiting(http_t*, void* data) {
     Wait& wait = *static_cast<Wait*>(data);
-    if (pendingTermination() != 0) return 0;
     const auto now = SteadyClock::now();
     const auto slice = std::chrono::duration_cast<SteadyClock::duration>(
         std::chrono::duration<double>(WaitSliceSeconds));
+    if (pendingTermination() != 0) {
+      if (!wait.ending) wait.ending = now;
+      return now - *wait.ending < slice ? 1 : 0;
+    }
     if (now - wait.lastAsked > 4 * slice) wait.start = now - slice;
     wait.lastAsked = now;
     return now - wait.start < Limit ? 1 : 0;

@@ -11,8 +11,8 @@ namespace morvel {
 
 /// A connection to the server that CUPS_SERVER (or the client configuration) names, made with
 /// libcups. The connect and every later wait on the server (for a request to go out or for its
-/// answer) give up after `Limit` without progress, and within a slice of a twentieth of a
-/// second once a termination signal has arrived; libcups's calls on it then fail, as for a
+/// answer) give up after `Limit` without progress, and within two slices of 40 ms once a
+/// termination signal has arrived; libcups's calls on it then fail, as for a
 /// server that cannot be reached.
 class CupsConnection final {
  public:
