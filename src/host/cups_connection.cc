@@ -53,7 +53,8 @@ CupsConnection::CupsConnection() {
   http_ = cups->httpConnect2(cups->cupsServer(), cups->ippPort(), nullptr, AF_UNSPEC,
                              cups->cupsEncryption(), 1, connectMillis, terminationCancelFlag());
   if (http_ == nullptr) {
-    timedOut_ = SteadyClock::now() - start >= Limit;
+    // A refused or missing server fails at once; one that never accepts, only at the limit.
+    timedOut_ = SteadyClock::now() - start >= Limit / 2;
     return;
   }
   wait_ = std::make_unique<Wait>();
