@@ -93,11 +93,14 @@ listing_interrupted() {
   pid=$!
   track_pid "$pid"
   wait_until "the listing to fill the pipe" blocked_in "$pid" pipe_write
+  # The reader's end is opened before the signal: once the program has ended, an open of the
+  # FIFO would wait for a writer that never comes.
+  exec 6<.e2e/screen
   signalled=$(now_ms)
   kill "-$signal" "$pid"
-  cat .e2e/screen >.e2e/listing.out 9<&- &
+  cat <&6 >.e2e/listing.out 9<&- &
   local reader=$!
-  exec 9<&-
+  exec 6<&- 9<&-
   wait_gone "$pid"
   wait "$reader" || true
 }
