@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "base/cp437.h"
 #include "base/entry_rule.h"
@@ -16,6 +18,20 @@ namespace morvel {
 namespace {
 // Code page 437 characters take at most three bytes of UTF-8.
 constexpr size_t KeptBytes = 3 * MaxLineBytes + 1;
+
+// One line on standard error, which nothing else in batch mode writes to.
+void reportUnreadableInput(int error) {
+  std::string line = "morvel: cannot read standard input: ";
+  line += std::strerror(error);
+  line += '\n';
+  size_t done = 0;
+  while (done < line.size()) {
+    ssize_t count = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) break;
+    done += static_cast<size_t>(count);
+  }
+}
 }  // namespace
 
 BatchTerminal::BatchTerminal(int input, int output) : input_(input), output_(output) {}
@@ -45,9 +61,12 @@ bool BatchTerminal::fill() {
       ended_ = true;
       return false;
     }
-    if (errno != EINTR) {  // an unreadable input ends it, as its end would
+    if (errno != EINTR) {
+      // Input that cannot be read is no end of input: the user is told, and the run ends as
+      // when the terminal goes away.
+      reportUnreadableInput(errno);
       ended_ = true;
-      return false;
+      requestTermination(SIGHUP);
     }
     checkTermination();
     if (breakPending()) return false;

@@ -1,31 +1,53 @@
 #include "host/buffered_output.h"
 
+#include <limits.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 
 #include "host/signals.h"
 
 namespace morvel {
 
 namespace {
-// A reader that takes nothing for this long while the run is ending is not waited for.
-constexpr int EndingWaitMillis = 100;
+// Output left non-blocking by whoever started the program is waited for this long at a time.
+constexpr int BusyWaitMillis = 100;
+// Once the run is ending, the reader gets this long in all to take what is left; then the rest
+// is dropped, so that the end never waits on a reader that takes nothing.
+constexpr std::chrono::milliseconds EndingWait(50);
 }  // namespace
 
 BufferedOutput::BufferedOutput(int output) : output_(output) { pending_.reserve(BlockBytes + 16); }
 
+bool BufferedOutput::readerTakesMoreBeforeTheEnd() {
+  const auto now = std::chrono::steady_clock::now();
+  if (!endingDeadline_) endingDeadline_ = now + EndingWait;
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(*endingDeadline_ - now).count();
+  pollfd out{output_, POLLOUT, 0};
+  if (::poll(&out, 1, static_cast<int>(std::max<long long>(left, 0))) > 0 &&
+      (out.revents & POLLOUT) != 0) {
+    return true;
+  }
+  dropping_ = true;
+  return false;
+}
+
 void BufferedOutput::writePending() {
   size_t done = 0;
-  while (done < pending_.size() && !outputGone_) {
+  while (done < pending_.size() && !outputGone_ && !dropping_) {
+    size_t piece = pending_.size() - done;
     if (pendingTermination() != 0) {
-      // Ending: what a slow reader does not take soon is dropped, so the end never hangs.
-      pollfd out{output_, POLLOUT, 0};
-      if (::poll(&out, 1, EndingWaitMillis) <= 0 || (out.revents & POLLOUT) == 0) break;
+      if (!readerTakesMoreBeforeTheEnd()) break;
+      // A pipe with room takes this much without blocking; no signal is left to cut short a
+      // write that would wait.
+      piece = std::min<size_t>(piece, PIPE_BUF);
     }
-    ssize_t count = ::write(output_, pending_.data() + done, pending_.size() - done);
+    ssize_t count = ::write(output_, pending_.data() + done, piece);
     if (count > 0) {
       done += static_cast<size_t>(count);
       continue;
@@ -34,7 +56,7 @@ void BufferedOutput::writePending() {
     if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       // Output left non-blocking by whoever started the program: wait until it takes more.
       pollfd out{output_, POLLOUT, 0};
-      ::poll(&out, 1, EndingWaitMillis);
+      ::poll(&out, 1, BusyWaitMillis);
       continue;
     }
     // A closed pipe, a full device, an I/O error: the terminal has gone away.

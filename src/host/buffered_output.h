@@ -1,7 +1,9 @@
 // Plain text to a file descriptor (standard output in batch mode and on the command line).
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,7 +15,8 @@ namespace morvel {
 /// a write that a signal interrupts goes on where it stopped. Output that cannot be written (a
 /// closed pipe, a full device, an I/O error) is a terminal that has gone away: the run ends as on
 /// SIGHUP (`requestTermination`), and nothing more is written. After a termination signal,
-/// output is written only as far as the reader takes it without waiting.
+/// output is written only as far as the reader takes it within a twentieth of a second in all;
+/// the rest is dropped.
 class BufferedOutput final : public TextSink {
  public:
   /// Writes to the descriptor `output`, which it does not own.
@@ -35,10 +38,15 @@ class BufferedOutput final : public TextSink {
   // Output is handed to the host in pieces of about this size.
   static constexpr size_t BlockBytes = 64 * 1024;
   void writePending();
+  /// The run is ending: true when the output takes more before the ending's short wait is over;
+  /// else from now on everything is dropped.
+  bool readerTakesMoreBeforeTheEnd();
 
   int output_;
   std::string pending_;  // taken, not yet written
   bool outputGone_ = false;
+  bool dropping_ = false;  // the run is ending and the reader took too long
+  std::optional<std::chrono::steady_clock::time_point> endingDeadline_;
 };
 
 /// Standard output for the command line's one job; installs the signal handlers.

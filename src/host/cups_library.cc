@@ -18,18 +18,30 @@ bool CupsLibrary::load(const char* fileName) {
   void* library = dlopen(fileName, RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) return false;
   bool complete =
-      bind(library, "cupsCancelJob2", cupsCancelJob2) &&
-      bind(library, "cupsCreateJob", cupsCreateJob) &&
+      bind(library, "cupsAddOption", cupsAddOption) &&
+      bind(library, "cupsCancelDestJob", cupsCancelDestJob) &&
+      bind(library, "cupsCopyDest", cupsCopyDest) &&
+      bind(library, "cupsCopyDestInfo", cupsCopyDestInfo) &&
+      bind(library, "cupsCreateDestJob", cupsCreateDestJob) &&
+      bind(library, "cupsDoRequest", cupsDoRequest) &&
       bind(library, "cupsEncryption", cupsEncryption) &&
-      bind(library, "cupsFinishDocument", cupsFinishDocument) &&
+      bind(library, "cupsFinishDestDocument", cupsFinishDestDocument) &&
+      bind(library, "cupsFreeDestInfo", cupsFreeDestInfo) &&
       bind(library, "cupsFreeDests", cupsFreeDests) &&
-      bind(library, "cupsGetNamedDest", cupsGetNamedDest) &&
-      bind(library, "cupsGetOption", cupsGetOption) &&
+      bind(library, "cupsFreeOptions", cupsFreeOptions) &&
+      bind(library, "cupsGetDefault2", cupsGetDefault2) &&
       bind(library, "cupsLastError", cupsLastError) && bind(library, "cupsServer", cupsServer) &&
-      bind(library, "cupsStartDocument", cupsStartDocument) &&
+      bind(library, "cupsStartDestDocument", cupsStartDestDocument) &&
       bind(library, "cupsWriteRequestData", cupsWriteRequestData) &&
+      bind(library, "httpAssembleURIf", httpAssembleURIf) &&
       bind(library, "httpClose", httpClose) && bind(library, "httpConnect2", httpConnect2) &&
-      bind(library, "httpSetTimeout", httpSetTimeout) && bind(library, "ippPort", ippPort);
+      bind(library, "httpGetFd", httpGetFd) && bind(library, "httpSetTimeout", httpSetTimeout) &&
+      bind(library, "ippAddString", ippAddString) &&
+      bind(library, "ippAddStrings", ippAddStrings) && bind(library, "ippDelete", ippDelete) &&
+      bind(library, "ippFindAttribute", ippFindAttribute) &&
+      bind(library, "ippGetCount", ippGetCount) && bind(library, "ippGetInteger", ippGetInteger) &&
+      bind(library, "ippGetString", ippGetString) &&
+      bind(library, "ippNewRequest", ippNewRequest) && bind(library, "ippPort", ippPort);
   if (!complete) {
     *this = CupsLibrary();
     dlclose(library);

@@ -9,20 +9,35 @@ namespace morvel {
 
 /// Typed pointers to the libcups functions MORVEL uses; <cups/cups.h> gives their types.
 struct CupsLibrary {
-  decltype(&::cupsCancelJob2) cupsCancelJob2 = nullptr;
-  decltype(&::cupsCreateJob) cupsCreateJob = nullptr;
+  decltype(&::cupsAddOption) cupsAddOption = nullptr;
+  decltype(&::cupsCancelDestJob) cupsCancelDestJob = nullptr;
+  decltype(&::cupsCopyDest) cupsCopyDest = nullptr;
+  decltype(&::cupsCopyDestInfo) cupsCopyDestInfo = nullptr;
+  decltype(&::cupsCreateDestJob) cupsCreateDestJob = nullptr;
+  decltype(&::cupsDoRequest) cupsDoRequest = nullptr;
   decltype(&::cupsEncryption) cupsEncryption = nullptr;
-  decltype(&::cupsFinishDocument) cupsFinishDocument = nullptr;
+  decltype(&::cupsFinishDestDocument) cupsFinishDestDocument = nullptr;
+  decltype(&::cupsFreeDestInfo) cupsFreeDestInfo = nullptr;
   decltype(&::cupsFreeDests) cupsFreeDests = nullptr;
-  decltype(&::cupsGetNamedDest) cupsGetNamedDest = nullptr;
-  decltype(&::cupsGetOption) cupsGetOption = nullptr;
+  decltype(&::cupsFreeOptions) cupsFreeOptions = nullptr;
+  decltype(&::cupsGetDefault2) cupsGetDefault2 = nullptr;
   decltype(&::cupsLastError) cupsLastError = nullptr;
   decltype(&::cupsServer) cupsServer = nullptr;
-  decltype(&::cupsStartDocument) cupsStartDocument = nullptr;
+  decltype(&::cupsStartDestDocument) cupsStartDestDocument = nullptr;
   decltype(&::cupsWriteRequestData) cupsWriteRequestData = nullptr;
+  decltype(&::httpAssembleURIf) httpAssembleURIf = nullptr;
   decltype(&::httpClose) httpClose = nullptr;
   decltype(&::httpConnect2) httpConnect2 = nullptr;
+  decltype(&::httpGetFd) httpGetFd = nullptr;
   decltype(&::httpSetTimeout) httpSetTimeout = nullptr;
+  decltype(&::ippAddString) ippAddString = nullptr;
+  decltype(&::ippAddStrings) ippAddStrings = nullptr;
+  decltype(&::ippDelete) ippDelete = nullptr;
+  decltype(&::ippFindAttribute) ippFindAttribute = nullptr;
+  decltype(&::ippGetCount) ippGetCount = nullptr;
+  decltype(&::ippGetInteger) ippGetInteger = nullptr;
+  decltype(&::ippGetString) ippGetString = nullptr;
+  decltype(&::ippNewRequest) ippNewRequest = nullptr;
   decltype(&::ippPort) ippPort = nullptr;
 
   /// The shared object's name MORVEL loads.

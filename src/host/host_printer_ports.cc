@@ -40,7 +40,18 @@ PrinterPort* HostPrinterPorts::port(int n) {
   if (n < 1 || n > 3) return nullptr;
   if (n == 1 && defaultUnasked_) {
     defaultUnasked_ = false;
-    if (CupsPrinter::hasDefaultDestination()) ports_[0] = std::make_unique<CupsPrinter>("");
+    switch (CupsPrinter::defaultDestination()) {
+      case CupsDefault::Present:
+        ports_[0] = std::make_unique<CupsPrinter>("");
+        break;
+      case CupsDefault::Unanswered:
+        // Whether there is a default is not known: LPT1 is the CUPS port, and its first job
+        // reports the server's silence.
+        ports_[0] = std::make_unique<CupsPrinter>("", true);
+        break;
+      case CupsDefault::None:
+        break;
+    }
   }
   return ports_[n - 1].get();
 }

@@ -24,7 +24,8 @@ class HostPrinterPorts final : public PrinterPorts {
   ~HostPrinterPorts() override;
 
   /// Port n (1 to 3), or nullptr when it is absent. The first call for LPT1 without its
-  /// variable asks CUPS for its default destination (at most a few seconds).
+  /// variable asks CUPS for its default destination (bounded as every wait on the server;
+  /// throws TerminationSignal when a termination signal cuts it short).
   PrinterPort* port(int n) override;
 
  private:

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "base/ascii.h"
 #include "host/file_system.h"
@@ -170,27 +171,35 @@ bool isRegularFile(int directory, std::string_view name, unsigned char type) {
   return ::fstatat(directory, name.data(), &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
-bool isDirectory(int directory, std::string_view name, unsigned char type) {
-  if (type != DT_UNKNOWN) return type == DT_DIR;
-  struct stat st;
-  return ::fstatat(directory, name.data(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+// The entry that a print target `name` replaces: of the files equal to it but for the case of
+// ASCII letters, the first bytewise (the one the listing shows under that name), else the
+// entry spelt exactly so, else the first bytewise of the other entries equal but for case.
+std::optional<std::string> findTarget(int directory, std::string_view name) {
+  std::optional<std::string> file;
+  std::optional<std::string> other;
+  bool exact = false;
+  forEachEntry(directory, CreateOperation, [&](std::string_view entry, unsigned char type) {
+    if (!equalsIgnoringAsciiCase(entry, name)) return;
+    if (isRegularFile(directory, entry, type)) {
+      if (!file || entry < *file) file = std::string(entry);
+    } else if (!exact && (!other || entry == name || entry < *other)) {
+      other = std::string(entry);
+      exact = entry == name;
+    }
+  });
+  return file ? file : other;
 }
 
-// The entry that `name` denotes among those `accept` takes: the one spelt exactly so, else the
-// first that differs only in the case of ASCII letters.
-template <typename Accept>
-std::optional<std::string> findEntry(int directory, std::string_view name, const char* operation,
-                                     Accept accept) {
-  std::optional<std::string> match;
-  bool exact = false;
-  forEachEntry(directory, operation, [&](std::string_view entry, unsigned char type) {
-    if (exact || !equalsIgnoringAsciiCase(entry, name)) return;
-    if (match && entry != name) return;
-    if (!accept(entry, type)) return;
-    match = std::string(entry);
-    exact = entry == name;
-  });
-  return match;
+// A new empty file beside the target under a hidden name of its own; its descriptor, and the
+// name in `name`.
+int createBeside(int directory, std::string& name) {
+  static unsigned serial = 0;
+  for (;;) {
+    name = ".morvel-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".new";
+    int fd = ::openat(directory, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
 }
 
 void checkPlainName(std::string_view name, const char* operation) {
@@ -209,22 +218,18 @@ std::vector<std::string> visibleFiles(int directory, const char* operation) {
   return names;
 }
 
-// The file that `name` opens for reading: the regular file spelt exactly so, else the first
-// that differs only in the case of ASCII letters, else the long-named file whose short alias it
-// is (ASCII case aside). One pass over the directory.
+// The file that `name` opens for reading: of the regular files equal to it but for the case of
+// ASCII letters, the first bytewise (the one that keeps the name they share), else the
+// long-named file whose short alias it is (ASCII case aside). One pass over the directory.
 std::optional<std::string> findForReading(int directory, std::string_view name) {
   const bool mayBeAlias = name.find('~') != std::string_view::npos;
   std::optional<std::string> match;
-  bool exact = false;
   std::vector<std::string> visible;  // for the aliases, when the name can be one
   forEachEntry(directory, OpenReadOperation, [&](std::string_view entry, unsigned char type) {
-    const bool better = !exact && (!match || entry == name) && equalsIgnoringAsciiCase(entry, name);
+    const bool better = (!match || entry < *match) && equalsIgnoringAsciiCase(entry, name);
     const bool listed = mayBeAlias && entry[0] != '.';
     if ((!better && !listed) || !isRegularFile(directory, entry, type)) return;
-    if (better) {
-      match = std::string(entry);
-      exact = entry == name;
-    }
+    if (better) match = std::string(entry);
     if (listed) visible.emplace_back(entry);
   });
   if (match || !mayBeAlias) return match;
@@ -267,30 +272,39 @@ class PosixFileSystem final : public FileSystem {
                                      const FileIdentity& outline) override {
     checkPlainName(hostName, CreateOperation);
     Descriptor directory(openDrive(drive, CreateOperation));
-    // Any entry but a directory can be replaced: a symbolic link is replaced, never followed.
-    std::optional<std::string> existing =
-        findEntry(directory.get(), hostName, CreateOperation,
-                  [&](std::string_view entry, unsigned char type) {
-                    return !isDirectory(directory.get(), entry, type);
-                  });
-    std::string name(hostName);
+    std::optional<std::string> existing = findTarget(directory.get(), hostName);
+    const std::string name = existing ? *existing : std::string(hostName);
     // Once a termination signal has arrived nothing is replaced or created; one that comes
-    // while the entry is being replaced waits until the new file exists.
+    // while the entry is being replaced waits until the new file is in place.
     TerminationHold hold;
     if (existing) {
-      struct stat st;
-      if (::fstatat(directory.get(), existing->c_str(), &st, 0) == 0 &&
-          outline.sameFileAs(identityOf(st))) {
-        throw ErrorCondition(cond::FileAlreadyOpen, CreateOperation);
+      // A regular file or a symbolic link (replaced, never followed) may go; anything else
+      // (a directory, a FIFO, a socket, a device) stays, and the target is refused.
+      struct stat entry;
+      if (::fstatat(directory.get(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!S_ISREG(entry.st_mode) && !S_ISLNK(entry.st_mode)) {
+          throw creationConditionFromErrno(EEXIST, CreateOperation);
+        }
+        struct stat st;
+        if (::fstatat(directory.get(), name.c_str(), &st, 0) == 0 &&
+            outline.sameFileAs(identityOf(st))) {
+          throw ErrorCondition(cond::FileAlreadyOpen, CreateOperation);
+        }
       }
-      if (::unlinkat(directory.get(), existing->c_str(), 0) != 0 && errno != ENOENT) {
-        throw creationConditionFromErrno(errno, CreateOperation);
-      }
-      name = *existing;
     }
-    int fd = ::openat(directory.get(), name.c_str(),
-                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) throw creationConditionFromErrno(errno, CreateOperation);
+    // The new file is made beside the target and renamed into place, so the name always holds
+    // a whole file and a run replacing it at the same time never finds it half gone.
+    std::string made;
+    Descriptor file(createBeside(directory.get(), made));
+    if (file.get() < 0) throw creationConditionFromErrno(errno, CreateOperation);
+    if (::renameat(directory.get(), made.c_str(), directory.get(), name.c_str()) != 0) {
+      int error = errno;
+      ::unlinkat(directory.get(), made.c_str(), 0);
+      // What took the name meanwhile is refused as a directory in the way is.
+      if (error == EISDIR || error == ENOTEMPTY) error = EEXIST;
+      throw creationConditionFromErrno(error, CreateOperation);
+    }
+    const int fd = file.release();
     return std::make_unique<PosixOutputFile>(fd);
   }
 };

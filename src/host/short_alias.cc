@@ -1,6 +1,7 @@
 #include "host/short_alias.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -73,6 +74,45 @@ struct Group {
   std::vector<std::pair<std::string_view, size_t>> members;
 };
 
+// A hash of `name` with ASCII letters in upper case, so that names equal but for case share it.
+uint64_t foldedHash(std::string_view name) {
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (char c : name) {
+    hash ^= static_cast<unsigned char>(asciiUpper(c));
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+// Of the names that a typed name reaches and that are equal but for ASCII case, only the first
+// bytewise keeps its name: true for each of the others, which get aliases as long names do.
+// Names are grouped by a hash of their folded form, so that a directory without such names
+// costs one sort of numbers.
+std::vector<bool> caseTwins(const std::vector<std::string>& hostNames) {
+  std::vector<std::pair<uint64_t, size_t>> keyed;
+  keyed.reserve(hostNames.size());
+  for (size_t i = 0; i < hostNames.size(); ++i) {
+    if (reachedByTypedName(hostNames[i])) keyed.emplace_back(foldedHash(hostNames[i]), i);
+  }
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<bool> twins(hostNames.size());
+  for (size_t first = 0, end = 0; first < keyed.size(); first = end) {
+    end = first + 1;
+    while (end < keyed.size() && keyed[end].first == keyed[first].first) ++end;
+    for (size_t x = first; x < end && end - first > 1; ++x) {
+      const std::string& name = hostNames[keyed[x].second];
+      for (size_t y = first; y < end; ++y) {
+        const std::string& other = hostNames[keyed[y].second];
+        if (other < name && equalsIgnoringAsciiCase(other, name)) {
+          twins[keyed[x].second] = true;
+          break;
+        }
+      }
+    }
+  }
+  return twins;
+}
+
 }  // namespace
 
 bool reachedByTypedName(std::string_view hostName) {
@@ -85,13 +125,14 @@ bool reachedByTypedName(std::string_view hostName) {
 
 std::vector<std::string> shortAliases(const std::vector<std::string>& hostNames) {
   std::vector<std::string> aliases(hostNames.size());
+  const std::vector<bool> twins = caseTwins(hostNames);
   // Real names that look like an alias, in upper case: no long name gets them.
   std::unordered_set<std::string> realNames;
   std::vector<Group> groups;
   std::unordered_map<std::string, size_t> groupOf;
   for (size_t i = 0; i < hostNames.size(); ++i) {
     const std::string& name = hostNames[i];
-    if (reachedByTypedName(name)) {
+    if (!twins[i] && reachedByTypedName(name)) {
       if (name.find('~') != std::string::npos) {
         std::string upper = cp437FromUtf8(name);
         std::transform(upper.begin(), upper.end(), upper.begin(), asciiUpper);

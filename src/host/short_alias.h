@@ -17,12 +17,14 @@ bool reachedByTypedName(std::string_view hostName);
 
 /// The short aliases among the regular files `hostNames` of one directory (hidden ones left
 /// out): for each name, in the same order, its alias as a host name when no typed name reaches
-/// it, else the empty text. An alias is up to 6 characters of the name part (before the last
+/// it, or when it equals an earlier name in bytewise order but for ASCII case (of such names
+/// only the first keeps its name), else the empty text. An alias is up to 6 characters of the name
+/// part (before the last
 /// "."), blanks and dots left out, ASCII letters in upper case and a character that no typed
 /// name gives as "_"; then "~N"; then "." and up to 3 characters of the extension, formed
 /// alike, when that leaves any. N counts from 1 among the long names of the same first
 /// characters and extension, in the bytewise order of the host names, and skips a number whose
-/// alias is, without regard to ASCII case, the name of one of `hostNames`. From N = 10 on the
+/// alias is, without regard to ASCII case, a name that one of `hostNames` keeps. From N = 10 on the
 /// characters before "~" are cut so that the name part keeps to 8, and N also skips an alias
 /// that a group whose first characters (then extension) come earlier bytewise already has.
 std::vector<std::string> shortAliases(const std::vector<std::string>& hostNames);

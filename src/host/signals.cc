@@ -4,6 +4,7 @@
 #include "host/signals.h"
 
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,10 @@ namespace {
 
 volatile sig_atomic_t breakFlag = 0;
 volatile sig_atomic_t terminationSignal = 0;
+// Set with terminationSignal, as a plain int for a library's "cancel" pointer.
+int terminationCancel = 0;
+// The socket a termination signal shuts down, or -1.
+volatile sig_atomic_t shutdownSocket = -1;
 volatile sig_atomic_t inputWakeup = 0;
 volatile sig_atomic_t continuedFlag = 0;
 volatile sig_atomic_t resizedFlag = 0;
@@ -39,6 +44,9 @@ void onInterrupt(int) { breakFlag = 1; }
 
 void onTermination(int signalNumber) {
   if (terminationSignal == 0) terminationSignal = signalNumber;
+  terminationCancel = 1;
+  // shutdown is safe in a handler; the socket stays open, so its number is never reused.
+  if (int fd = shutdownSocket; fd >= 0) ::shutdown(fd, SHUT_RDWR);
 }
 
 void onInput(int) { inputWakeup = 1; }
@@ -103,12 +111,23 @@ sigset_t terminationSignals() {
   return set;
 }
 
+// Installs `handler` unless the signal is ignored: one ignored when the program started
+// (nohup, a shell's background job) stays ignored, as whoever started it asked.
+void installUnlessIgnored(int signalNumber, void (*handler)(int)) {
+  struct sigaction current {};
+  if (sigaction(signalNumber, nullptr, &current) == 0 &&
+      (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN) {
+    return;
+  }
+  install(signalNumber, handler, 0, nullptr);
+}
+
 }  // namespace
 
 void installSignalHandlers() {
-  install(SIGINT, onInterrupt, 0, nullptr);
-  for (int signalNumber : EndingSignals) install(signalNumber, onTermination, 0, nullptr);
-  for (int n = SIGRTMIN; n <= SIGRTMAX; ++n) install(n, onTermination, 0, nullptr);
+  installUnlessIgnored(SIGINT, onInterrupt);
+  for (int signalNumber : EndingSignals) installUnlessIgnored(signalNumber, onTermination);
+  for (int n = SIGRTMIN; n <= SIGRTMAX; ++n) installUnlessIgnored(n, onTermination);
   install(SIGPIPE, SIG_IGN, 0, nullptr);
   install(SIGXFSZ, SIG_IGN, 0, nullptr);
   install(SIGIO, onInput, SA_RESTART, nullptr);  // harmless in batch mode too, never fatal
@@ -129,6 +148,8 @@ bool breakPending() { return breakFlag != 0; }
 
 int pendingTermination() { return terminationSignal; }
 
+int* terminationCancelFlag() { return &terminationCancel; }
+
 void checkTermination() {
   if (int signalNumber = terminationSignal; signalNumber != 0) {
     throw TerminationSignal{signalNumber};
@@ -140,6 +161,7 @@ void requestTermination(int signalNumber) {
   sigset_t previous;
   pthread_sigmask(SIG_BLOCK, &set, &previous);
   if (terminationSignal == 0) terminationSignal = signalNumber;
+  terminationCancel = 1;
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
@@ -153,6 +175,13 @@ TerminationHold::TerminationHold() {
 }
 
 TerminationHold::~TerminationHold() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+TerminationShutdown::TerminationShutdown(int fd) : previous_(shutdownSocket) {
+  shutdownSocket = fd;
+  if (terminationSignal != 0 && fd >= 0) ::shutdown(fd, SHUT_RDWR);
+}
+
+TerminationShutdown::~TerminationShutdown() { shutdownSocket = previous_; }
 
 WaitResult waitForDescriptor(int fd, short events, int timeoutMillis, WakeOn wake) {
   // The signals are held back while the flags are looked at and let in only inside ppoll, which

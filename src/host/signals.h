@@ -22,7 +22,8 @@ struct TerminationSignal {
 /// signals, which would otherwise end the program with its files open), none of them restarting
 /// an interrupted call, so a blocking call wakes up with EINTR. SIGPIPE and SIGXFSZ are ignored: a
 /// closed pipe or a file grown past its limit is a failed write. SIGIO only marks that input may
-/// be waiting. Call after curses has installed its own handlers.
+/// be waiting. A signal that is ignored when this is called (as nohup or a shell's background
+/// job leaves it) stays ignored. Call after curses has installed its own handlers.
 void installSignalHandlers();
 /// For a run with no question a break could go back to (the command line's one job): from now
 /// on SIGINT is a termination signal like SIGTERM (the run ends with 130). Call after
@@ -36,6 +37,10 @@ bool breakPending();
 int pendingTermination();
 /// Throws `TerminationSignal` when one is pending.
 void checkTermination();
+/// An int that becomes nonzero once a termination signal has arrived (or one was requested),
+/// for a library call that takes a pointer to a "cancel" variable and looks at it while it
+/// waits (libcups's connect).
+int* terminationCancelFlag();
 /// Ends the run as if `signalNumber` had arrived (standard output that is gone counts as
 /// SIGHUP); a signal that came first is kept.
 void requestTermination(int signalNumber);
@@ -53,6 +58,22 @@ class TerminationHold final {
 
  private:
   sigset_t previous_;
+};
+
+/// While it lives, a termination signal shuts the socket `fd` down at once (in the handler), so
+/// that a library's wait on it that the signal alone would not end (libcups waits a whole
+/// second for a server's "100 Continue", whatever arrives) ends with it. The socket is shut
+/// down at construction when a termination signal has already arrived. One at a time, on the
+/// program's own thread.
+class TerminationShutdown final {
+ public:
+  explicit TerminationShutdown(int fd);
+  ~TerminationShutdown();
+  TerminationShutdown(const TerminationShutdown&) = delete;
+  TerminationShutdown& operator=(const TerminationShutdown&) = delete;
+
+ private:
+  int previous_;
 };
 
 /// Which signals besides the termination signals end a `waitForDescriptor`.

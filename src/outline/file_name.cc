@@ -90,7 +90,9 @@ std::string hostFileName(const FileSpec& file, const char* operation) {
     host.push_back('.');
     appendCp437AsUtf8(extension, host);
   }
-  if (host.empty() || host == "." || host == ".." || host.find('/') != std::string::npos) {
+  // A host name that begins with "." is a hidden file (a name part of blanks would make one),
+  // which no typed name may reach.
+  if (host.empty() || host.front() == '.' || host.find('/') != std::string::npos) {
     throw ErrorCondition(cond::BadFileNumber, operation);
   }
   return host;

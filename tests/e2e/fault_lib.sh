@@ -82,7 +82,9 @@ start_batch() {
   rm -f .e2e/in
   mkfifo .e2e/in
   exec 8<>.e2e/in
-  env "$@" "$MORVEL" <.e2e/in >.e2e/batch.out 2>.e2e/batch.err 3<&- 7<&- 8<&- 9<&- &
+  # In a subshell that execs: a plain background command of a script starts with SIGINT and
+  # SIGQUIT ignored, and the program keeps a signal ignored at start ignored.
+  (exec env "$@" "$MORVEL" <.e2e/in >.e2e/batch.out 2>.e2e/batch.err 3<&- 7<&- 8<&- 9<&-) &
   batch_pid=$!
   track_pid "$batch_pid"
 }

@@ -40,7 +40,8 @@ mkfifo .e2e/screen
 slow_reader .e2e/stormy.out <.e2e/screen &
 reader=$!
 track_pid "$reader"
-"$MORVEL" <.e2e/answers >.e2e/screen 2>.e2e/batch.err &
+# In a subshell that execs, so that SIGINT is not ignored as in a plain background command.
+(exec "$MORVEL" <.e2e/answers >.e2e/screen 2>.e2e/batch.err) &
 pid=$!
 track_pid "$pid"
 wait_until "the job to begin" grep -q "Printing big.TLO to SCRN:" .e2e/stormy.out

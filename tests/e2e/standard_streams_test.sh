@@ -3,6 +3,7 @@
 # - a pipe whose reader has gone, after a job to a disk file: status 129 and the file whole;
 # - descriptors 0 to 2 that are closed at start are opened on /dev/null first, so a printer
 #   port's file never takes one of their places (and never receives the dialog).
+# - standard input that cannot be read (a directory) is reported in one line, status 129.
 e2e_dir=$(cd "$(dirname "$0")" && pwd)
 source "$e2e_dir/lib.sh" "$1"
 source "$e2e_dir/fault_lib.sh"
@@ -83,3 +84,13 @@ exec 8>&-
 wait_pid "$pid"
 expect_status 0 "$pid_status" "standard error closed"
 pass "standard error closed: /dev/null on descriptor 2, the port on $port_fd"
+
+# Standard input that cannot be read is no end of input: one line on standard error, and the
+# program ends as on SIGHUP.
+mkdir -p .e2e/a-directory
+status=0
+timeout "$E2E_TIMEOUT" "$MORVEL" <.e2e/a-directory >.e2e/out 2>.e2e/err || status=$?
+expect_status 129 "$status" "standard input a directory"
+[ "$(wc -l <.e2e/err)" = 1 ] || fail "standard input a directory: stderr is not one line: $(cat .e2e/err)"
+grep -q "standard input" .e2e/err || fail "the line does not name standard input: $(cat .e2e/err)"
+pass "standard input a directory: one line on stderr, status 129"

@@ -4,7 +4,9 @@
 #   with the heading printed before;
 # - while the start screen shows the listing of a directory larger than a pipe holds, with a job's
 #   answers waiting (the job never starts: its existing target stays as it was) or with the
-#   empty answer waiting (the status is still 128 + the signal, not 0);
+#   empty answer waiting (the status is still 128 + the signal, not 0); and with standard output
+#   a pipe that nobody ever reads: the program ends at once all the same (within 1 s, a bound
+#   only against hangs);
 # - while a job waits for a printer port that takes no more bytes.
 # Each signal is sent once the program is, by construction, in the middle of that step: the
 # reader's file offset is inside the zeros, the listing is held up by a full pipe, the port is a
@@ -112,11 +114,14 @@ listing_interrupted() {
   pid=$!
   track_pid "$pid"
   wait_until "the listing to fill the pipe" blocked_in "$pid" pipe_write
+  # The reader's end is opened before the signal: once the program has ended, an open of the
+  # FIFO would wait for a writer that never comes.
+  exec 6<.e2e/screen
   signalled=$(now_ms)
   kill "-$signal" "$pid"
-  cat .e2e/screen >.e2e/listing.out 9<&- &
+  cat <&6 >.e2e/listing.out 9<&- &
   local reader=$!
-  exec 9<&-
+  exec 6<&- 9<&-
   wait_gone "$pid"
   wait "$reader" || true
 }
@@ -135,6 +140,28 @@ done
 listing_interrupted TERM ""
 expect_status 143 "$pid_status" "SIGTERM during the listing, the empty answer waiting"
 pass "SIGTERM during the listing before the empty answer: status 143 after ${elapsed} ms"
+
+# Nobody ever reads the listing: what the pipe does not take within the ending's short wait is
+# dropped, not waited for block by block. The listing is made twenty blocks of 64 KiB long, so a
+# wait of a tenth of a second per block would be twice the bound; the bound is only against that.
+bound_ms=1000
+more=$(( 20 * 65536 / per_file + 1 ))
+(cd many && seq -f 'G%06g.TXT' 0 $((more - 1)) | xargs touch)
+printf '%s\n' "" >.e2e/answers
+exec 9<>.e2e/screen
+(cd many && exec "$MORVEL" <../.e2e/answers >../.e2e/screen 2>../.e2e/batch.err) &
+pid=$!
+track_pid "$pid"
+wait_until "the listing to fill the pipe" blocked_in "$pid" pipe_write
+signalled=$(now_ms)
+kill -TERM "$pid"
+wait_gone "$pid"
+exec 9<&-
+expect_status 143 "$pid_status" "SIGTERM during the listing, nobody reading"
+[ "$elapsed" -lt "$bound_ms" ] ||
+  fail "SIGTERM during the listing of $((files + more)) files, nobody reading: ${elapsed} ms to end"
+pass "SIGTERM during the listing of $((files + more)) files, nobody reading: status 143 after" \
+  "${elapsed} ms"
 rm -rf many
 
 # --- A printer port that takes no more bytes ---

@@ -122,7 +122,7 @@ TEST(CupsPrinterUnreachable, ServerThatCannotBeReachedIsATimeOut) {
   useServer("/nonexistent/morvel-test/cups.sock");
   // Nothing to wait for: the shortest wait in play, the lookup's own limit, is two seconds.
   SleepMeter meter;
-  EXPECT_FALSE(CupsPrinter::hasDefaultDestination());
+  EXPECT_EQ(CupsPrinter::defaultDestination(), CupsDefault::None);
   EXPECT_LT(meter.asleep(), std::chrono::seconds(1));
 
   CupsPrinter printer("anything");
@@ -168,65 +168,145 @@ class SilentServer final {
   std::string address_;
 };
 
-// A server that takes the connection and never answers: the lookup of LPT1's default, made at
-// the first use of LPT1, gives up by itself after its own short limit instead of holding the
-// program up for libcups's or the job's half-minute time-outs. In a child, so that a lookup
-// that never gives up is ended.
-TEST(CupsPrinterUnreachable, SilentServerIsNoDefaultDestination) {
-  SilentServer silent;
-  ASSERT_TRUE(silent.ok());
-  const std::string& server = silent.address();
+// A server on loopback whose one backlog slot is taken by a connection the test holds: further
+// connections are never accepted (their SYNs go unanswered, as behind a firewall), so a
+// connect waits.
+class StalledServer final {
+ public:
+  StalledServer()
+      : listener_(socket(AF_INET, SOCK_STREAM, 0)), holder_(socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listener_ < 0 || holder_ < 0 ||
+        bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        listen(listener_, 0) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+        connect(holder_, reinterpret_cast<sockaddr*>(&address), length) != 0) {
+      return;
+    }
+    address_ = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  }
+  ~StalledServer() {
+    for (int fd : {holder_, listener_}) {
+      if (fd >= 0) ::close(fd);
+    }
+  }
+  StalledServer(const StalledServer&) = delete;
+  StalledServer& operator=(const StalledServer&) = delete;
 
-  auto start = std::chrono::steady_clock::now();
+  bool ok() const { return !address_.empty(); }
+  const std::string& address() const { return address_; }
+
+ private:
+  int listener_;
+  int holder_;
+  std::string address_;
+};
+
+// A job on LPT1 in a child with the program's signal handlers: `queue` names the destination
+// (MORVEL_LPT1=cups:queue), or, empty, LPT1 is left unset and asks for the default destination.
+// The child exits 0 when the job's wait ended in a printer time-out, 3 when a termination
+// signal ended it (TerminationSignal), 1 for any other status, 2 when LPT1 was absent.
+pid_t startLpt1Job(const std::string& server, const std::string& queue, testing::Handshake& ready) {
   std::fflush(nullptr);
   pid_t child = fork();
-  if (child == 0) {
-    useServer(server);
-    _exit(CupsPrinter::hasDefaultDestination() ? 1 : 0);
+  if (child != 0) return child;
+  useServer(server);
+  if (queue.empty()) {
+    unsetenv("MORVEL_LPT1");
+  } else {
+    setenv("MORVEL_LPT1", ("cups:" + queue).c_str(), 1);
   }
-  ASSERT_GT(child, 0);
-  std::optional<int> status = testing::waitForExit(child);
-  auto waited = std::chrono::steady_clock::now() - start;
-  ASSERT_TRUE(status.has_value()) << "the lookup never gave up";
-  EXPECT_EQ(*status, 0) << "a silent server gave a default destination";
-  EXPECT_LT(waited, std::chrono::seconds(20)) << "waited as long as a job's request may";
+  installSignalHandlers();
+  HostPrinterPorts ports;
+  ready.signal();
+  try {
+    PrinterPort* lpt1 = ports.port(1);
+    if (lpt1 == nullptr) _exit(2);
+    size_t sent = 0;
+    uint8_t status = lpt1->send("text\r\n", sent);
+    _exit((status & Failure) == PrinterStatus::TimeOut && sent == 0 ? 0 : 1);
+  } catch (const TerminationSignal&) {
+    _exit(3);
+  }
 }
 
-// A job on a server that takes the connection and never answers: a termination signal ends
-// the wait for the server at once (the run ends, no printer fault is reported) instead of after
-// the request's half-minute limit. In a child, which installs the program's signal handlers.
-TEST(CupsPrinterUnreachable, TerminationSignalEndsTheWaitOfAJob) {
+// A server that never answers and one that never accepts, with a named queue and with the
+// default destination: no answer within the half-minute limit is a time-out, never a longer
+// wait (libcups's own waits last a minute and more), and the default destination that could
+// not be asked for is no absent LPT1 either. Time to the time-out: printed for the record.
+TEST(CupsPrinterUnreachable, ServerThatNeverAnswersIsATimeOutAfterTheLimit) {
   SilentServer silent;
+  StalledServer stalled;
   ASSERT_TRUE(silent.ok());
-  const std::string& server = silent.address();
-
-  testing::Handshake ready;
-  ASSERT_TRUE(ready.ok());
-  std::fflush(nullptr);
-  pid_t child = fork();
-  if (child == 0) {
-    useServer(server);
-    installSignalHandlers();
-    CupsPrinter printer("queue");
-    ready.signal();
-    size_t sent = 0;
-    try {
-      printer.send("text\r\n", sent);
-    } catch (const TerminationSignal& signal) {
-      _exit(signal.signalNumber == SIGTERM ? 0 : 2);
-    }
-    _exit(1);  // the wait ended by itself, as a printer fault
+  ASSERT_TRUE(stalled.ok());
+  struct Case {
+    const char* what;
+    const std::string& server;
+    const char* queue;
+  };
+  const Case cases[] = {{"silent, cups:queue", silent.address(), "queue"},
+                        {"silent, the default", silent.address(), ""},
+                        {"stalled, cups:queue", stalled.address(), "queue"}};
+  // All at once: each waits out the same limit.
+  std::vector<std::pair<pid_t, std::chrono::steady_clock::time_point>> children;
+  for (const Case& c : cases) {
+    testing::Handshake ready;
+    ASSERT_TRUE(ready.ok());
+    pid_t child = startLpt1Job(c.server, c.queue, ready);
+    ASSERT_GT(child, 0);
+    ASSERT_TRUE(ready.await());
+    children.emplace_back(child, std::chrono::steady_clock::now());
   }
-  ASSERT_GT(child, 0);
-  ASSERT_TRUE(ready.await());
-  ASSERT_TRUE(testing::waitUntilAsleep(child));
-  auto signalled = std::chrono::steady_clock::now();
-  kill(child, SIGTERM);
-  std::optional<int> status = testing::waitForExit(child);
-  auto waited = std::chrono::steady_clock::now() - signalled;
-  ASSERT_TRUE(status.has_value()) << "the job's wait never ended";
-  EXPECT_EQ(*status, 0) << "the wait ended as a printer fault, not by the signal";
-  EXPECT_LT(waited, std::chrono::seconds(20)) << "waited as long as a request may";
+  for (size_t i = 0; i < children.size(); ++i) {
+    std::optional<int> status = testing::waitForExit(children[i].first);
+    std::chrono::duration<double> waited = std::chrono::steady_clock::now() - children[i].second;
+    ASSERT_TRUE(status.has_value()) << cases[i].what << ": the wait never ended";
+    EXPECT_EQ(*status, 0) << cases[i].what << ": not a time-out";
+    EXPECT_GE(waited.count(), 29.0) << cases[i].what << ": gave up before the limit";
+    EXPECT_LT(waited.count(), 60.0) << cases[i].what << ": waited past the limit";
+    std::printf("%s: time-out after %.2f s\n", cases[i].what, waited.count());
+  }
+}
+
+// A termination signal ends every wait for the server at once (the run ends, no printer fault
+// and no absent port is reported): the connect to a server that never accepts, the lookup and
+// the requests on one that never answers, for a named queue and for the default destination.
+// Time from the signal to the child's end: printed for the record.
+TEST(CupsPrinterUnreachable, TerminationSignalEndsEveryWaitForTheServer) {
+  SilentServer silent;
+  StalledServer stalled;
+  ASSERT_TRUE(silent.ok());
+  ASSERT_TRUE(stalled.ok());
+  struct Case {
+    const char* what;
+    const std::string& server;
+    const char* queue;
+  };
+  const Case cases[] = {{"silent, cups:queue", silent.address(), "queue"},
+                        {"silent, the default", silent.address(), ""},
+                        {"stalled, cups:queue", stalled.address(), "queue"},
+                        {"stalled, the default", stalled.address(), ""}};
+  for (const Case& c : cases) {
+    testing::Handshake ready;
+    ASSERT_TRUE(ready.ok());
+    pid_t child = startLpt1Job(c.server, c.queue, ready);
+    ASSERT_GT(child, 0);
+    ASSERT_TRUE(ready.await());
+    ASSERT_TRUE(testing::waitUntilAsleep(child));
+    auto signalled = std::chrono::steady_clock::now();
+    kill(child, SIGTERM);
+    std::optional<int> status = testing::waitForExit(child);
+    std::chrono::duration<double> waited = std::chrono::steady_clock::now() - signalled;
+    ASSERT_TRUE(status.has_value()) << c.what << ": the wait never ended";
+    EXPECT_EQ(*status, 3) << c.what << ": the wait ended otherwise than by the signal";
+    // The rule is a tenth of a second; the bound only tells a wait cut short from one that
+    // ran into a limit of its own.
+    EXPECT_LT(waited.count(), 1.5) << c.what;
+    std::printf("%s: ended %.3f s after SIGTERM\n", c.what, waited.count());
+  }
 }
 
 class CupsPrinterTest : public ::testing::Test {
@@ -333,7 +413,9 @@ class CupsPrinterTest : public ::testing::Test {
 
 TEST_F(CupsPrinterTest, JobArrivesAsUtf8Text) {
   const std::string first = "        1: Budget \x80\xe1\xc4\xc4\r\n";
-  const std::string second = "\r\n\f";
+  // Control codes other than the line ends, the form feed and the tab are written as the
+  // screen draws them, so that none acts on the text filter (a vertical tab, a backspace, Esc).
+  const std::string second = "\x01\x08\x0b\x1b[2J\x1f\x7f\tx\r\n\f";
   addQueue("plain");
   CupsPrinter printer("plain");
   size_t sent = 0;
@@ -342,7 +424,7 @@ TEST_F(CupsPrinterTest, JobArrivesAsUtf8Text) {
   EXPECT_EQ(printer.send(second, sent) & Failure, 0);
   printer.endJob();
 
-  const std::string expected = "        1: Budget Çß──\r\n\r\n\f";
+  const std::string expected = "        1: Budget Çß──\r\n☺◘♂←[2J▼⌂\tx\r\n\f";
   EXPECT_EQ(printed("plain", expected.size()), expected);
   EXPECT_EQ(jobsOf("plain"), 1);
 }
@@ -354,7 +436,15 @@ TEST_F(CupsPrinterTest, EachPrintJobIsOneCupsJob) {
   // Large enough to go to the server in several chunks.
   std::string job;
   while (job.size() < 3 * CupsPrinter::ChunkBytes) job += all;
-  appendCp437AsUtf8(job, expected);
+  for (char c : job) {
+    const auto byte = static_cast<uint8_t>(c);
+    const bool kept = byte == 0 || byte == '\t' || byte == '\n' || byte == '\f' || byte == '\r';
+    if (kept) {
+      expected.push_back(c);
+    } else {
+      expected += cp437Glyph(byte);
+    }
+  }
 
   addQueue("chunks");
   CupsPrinter printer("chunks");
@@ -428,7 +518,7 @@ TEST_F(CupsPrinterTest, UnknownQueueIsAnIoError) {
 
 TEST_F(CupsPrinterTest, DefaultDestinationServesLpt1) {
   unsetenv("MORVEL_LPT1");
-  EXPECT_FALSE(CupsPrinter::hasDefaultDestination());
+  EXPECT_EQ(CupsPrinter::defaultDestination(), CupsDefault::None);
   EXPECT_EQ(HostPrinterPorts().port(1), nullptr);
 
   addQueue("default-queue");
@@ -436,7 +526,7 @@ TEST_F(CupsPrinterTest, DefaultDestinationServesLpt1) {
   // It waits only for the server's answers (a server that kept silent this long would fail
   // the lookup anyway), not for printers to be discovered or for a time-out.
   SleepMeter meter;
-  EXPECT_TRUE(CupsPrinter::hasDefaultDestination());
+  EXPECT_EQ(CupsPrinter::defaultDestination(), CupsDefault::Present);
   EXPECT_LT(meter.asleep(), std::chrono::seconds(2));
 
   HostPrinterPorts ports;

@@ -6,17 +6,23 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/error_condition.h"
@@ -50,14 +56,15 @@ class PosixFileSystemTest : public TemporaryDriveTest {
   FileSystem& files_ = hostFileSystem();
 };
 
-TEST_F(PosixFileSystemTest, MatchesWithoutCaseAndPrefersTheExactName) {
+TEST_F(PosixFileSystemTest, MatchesWithoutCaseAndPrefersTheNameKept) {
   writeFile(drive_ / "report.tlo", "lower");
   EXPECT_EQ(readAll(*files_.openRead(DriveB, "REPORT.TLO")), "lower");
   EXPECT_EQ(readAll(*files_.openRead(DriveB, "Report.Tlo")), "lower");
 
+  // Of two names equal but for case, the first bytewise keeps it, whatever the case typed.
   writeFile(drive_ / "REPORT.TLO", "upper");
   EXPECT_EQ(readAll(*files_.openRead(DriveB, "REPORT.TLO")), "upper");
-  EXPECT_EQ(readAll(*files_.openRead(DriveB, "report.tlo")), "lower");
+  EXPECT_EQ(readAll(*files_.openRead(DriveB, "report.tlo")), "upper");
 
   // Only regular files count: the exact name is a directory, the file differs in case.
   fs::create_directory(drive_ / "x.tlo");
@@ -128,9 +135,9 @@ TEST_F(PosixFileSystemTest, LongNamesHaveShortAliasesThatOpenThem) {
   writeFile(drive_ / ".projecthidden.tlo", "hidden");
 
   EXPECT_EQ(sortedListing(DriveB),
-            (std::vector<std::string>{"BLANKL~1.TLO", "NOTES.TLO", "PROJEC~1.TLO", "PROJEC~2.TLO",
-                                      "PROJEC~3.TLO", "R\xc3\xa9sum\xc3\xa9.TLO", "TWODOT~1.TLO",
-                                      "___~1.TXT", "notes.tlo"}));
+            (std::vector<std::string>{"BLANKL~1.TLO", "NOTES.TLO", "NOTES~1.TLO", "PROJEC~1.TLO",
+                                      "PROJEC~2.TLO", "PROJEC~3.TLO", "R\xc3\xa9sum\xc3\xa9.TLO",
+                                      "TWODOT~1.TLO", "___~1.TXT"}));
 
   const struct {
     const char* typed;
@@ -138,7 +145,8 @@ TEST_F(PosixFileSystemTest, LongNamesHaveShortAliasesThatOpenThem) {
   } opens[] = {
       {"projec~1.tlo", "plan 2"}, {"PROJEC~3.TLO", "plan"}, {"Projec~3.Tlo", "plan"},
       {"projec~2.tlo", "real"},   {"twodot~1.tlo", "dots"}, {"BLANKL~1.TLO", "blank"},
-      {"___~1.txt", "japanese"},  {"notes.tlo", "lower"},   {"R\xc3\xa9SUM\xc3\xa9.tlo", "resume"},
+      {"___~1.txt", "japanese"},  {"notes.tlo", "upper"},   {"R\xc3\xa9SUM\xc3\xa9.tlo", "resume"},
+      {"Notes~1.Tlo", "lower"},
   };
   for (const auto& o : opens) {
     SCOPED_TRACE(o.typed);
@@ -227,12 +235,95 @@ TEST_F(PosixFileSystemTest, CreateMakesANewFileWithTheMatchingName) {
   EXPECT_EQ(sortedListing(DriveB), (std::vector<std::string>{"New.Txt", "Report.txt"}));
   EXPECT_EQ(readFile(drive_ / "Report.txt"), "");
 
-  // The exact spelling wins over a file that differs in case.
-  writeFile(drive_ / "report.txt", "exact");
-  files_.create(DriveB, "report.txt", FileIdentity{})->close();
-  EXPECT_EQ(readFile(drive_ / "report.txt"), "");
-  EXPECT_EQ(sortedListing(DriveB),
-            (std::vector<std::string>{"New.Txt", "Report.txt", "report.txt"}));
+}
+
+// `Notes.tlo` and `notes.tlo`: the first bytewise keeps the name they share, which opens it and,
+// as a print target, replaces it, typed in any case; the other is listed, opened and left
+// alone by its alias.
+TEST_F(PosixFileSystemTest, NamesEqualButForCaseAgreeInListingOpeningAndTarget) {
+  writeFile(drive_ / "notes.tlo", "lower");
+  writeFile(drive_ / "Notes.tlo", "mixed");
+  EXPECT_EQ(sortedListing(DriveB), (std::vector<std::string>{"NOTES~1.TLO", "Notes.tlo"}));
+  const struct {
+    const char* typed;
+    const char* bytes;
+  } opens[] = {{"Notes.tlo", "mixed"}, {"notes.tlo", "mixed"}, {"NOTES.TLO", "mixed"},
+               {"nOtEs.TlO", "mixed"}, {"NOTES~1.TLO", "lower"}, {"notes~1.tlo", "lower"}};
+  for (const auto& o : opens) {
+    EXPECT_EQ(readAll(*files_.openRead(DriveB, o.typed)), o.bytes) << o.typed;
+  }
+  for (const char* target : {"notes.tlo", "NOTES.TLO"}) {
+    auto out = files_.create(DriveB, target, FileIdentity{});
+    out->write(target, 9);
+    out->close();
+    EXPECT_EQ(readFile(drive_ / "Notes.tlo"), target);
+    EXPECT_EQ(readFile(drive_ / "notes.tlo"), "lower");
+    EXPECT_EQ(sortedListing(DriveB), (std::vector<std::string>{"NOTES~1.TLO", "Notes.tlo"}));
+  }
+}
+
+// An entry of the target's name that is neither a regular file nor a symbolic link is refused
+// as a directory is, and stays as it was.
+TEST_F(PosixFileSystemTest, EntriesThatAreNoFilesAreNeverReplaced) {
+  ASSERT_EQ(::mkfifo((drive_ / "fifo.txt").c_str(), 0644), 0);
+  int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = (drive_ / "sock.txt").string();
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ::close(listener);
+  const bool device = ::mknod((drive_ / "dev.txt").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  fs::create_directory(drive_ / "dir.txt");
+
+  const struct {
+    const char* name;
+    fs::file_type type;
+  } entries[] = {{"FIFO.TXT", fs::file_type::fifo},
+                 {"sock.txt", fs::file_type::socket},
+                 {"dev.txt", fs::file_type::character},
+                 {"Dir.Txt", fs::file_type::directory}};
+  for (const auto& e : entries) {
+    if (e.type == fs::file_type::character && !device) continue;  // no mknod here
+    SCOPED_TRACE(e.name);
+    EXPECT_EQ(conditionOf([&] { files_.create(DriveB, e.name, FileIdentity{}); }),
+              cond::TooManyFiles);
+    std::string host = e.name;
+    std::transform(host.begin(), host.end(), host.begin(), [](char c) { return std::tolower(c); });
+    EXPECT_EQ(fs::symlink_status(drive_ / host).type(), e.type);
+  }
+  // Nothing is left behind by a refusal.
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(drive_)) left.push_back(entry.path().filename());
+  EXPECT_EQ(left.size(), device ? 4u : 3u);
+}
+
+// Two replacements of one target at the same time both succeed, and the file holds one whole
+// job.
+TEST_F(PosixFileSystemTest, ConcurrentReplacementsBothSucceed) {
+  constexpr int Rounds = 300;
+  const std::string jobs[] = {std::string(5000, 'a'), std::string(3000, 'b')};
+  std::atomic<int> failures{0};
+  auto replace = [&](const std::string& job) {
+    for (int i = 0; i < Rounds; ++i) {
+      try {
+        auto out = files_.create(DriveB, "OUT.TXT", FileIdentity{});
+        out->write(job.data(), job.size());
+        out->close();
+      } catch (const ErrorCondition&) {
+        ++failures;
+      }
+    }
+  };
+  std::thread first(replace, jobs[0]);
+  std::thread second(replace, jobs[1]);
+  first.join();
+  second.join();
+  EXPECT_EQ(failures.load(), 0);
+  std::string left = readFile(drive_ / "OUT.TXT");
+  EXPECT_TRUE(left == jobs[0] || left == jobs[1]) << left.size() << " bytes";
+  EXPECT_EQ(sortedListing(DriveB), std::vector<std::string>{"OUT.TXT"});
 }
 
 TEST_F(PosixFileSystemTest, TruncateKeepsOnlyWholeRecords) {

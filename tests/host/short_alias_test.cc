@@ -107,6 +107,29 @@ TEST(ShortAlias, RealNamesAreSkippedWithoutRegardToCase) {
   });
 }
 
+// Names equal but for ASCII case: the first bytewise keeps its name, the others get aliases as
+// long names do, and skip what a kept name holds.
+TEST(ShortAlias, NamesThatDifferOnlyInCase) {
+  expectAliases({
+      {"notes.tlo", "NOTES~1.TLO"}, {"Notes.tlo", ""},  // "N" comes before "n"
+  });
+  expectAliases({
+      {"notes.tlo", "NOTES~3.TLO"},
+      {"Notes.tlo", "NOTES~1.TLO"},
+      {"NOTES.TLO", ""},  // "O" comes before "o"
+      {"nOTES.TLO", "NOTES~2.TLO"},
+  });
+  expectAliases({
+      {"plan", "PLAN~2"},
+      {"PLAN~1", ""},
+      {"Plan", ""},
+      {"plan~1", "PLAN~1~1"},  // a twin of a real name like an alias is a long name too
+      {"caf\xc3\xa9.tlo", "CAF\xc3\xa9~1.TLO"},
+      {"CAF\xc3\xa9.TLO", ""},
+      {"caf\xc3\x89.tlo", ""},  // \xc3\x89 is another letter: case is folded for ASCII only
+  });
+}
+
 // From the tenth file of a prefix on, the prefix makes room for the number; an alias one group
 // already has is not given again.
 TEST(ShortAlias, NumbersFromTenCutThePrefix) {
@@ -145,12 +168,18 @@ TEST(ShortAlias, RandomDirectories) {
   std::mt19937 random(11);
   auto below = [&](size_t n) { return static_cast<size_t>(random() % n); };
   int twoDigitAliases = 0;
+  int caseTwins = 0;
   for (int round = 0; round < 300; ++round) {
     std::set<std::string> unique;
     const size_t wanted = 1 + below(80);
     while (unique.size() < wanted) {
       std::string name;
-      if (round % 2 == 0) {
+      if (round % 3 == 2) {
+        // Short names, many of them equal but for case.
+        const char* letters[] = {"n", "N", "o", "O", "~", "1"};
+        for (size_t k = 1 + below(4); k > 0; --k) name += letters[below(6)];
+        if (below(2)) name += below(2) ? ".t" : ".T";
+      } else if (round % 2 == 0) {
         name = below(2) ? "abcde" : "";
         for (size_t k = 1 + below(5); k > 0; --k) name += pieces[below(pieces.size())];
       } else {
@@ -170,15 +199,19 @@ TEST(ShortAlias, RandomDirectories) {
       std::transform(text.begin(), text.end(), text.begin(), asciiUpper);
       return text;
     };
-    std::set<std::string> realNames;  // in upper case
-    for (const std::string& name : names) {
-      if (reachedByTypedName(name)) realNames.insert(upper(name));
+    // The names kept, in upper case: of those equal but for ASCII case, the first bytewise
+    // (`unique` is in bytewise order).
+    std::set<std::string> realNames;
+    std::set<std::string> keepers;
+    for (const std::string& name : unique) {
+      if (reachedByTypedName(name) && realNames.insert(upper(name)).second) keepers.insert(name);
     }
     std::set<std::string> given;
     for (size_t i = 0; i < names.size(); ++i) {
       aliasOf[names[i]] = aliases[i];
-      ASSERT_EQ(aliases[i].empty(), reachedByTypedName(names[i])) << names[i];
+      ASSERT_EQ(aliases[i].empty(), keepers.count(names[i]) == 1) << names[i];
       if (aliases[i].empty()) continue;
+      if (reachedByTypedName(names[i])) ++caseTwins;
       FileSpec typed = parseFileName(cp437FromUtf8(aliases[i]), "test");
       EXPECT_EQ(hostFileName(typed, "test"), aliases[i]) << names[i];
       EXPECT_EQ(realNames.count(upper(aliases[i])), 0u) << "a real name: " << aliases[i];
@@ -193,6 +226,7 @@ TEST(ShortAlias, RandomDirectories) {
     }
   }
   EXPECT_GT(twoDigitAliases, 0) << "no directory reached ~10";
+  EXPECT_GT(caseTwins, 0) << "no directory held names equal but for case";
 }
 
 }  // namespace

@@ -114,6 +114,27 @@ TEST(SignalsDeathTest, EveryEndingSignalIsATermination) {
   }
 }
 
+// A signal ignored when the program starts (nohup, a shell's background job) stays ignored; the
+// others still end the run.
+TEST(SignalsDeathTest, SignalsIgnoredAtStartStayIgnored) {
+  for (int ignored : {SIGHUP, SIGQUIT, SIGINT, SIGTERM, SIGUSR1}) {
+    EXPECT_EXIT(
+        {
+          signal(ignored, SIG_IGN);
+          installSignalHandlers();
+          raise(ignored);
+          struct sigaction now {};
+          sigaction(ignored, nullptr, &now);
+          bool kept = now.sa_handler == SIG_IGN && pendingTermination() == 0 && !breakPending();
+          const int other = ignored == SIGTERM ? SIGHUP : SIGTERM;
+          raise(other);
+          std::_Exit(kept && pendingTermination() == other ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "signal " << ignored;
+  }
+}
+
 TEST(SignalsDeathTest, RequestedTerminationKeepsTheFirst) {
   EXPECT_EXIT(
       {

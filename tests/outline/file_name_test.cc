@@ -95,7 +95,10 @@ TEST(FileSpecTest, HostFileNames) {
       {"a/b.TLO", ""},
       {"x.a/b", ""},
       {"/", ""},
-      {"   .TLO", ".TLO"},
+      // A name part of blanks would make a hidden host name.
+      {"   .TLO", ""},
+      {" .env", ""},
+      {"        .ENV", ""},
   };
   for (const HostCase& c : Cases) {
     FileSpec denoted = parseFileName(c.name, "test");
