@@ -127,7 +127,13 @@ std::string optionHelp() {
 
 // An argument in a message, in quotes. (The writer of standard error escapes its control
 // codes, so the message stays one line and sends nothing but text to the terminal.)
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string quoted(std::string_view text) {
+  // Appended piece by piece: GCC 12 warns of an overlap that cannot happen in "'" + text.
+  std::string out = "'";
+  out += text;
+  out += '\'';
+  return out;
+}
 
 constexpr std::string_view Hint = "; try 'morvel --help'";
 
