@@ -7,65 +7,18 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <ncursesw/curses.h>
-#include <ncursesw/term.h>  // setupterm; its capability macros are not used here
-#undef columns
-#undef lines
 #include <signal.h>
 #include <unistd.h>
 
 #include <clocale>
-#include <cstdlib>
 #include <cstring>
 
 #include "host/final_rows.h"
 #include "base/tone_length.h"
 #include "host/signals.h"
+#include "host/terminfo.h"
 
 namespace morvel {
-
-namespace {
-
-// A terminfo string capability, or empty when the terminal lacks it.
-std::string capability(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return std::string();
-  return value;
-}
-
-// The key strings terminfo names for this terminal, extended names included.
-std::vector<TerminfoKey> terminfoKeys() {
-  std::vector<TerminfoKey> keys;
-  for (const TerminfoKeyName& entry : terminfoKeyNames()) {
-    if (std::string sequence = capability(entry.name.c_str()); !sequence.empty()) {
-      keys.push_back({sequence, entry.key});
-    }
-  }
-  return keys;
-}
-
-bool hasAlternateScreen() { return !capability("smcup").empty(); }
-
-// Whether the terminal named by TERM can place the cursor; `error` says why not.
-bool canAddressCursor(std::string& error) {
-  const char* type = std::getenv("TERM");
-  std::string named = type != nullptr && *type != '\0' ? std::string("'") + type + "'" : "";
-  int status = 0;
-  if (named.empty() || setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
-    error = named.empty() ? "TERM is not set"
-                          : "the terminal type " + named + " (TERM) is unknown";
-    error += "; MORVEL needs a terminal that can place the cursor";
-    return false;
-  }
-  bool addressable = !capability("cup").empty();
-  del_curterm(cur_term);
-  if (!addressable) {
-    error = "the terminal type " + named +
-            " (TERM) cannot place the cursor; MORVEL needs a terminal that can";
-  }
-  return addressable;
-}
-
-}  // namespace
 
 std::unique_ptr<CursesTerminal> CursesTerminal::start(int columns, Clock& clock,
                                                       std::string& error) {
@@ -111,8 +64,8 @@ bool CursesTerminal::open(std::string& error) {
   }
   if (haveStartModes_) {
     // Even a crash does not leave the terminal in full-screen mode.
-    setEmergencyRestore(capability("sgr0") + capability("cnorm") + capability("rmkx") +
-                            capability("rmcup"),
+    setEmergencyRestore(terminfoString("sgr0") + terminfoString("cnorm") + terminfoString("rmkx") +
+                            terminfoString("rmcup"),
                         startModes_);
   }
   use_extended_names(TRUE);
