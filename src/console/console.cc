@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "base/entry_rule.h"
 #include "base/error_condition.h"
 #include "base/fit_rule.h"
-#include "console/answer_split.h"
 #include "console/listing.h"
 
 namespace morvel {
@@ -28,7 +26,7 @@ int64_t Console::tickMicros(int ticks) {
 }
 
 void Console::flush() {
-  screen_.flush(editing_);
+  screen_.flush(answers_.editing());
   lastFlush_ = clock_.nowMicros();
 }
 
@@ -86,7 +84,7 @@ void Console::showBytes(std::string_view bytes) {
 
 void Console::finish() {
   silence();
-  editing_ = false;
+  answers_.stopEditing();
   terminal_.finish(rows());
 }
 
@@ -112,40 +110,26 @@ void Console::waitForTone() {
   for (;;) {
     if (terminal_.takeBreak()) showBreak();
     const int64_t now = clock_.nowMicros();
-    if (now >= toneEnds_) return;
+    if (now >= tones_.endsAt()) return;
     if (screen_.changed()) flush();
-    clock_.sleepUntil(std::min(toneEnds_, now + BreakCheckMicros));
+    clock_.sleepUntil(std::min(tones_.endsAt(), now + BreakCheckMicros));
   }
-}
-
-void Console::startTone(int hertz, int ticks) {
-  terminal_.sound(hertz, ticks);
-  toneEnds_ = clock_.nowMicros() + tickMicros(ticks);
 }
 
 void Console::beep() {
   waitForTone();
-  startTone(800, 128);
+  tones_.beep();
 }
 
-// A refused key never holds up the keys after it: both halves go to the terminal at once, and
-// a tone still sounding takes the refusal in, so a burst of refused keys sounds as one tone.
 void Console::errorTone() {
   if (terminal_.takeBreak()) showBreak();
-  int64_t now = clock_.nowMicros();
-  if (now < toneEnds_) return;
-  terminal_.sound(1000, 32);
-  terminal_.sound(500, 32);
-  toneEnds_ = now + 2 * tickMicros(32);
+  tones_.errorTone();
 }
 
-void Console::silence() {
-  toneEnds_ = 0;
-  terminal_.silence();
-}
+void Console::silence() { tones_.silence(); }
 
 void Console::showBreak() {
-  editing_ = false;
+  answers_.stopEditing();
   silence();
   screen_.lineEnd();
   screen_.showGlyphs("*Break*");
@@ -155,58 +139,13 @@ void Console::showBreak() {
 
 // --- Answers ---
 
-std::string Console::askAnswer() {
-  for (;;) {
-    screen_.showGlyphs("? ");
-    const std::string entry = terminal_.readsKeys() ? editEntry() : readLineEntry();
-    screen_.lineEnd();
-    if (std::optional<std::string> field = splitAnswer(entry)) {
-      flush();
-      return *field;
-    }
-    screen_.showGlyphs("?Redo from start");
-    screen_.lineEnd();
-  }
-}
+std::string Console::askAnswer() { return answers_.read(); }
 
 std::string Console::ask(const Question& question) {
   showText(question.before);
   showText(question.value);
   if (!question.after.empty()) showText(question.after);
   return askAnswer();
-}
-
-std::string Console::readLineEntry() {
-  if (terminal_.takeBreak()) showBreak();
-  flush();
-  std::string entry = terminal_.readEntry().value_or(std::string());
-  if (terminal_.takeBreak()) showBreak();
-  // The terminal has read the line by the entry rule; whatever it gives is still an entry.
-  cutToEntry(entry);
-  screen_.showGlyphs(entry);  // the echo, as the editor would have drawn it
-  return entry;
-}
-
-std::string Console::editEntry() {
-  editor_.begin();
-  editing_ = true;
-  for (;;) {
-    editor_.placeCursor();
-    if (terminal_.takeBreak()) showBreak();
-    flush();
-    switch (editor_.press(terminal_.readKey())) {
-      case AnswerEditor::Outcome::Accepted:
-        editing_ = false;
-        return editor_.entry();
-      case AnswerEditor::Outcome::Break:
-        showBreak();
-      case AnswerEditor::Outcome::Refused:
-        errorTone();
-        break;
-      case AnswerEditor::Outcome::Editing:
-        break;
-    }
-  }
 }
 
 }  // namespace morvel

@@ -10,7 +10,9 @@
 #include "base/prompter.h"
 #include "base/tone_length.h"
 #include "console/answer_editor.h"
+#include "console/answer_reader.h"
 #include "console/screen_model.h"
+#include "console/tones.h"
 #include "host/clock.h"
 #include "host/file_system.h"
 #include "host/terminal.h"
@@ -22,11 +24,11 @@ namespace morvel {
 /// end sequence.
 struct BreakRequested {};
 
-/// The console over a terminal: the screen model (screen_model.h) with the fit rule, the answer
-/// editor (answer_editor.h), the listing (listing.h), the key poll and the tones. It asks the
-/// questions of the job cycle and the dialog (Prompter) and is the print channel's SCRN:
+/// The console over a terminal: the screen model (screen_model.h) with the fit rule, the answers
+/// (answer_reader.h), the listing (listing.h), the key poll, the tones (tones.h) and the break. It
+/// asks the questions of the job cycle and the dialog (Prompter) and is the print channel's SCRN:
 /// (ScreenWriter).
-class Console final : public Prompter, public ScreenWriter {
+class Console final : public Prompter, public ScreenWriter, private AnswerReader::Owner {
  public:
   /// A console of `terminal.columns()` columns, blank, cursor at row 1, column 1, no tone.
   Console(Terminal& terminal, FileSystem& files, Clock& clock);
@@ -55,7 +57,7 @@ class Console final : public Prompter, public ScreenWriter {
   void beep();
   /// The 1000 Hz + 500 Hz error tone; never waits (a pending break shows the break instead, and
   /// a tone still sounding takes this one in).
-  void errorTone();
+  void errorTone() override;
   /// Cuts off a sounding tone (cycle reset, end of the program).
   void silence();
   /// The files of the current directory as 12-character entries; raises FileNotFound when
@@ -74,7 +76,7 @@ class Console final : public Prompter, public ScreenWriter {
   int cursorRow() const { return screen_.row(); }
   int cursorColumn() const { return screen_.column(); }
   /// Makes what the model shows visible on the terminal now.
-  void flush();
+  void flush() override;
   /// The end of the run: silences the tone and hands the last screen to the terminal, which is
   /// restored. The console draws nothing afterwards.
   void finish();
@@ -86,18 +88,14 @@ class Console final : public Prompter, public ScreenWriter {
   void showChar(uint8_t byte);
   void fitItem(size_t length);
   void waitForTone();
-  void startTone(int hertz, int ticks);
-  [[noreturn]] void showBreak();
-  std::string editEntry();
-  std::string readLineEntry();
+  [[noreturn]] void showBreak() override;
 
   Terminal& terminal_;
   FileSystem& files_;
   Clock& clock_;
   ScreenModel screen_;
-  AnswerEditor editor_{screen_};
-  bool editing_ = false;  // an answer is being typed: the cursor is shown
-  int64_t toneEnds_ = 0;  // clock time at which the sounding tone stops
+  AnswerReader answers_{screen_, terminal_, *this};
+  Tones tones_{terminal_, clock_};
   int64_t lastFlush_ = 0;
 };
 

@@ -4,9 +4,9 @@
 #include <array>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "control/help_text.h"  // what --help and --version show
 #include "control/settings_questions.h"
 
 namespace morvel {
@@ -35,10 +35,5 @@ struct CommandLine {
 /// OUTLINE that is the empty answer (which would end the program), are usage errors. Reorders
 /// `argv` as getopt_long does.
 CommandLine parseCommandLine(int argc, char** argv);
-
-/// The text of --help: the usage, the options, and where the full manual is.
-std::string_view helpText();
-/// The text of --version.
-std::string_view versionText();
 
 }  // namespace morvel

@@ -1,4 +1,4 @@
-// The real terminal. Drawing mirrors the console's model cell by cell; keys are read as bytes
+// The real terminal. Drawing is the view's (host/curses_view.cc); keys are read as bytes
 // (host/terminal_input.cc) and become PC keys in the key decoder, with what terminfo names added
 // to the standard forms.
 #define NCURSES_WIDECHAR 1
@@ -7,72 +7,18 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <ncursesw/curses.h>
-#include <ncursesw/term.h>  // setupterm; its capability macros are not used here
-#undef columns
-#undef lines
 #include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <clocale>
-#include <cstdlib>
 #include <cstring>
 
-#include "base/cp437.h"
 #include "host/final_rows.h"
 #include "base/tone_length.h"
 #include "host/signals.h"
-#include "host/size_notice.h"
-#include "host/terminal_size.h"
+#include "host/terminfo.h"
 
 namespace morvel {
-
-namespace {
-
-// The fewest rows that show a view of the model.
-constexpr int ViewRows = 12;
-
-// A terminfo string capability, or empty when the terminal lacks it.
-std::string capability(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return std::string();
-  return value;
-}
-
-// The key strings terminfo names for this terminal, extended names included.
-std::vector<TerminfoKey> terminfoKeys() {
-  std::vector<TerminfoKey> keys;
-  for (const TerminfoKeyName& entry : terminfoKeyNames()) {
-    if (std::string sequence = capability(entry.name.c_str()); !sequence.empty()) {
-      keys.push_back({sequence, entry.key});
-    }
-  }
-  return keys;
-}
-
-bool hasAlternateScreen() { return !capability("smcup").empty(); }
-
-// Whether the terminal named by TERM can place the cursor; `error` says why not.
-bool canAddressCursor(std::string& error) {
-  const char* type = std::getenv("TERM");
-  std::string named = type != nullptr && *type != '\0' ? std::string("'") + type + "'" : "";
-  int status = 0;
-  if (named.empty() || setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
-    error = named.empty() ? "TERM is not set"
-                          : "the terminal type " + named + " (TERM) is unknown";
-    error += "; MORVEL needs a terminal that can place the cursor";
-    return false;
-  }
-  bool addressable = !capability("cup").empty();
-  del_curterm(cur_term);
-  if (!addressable) {
-    error = "the terminal type " + named +
-            " (TERM) cannot place the cursor; MORVEL needs a terminal that can";
-  }
-  return addressable;
-}
-
-}  // namespace
 
 std::unique_ptr<CursesTerminal> CursesTerminal::start(int columns, Clock& clock,
                                                       std::string& error) {
@@ -82,7 +28,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::start(int columns, Clock& clock,
 }
 
 CursesTerminal::CursesTerminal(int columns, Clock& clock)
-    : columns_(columns), clock_(clock), input_(STDIN_FILENO, clock), cells_(ScreenRows, std::string(columns, ' ')) {}
+    : columns_(columns), clock_(clock), input_(STDIN_FILENO, clock), view_(columns) {}
 
 bool CursesTerminal::open(std::string& error) {
   std::setlocale(LC_ALL, "");
@@ -91,7 +37,7 @@ bool CursesTerminal::open(std::string& error) {
   // Taken once: whatever curses believes after stops and continues, these are put back.
   haveStartModes_ = tcgetattr(STDIN_FILENO, &startModes_) == 0;
   sigaction(SIGTSTP, nullptr, &startStop_);  // curses puts its own handler in its place
-  use_env(FALSE);  // the kernel's size, not LINES and COLUMNS (those only for 0 x 0, below)
+  use_env(FALSE);  // the kernel's size, not LINES and COLUMNS (those only for 0 x 0: the view)
   use_tioctl(TRUE);
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
@@ -118,122 +64,41 @@ bool CursesTerminal::open(std::string& error) {
   }
   if (haveStartModes_) {
     // Even a crash does not leave the terminal in full-screen mode.
-    setEmergencyRestore(capability("sgr0") + capability("cnorm") + capability("rmkx") +
-                            capability("rmcup"),
+    setEmergencyRestore(terminfoString("sgr0") + terminfoString("cnorm") + terminfoString("rmkx") +
+                            terminfoString("rmcup"),
                         startModes_);
   }
   use_extended_names(TRUE);
-  takeKernelSize();
-  curs_set(0);
-  shownCursor_ = 0;
-  werase(stdscr);
-  wrefresh(stdscr);
+  view_.start();
   installInputWakeupHandlers();
   input_.start(terminfoKeys());
   return true;
 }
 
 CursesTerminal::~CursesTerminal() {
-  if (open_) finish(cells_);
+  if (open_) finish(view_.rows());
   if (screen_ != nullptr) delscreen(static_cast<SCREEN*>(screen_));
 }
 
-bool CursesTerminal::tooSmall() const { return LINES < ViewRows || COLS < columns_; }
-
-int CursesTerminal::viewTopFor(int cursorRow) const {
-  if (LINES >= TextAreaRows) return 1;
-  return std::max(1, cursorRow - LINES + 1);
-}
-
-void CursesTerminal::drawCell(int row, int column) {
-  const int shown = row - viewTop_;  // the terminal's row, from 0
-  if (tooSmall() || shown < 0 || shown >= LINES) return;
-  wchar_t glyph[2] = {static_cast<wchar_t>(cp437CodePoint(
-                          static_cast<uint8_t>(cells_[row - 1][column - 1]))),
-                      L'\0'};
-  cchar_t cell;
-  setcchar(&cell, glyph, A_NORMAL, 0, nullptr);
-  mvwadd_wch(stdscr, shown, column - 1, &cell);
-}
-
 void CursesTerminal::drawChar(int row, int column, uint8_t byte) {
-  if (row < 1 || row > ScreenRows || column < 1 || column > columns_) return;
-  cells_[row - 1][column - 1] = static_cast<char>(byte);
-  drawCell(row, column);
+  view_.drawChar(row, column, byte);
 }
 
-void CursesTerminal::scrollTextArea() {
-  cells_.erase(cells_.begin());
-  cells_.insert(cells_.begin() + (TextAreaRows - 1), std::string(columns_, ' '));
-  if (tooSmall()) return;
-  if (LINES < TextAreaRows) {  // a view: its rows are drawn anew
-    redraw();
-    return;
-  }
-  wsetscrreg(stdscr, 0, TextAreaRows - 1);
-  scrollok(stdscr, TRUE);
-  wscrl(stdscr, 1);
-  scrollok(stdscr, FALSE);
+void CursesTerminal::scrollTextArea() { view_.scrollTextArea(); }
+
+void CursesTerminal::clearScreen() { view_.clearScreen(); }
+
+void CursesTerminal::placeCursor(int row, int column, bool visible) {
+  view_.placeCursor(row, column, visible);
 }
 
-void CursesTerminal::clearScreen() {
-  for (auto& row : cells_) row.assign(columns_, ' ');
-  redraw();
-}
-
-void CursesTerminal::redraw() {
-  werase(stdscr);
-  if (tooSmall()) {
-    mvwaddnstr(stdscr, 0, 0, sizeNotice(COLS, columns_, ViewRows).c_str(), COLS);
-    return;
-  }
-  viewTop_ = viewTopFor(cursorRow_);
-  for (int row = viewTop_; row <= ScreenRows && row < viewTop_ + LINES; ++row) {
-    for (int column = 1; column <= columns_; ++column) drawCell(row, column);
-  }
-}
-
-void CursesTerminal::repaint() {
-  clearok(curscr, TRUE);  // whatever the terminal shows now, every cell is sent again
-  redraw();
-  flush();
-}
+void CursesTerminal::flush() { view_.flush(); }
 
 void CursesTerminal::resume() {
   // The program was stopped: the shell may have changed the modes and the screen meanwhile.
   // Leaving full-screen mode and refreshing enters it anew, the program's modes, keypad and all.
   endwin();
-  repaint();
-}
-
-void CursesTerminal::takeKernelSize() {
-  std::optional<TerminalSize> size = terminalSize(STDOUT_FILENO);
-  if (size && size->rows > 0 && size->columns > 0) resizeterm(size->rows, size->columns);
-}
-
-void CursesTerminal::resize() {
-  takeKernelSize();
-  repaint();
-}
-
-void CursesTerminal::placeCursor(int row, int column, bool visible) {
-  cursorRow_ = row;
-  cursorColumn_ = column;
-  cursorVisible_ = visible;
-}
-
-void CursesTerminal::flush() {
-  bool notice = tooSmall();
-  if (!notice && viewTopFor(cursorRow_) != viewTop_) redraw();  // the view follows the cursor
-  int row = notice ? 1 : std::min(cursorRow_ - viewTop_ + 1, LINES);
-  int column = notice ? 1 : std::min(cursorColumn_, COLS);
-  wmove(stdscr, row - 1, column - 1);
-  int wanted = cursorVisible_ && !notice ? 1 : 0;
-  if (wanted != shownCursor_) {
-    curs_set(wanted);
-    shownCursor_ = wanted;
-  }
-  wrefresh(stdscr);
+  view_.repaint();
 }
 
 // Tones given together (the two halves of the error tone) follow each other: one bell for them.
@@ -254,7 +119,7 @@ Key CursesTerminal::readKey() {
     checkTermination();
     if (takePendingBreak()) return Key::character(3);
     if (takeContinued()) resume();
-    if (takeResized()) resize();
+    if (takeResized()) view_.resize();
     if (std::optional<Key> key = input_.wait()) return *key;
   }
 }
@@ -262,7 +127,7 @@ Key CursesTerminal::readKey() {
 std::optional<Key> CursesTerminal::pollKey() {
   checkTermination();
   if (takeContinued()) resume();
-  if (takeResized()) resize();
+  if (takeResized()) view_.resize();
   return input_.poll();
 }
 

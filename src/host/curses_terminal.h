@@ -1,4 +1,4 @@
-// The real terminal, through ncursesw: the only place that knows about curses.
+// The real terminal through ncursesw: its start and end, its keys and its bell.
 #pragma once
 
 #include <cstdint>
@@ -11,18 +11,15 @@
 #include <termios.h>
 
 #include "host/clock.h"
+#include "host/curses_view.h"
 #include "host/terminal_input.h"
 #include "host/terminal.h"
 #include "host/terminal_key.h"
 
 namespace morvel {
 
-/// The console's screen drawn with ncursesw in the top left 25 x W cells of the terminal (24 rows
-/// are enough: row 25 is never written), glyphs of code page 437 as Unicode. A terminal of 12 to
-/// 23 rows shows as many rows of the model, from row max(1, C - R + 1) for the cursor's row C.
-/// Keeps a copy of the cells to draw the whole model again after a resize or a stop; while the
-/// terminal is narrower than W or lower than 12 rows a one-line notice stands in its place. Keys
-/// are read as bytes and decoded by `KeyDecoder`; the size is always the kernel's.
+/// The console's screen on the real terminal, drawn by `CursesView` (curses_view.h). Keys are read
+/// as bytes and decoded by `KeyDecoder`; the size is always the kernel's.
 class CursesTerminal final : public Terminal {
  public:
   /// Starts full-screen mode (UTF-8 locale, keypad, cursor hidden, the quit and flow-control keys
@@ -61,31 +58,13 @@ class CursesTerminal final : public Terminal {
  private:
   CursesTerminal(int columns, Clock& clock);
   bool open(std::string& error);
-  void drawCell(int row, int column);
-  /// True while the terminal cannot show the model.
-  bool tooSmall() const;
-  /// The model's row at the top of the terminal for the cursor's row.
-  int viewTopFor(int cursorRow) const;
-  /// Draws the whole model (or the notice) into curses' screen.
-  void redraw();
-  /// Redraws and sends every cell to the terminal, whatever it shows now.
-  void repaint();
   /// After a stop: full-screen mode and the program's modes entered anew, the whole model drawn.
   void resume();
-  /// Gives curses the kernel's size (LINES and COLUMNS only for 0 x 0).
-  void takeKernelSize();
-  /// Takes the kernel's size and draws for it.
-  void resize();
 
   int columns_;
   Clock& clock_;
   TerminalInput input_;
-  std::vector<std::string> cells_;  // 25 rows as drawn
-  int cursorRow_ = 1;
-  int cursorColumn_ = 1;
-  bool cursorVisible_ = false;
-  int viewTop_ = 1;       // the model's row on the terminal's first row
-  int shownCursor_ = -1;  // what curs_set was last given
+  CursesView view_;
   bool open_ = false;
   termios startModes_{};  // the terminal's modes before the program touched them
   bool haveStartModes_ = false;
