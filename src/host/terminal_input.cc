@@ -84,7 +84,19 @@ std::optional<Key> TerminalInput::poll() {
     read();
   }
   if (!keys_.deadline()) return std::nullopt;  // nothing held: no clock, no system call
-  return keys_.next(clock_.nowMicros());
+  // A sequence begun (an Esc alone, so far) is decided before the poll returns: a job must not
+  // run on past an Esc that is still waiting for its delay, so this waits at most that delay.
+  for (;;) {
+    if (std::optional<Key> key = keys_.next(clock_.nowMicros())) return key;
+    std::optional<int64_t> deadline = keys_.deadline();
+    if (!deadline) return std::nullopt;
+    const int timeout =
+        static_cast<int>(std::max<int64_t>(1, (*deadline - clock_.nowMicros()) / 1000 + 1));
+    if (waitForDescriptor(fd_, POLLIN, timeout, WakeOn::Termination) == WaitResult::Ready &&
+        !read()) {
+      return keys_.next(clock_.nowMicros());
+    }
+  }
 }
 
 }  // namespace morvel

@@ -29,7 +29,8 @@ class TerminalInput final {
   /// Throws `TerminationSignal`; input that is ready but gives nothing, again and again, is a
   /// terminal that has gone away (SIGHUP).
   std::optional<Key> wait();
-  /// The next key if one is waiting; without SIGIO or a held byte it makes no system call.
+  /// The next key if one is waiting; without SIGIO or a held byte it makes no system call. A
+  /// sequence begun (a lone Esc so far) is waited for until it is decided, at most the Esc delay.
   std::optional<Key> poll();
 
  private:
