@@ -49,7 +49,7 @@ bool BatchTerminal::fill() {
     // The read starts only once input is there, so a signal that came first is not left
     // waiting behind a read that blocks.
     if (waitForDescriptor(input_, POLLIN, -1, WakeOn::Break) == WaitResult::Signal) {
-      if (breakPending()) return false;
+      if (breakSignalPending()) return false;
       continue;
     }
     ssize_t count = ::read(input_, chunk, sizeof chunk);
@@ -69,7 +69,7 @@ bool BatchTerminal::fill() {
       requestTermination(SIGHUP);
     }
     checkTermination();
-    if (breakPending()) return false;
+    if (breakSignalPending()) return false;
   }
 }
 
@@ -99,7 +99,7 @@ std::optional<std::string> BatchTerminal::readEntry() {
     }
     buffer_.clear();
     if (fill()) continue;
-    if (breakPending()) return std::string();
+    if (breakSignalPending()) return std::string();
     if (!gotLine) return std::nullopt;
     break;
   }
@@ -109,7 +109,7 @@ std::optional<std::string> BatchTerminal::readEntry() {
   return entryOf(line);
 }
 
-bool BatchTerminal::takeBreak() { return takePendingBreak(); }
+bool BatchTerminal::takeBreak() { return takeBreakSignal(); }
 
 void BatchTerminal::finish(const std::vector<std::string>&) { flush(); }
 

@@ -117,7 +117,7 @@ Key CursesTerminal::readKey() {
   flush();
   for (;;) {
     checkTermination();
-    if (takePendingBreak()) return Key::character(3);
+    if (takeBreakSignal()) return Key::character(3);
     if (takeContinued()) resume();
     if (takeResized()) view_.resize();
     if (std::optional<Key> key = input_.wait()) return *key;
@@ -131,7 +131,7 @@ std::optional<Key> CursesTerminal::pollKey() {
   return input_.poll();
 }
 
-bool CursesTerminal::takeBreak() { return takePendingBreak(); }
+bool CursesTerminal::takeBreak() { return takeBreakSignal(); }
 
 void CursesTerminal::finish(const std::vector<std::string>& rows) {
   if (!open_) return;

@@ -138,13 +138,13 @@ void endRunOnInterrupt() {
   install(SIGINT, onTermination, 0, nullptr);
 }
 
-bool takePendingBreak() {
+bool takeBreakSignal() {
   if (breakFlag == 0) return false;
   breakFlag = 0;
   return true;
 }
 
-bool breakPending() { return breakFlag != 0; }
+bool breakSignalPending() { return breakFlag != 0; }
 
 int pendingTermination() { return terminationSignal; }
 

@@ -30,9 +30,9 @@ void installSignalHandlers();
 /// `installSignalHandlers`.
 void endRunOnInterrupt();
 /// Consumes a pending SIGINT; true when there was one.
-bool takePendingBreak();
+bool takeBreakSignal();
 /// True while a SIGINT is pending (nothing consumed).
-bool breakPending();
+bool breakSignalPending();
 /// The first termination signal received, or 0. It stays for the rest of the run.
 int pendingTermination();
 /// Throws `TerminationSignal` when one is pending.

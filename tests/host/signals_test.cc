@@ -25,7 +25,7 @@ TEST(SignalsDeathTest, InterruptIsOnePendingBreak) {
         installSignalHandlers();
         raise(SIGINT);
         raise(SIGINT);
-        bool ok = breakPending() && takePendingBreak() && !takePendingBreak() && !breakPending() &&
+        bool ok = breakSignalPending() && takeBreakSignal() && !takeBreakSignal() && !breakSignalPending() &&
                   pendingTermination() == 0;
         std::_Exit(ok ? 0 : 1);
       },
@@ -125,7 +125,7 @@ TEST(SignalsDeathTest, SignalsIgnoredAtStartStayIgnored) {
           raise(ignored);
           struct sigaction now {};
           sigaction(ignored, nullptr, &now);
-          bool kept = now.sa_handler == SIG_IGN && pendingTermination() == 0 && !breakPending();
+          bool kept = now.sa_handler == SIG_IGN && pendingTermination() == 0 && !breakSignalPending();
           const int other = ignored == SIGTERM ? SIGHUP : SIGTERM;
           raise(other);
           std::_Exit(kept && pendingTermination() == other ? 0 : 1);
@@ -230,7 +230,7 @@ TEST(SignalsDeathTest, WaitForAKeyEndsAtAResizeABreakAndAGoingOn) {
                              WaitResult::Signal;
           bool marked = signalNumber == SIGWINCH  ? takeResized()
                         : signalNumber == SIGCONT ? takeContinued()
-                                                  : takePendingBreak();
+                                                  : takeBreakSignal();
           bool ready = write(fds[1], "k", 1) == 1 &&
                        waitForDescriptor(fds[0], POLLIN, 60000, WakeOn::Keyboard) ==
                            WaitResult::Ready;
