@@ -4,7 +4,7 @@
 
 #include "control/settings_dialog.h"
 #include "host/signals.h"
-#include "outline/heading_layout.h"
+#include "output/heading_printer.h"
 
 namespace morvel {
 
@@ -17,9 +17,7 @@ constexpr std::string_view Esc = "\x1b";
 }  // namespace
 
 JobCycle::JobCycle(Console& console, OutlineReader& reader, PrintChannel& channel)
-    : console_(console), reader_(reader), channel_(channel) {
-  label_.reserve(64);
-}
+    : console_(console), reader_(reader), channel_(channel) {}
 
 std::string JobCycle::completeOutlineName(std::string_view answer) {
   const size_t dot = answer.find('.');
@@ -111,9 +109,8 @@ void JobCycle::runJob() {
   console_.showText(" to ");
   console_.showText(settings_.printTarget, true);
 
-  while (reader_.nextHeading(heading_)) {
-    numberHeading(heading_.level, settings_, counters_, label_);
-    layOutHeading(heading_.level, heading_.text, label_, settings_, channel_);
+  HeadingPrinter printer(reader_, settings_, counters_, channel_);
+  while (printer.printNext()) {
     // Exactly Esc abandons the job; any other key (or a break, code 3) is taken and dropped.
     if (console_.pollKey() == Esc) return;
   }

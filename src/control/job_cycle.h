@@ -9,7 +9,6 @@
 #include "base/print_settings.h"
 #include "console/console.h"
 #include "outline/heading_numbering.h"
-#include "outline/heading_record.h"
 #include "outline/outline_reader.h"
 #include "output/print_channel.h"
 
@@ -68,9 +67,6 @@ class JobCycle final {
   std::string outlineName_;
   bool recoveryUsed_ = false;
   bool armed_ = false;
-  // Reused by every heading of every job, so the heading loop allocates nothing.
-  HeadingRecord heading_;
-  std::string label_;
 };
 
 }  // namespace morvel
