@@ -20,7 +20,7 @@ namespace morvel {
 class DiskTarget final : public PrintTarget {
  public:
   /// The bytes of one block; only the last block, written on `close`, is shorter.
-  static constexpr size_t BlockBytes = 1024 * 1024;
+  static constexpr size_t BlockBytes = 64 * 1024;
   static constexpr size_t RecordBytes = 128;
 
   explicit DiskTarget(std::unique_ptr<OutputFile> file);
