@@ -63,6 +63,18 @@ char32_t cp437CodePoint(uint8_t byte) {
   return byte == 0 ? U' ' : decodeUtf8(Glyphs[byte]).codePoint;
 }
 
+void appendCp437Glyphs(std::string_view bytes, std::string& out) {
+  size_t start = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<uint8_t>(bytes[i]);
+    if (byte >= 32 && byte < 127) continue;  // its own glyph
+    out.append(bytes.data() + start, i - start);
+    out.append(Glyphs[byte]);
+    start = i + 1;
+  }
+  out.append(bytes.data() + start, bytes.size() - start);
+}
+
 void appendCp437AsUtf8(std::string_view bytes, std::string& out) {
   for (char c : bytes) {
     auto byte = static_cast<uint8_t>(c);

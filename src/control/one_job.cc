@@ -29,6 +29,9 @@ class ScriptedTerminal final : public Terminal {
   void drawChar(int row, int column, uint8_t byte) override {
     if (open_) output_.drawChar(row, column, byte);
   }
+  void drawRun(int row, int column, std::string_view run) override {
+    if (open_) output_.drawRun(row, column, run);
+  }
   void scrollTextArea() override {
     if (open_) output_.scrollTextArea();
   }

@@ -31,6 +31,11 @@ void BatchTerminal::drawChar(int, int, uint8_t byte) {
   if (pending_.size() >= OutputBlockBytes) writePending();
 }
 
+void BatchTerminal::drawRun(int, int, std::string_view run) {
+  appendCp437Glyphs(run, pending_);
+  if (pending_.size() >= OutputBlockBytes) writePending();
+}
+
 void BatchTerminal::lineEnd() {
   pending_.push_back('\n');
   if (pending_.size() >= OutputBlockBytes) writePending();
