@@ -9,6 +9,10 @@ namespace morvel {
 /// The index of the first byte below 32 in `data[0, size)`, or `size` when there is none.
 size_t findControlByte(const char* data, size_t size);
 
+/// The index of the first byte outside 32 to 126 (printable ASCII) in `data[0, size)`, or
+/// `size` when there is none.
+size_t findNonAscii(const char* data, size_t size);
+
 /// The index of the last blank (byte 32) in `data[0, size)`, or `size` when there is none.
 size_t findLastBlank(const char* data, size_t size);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/byte_search.h"
 #include "base/utf8.h"
 
 namespace morvel {
@@ -64,15 +65,13 @@ char32_t cp437CodePoint(uint8_t byte) {
 }
 
 void appendCp437Glyphs(std::string_view bytes, std::string& out) {
-  size_t start = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const auto byte = static_cast<uint8_t>(bytes[i]);
-    if (byte >= 32 && byte < 127) continue;  // its own glyph
-    out.append(bytes.data() + start, i - start);
-    out.append(Glyphs[byte]);
-    start = i + 1;
+  while (!bytes.empty()) {
+    const size_t text = findNonAscii(bytes.data(), bytes.size());  // its own glyphs
+    out.append(bytes.data(), text);
+    if (text == bytes.size()) return;
+    out.append(Glyphs[static_cast<uint8_t>(bytes[text])]);
+    bytes.remove_prefix(text + 1);
   }
-  out.append(bytes.data() + start, bytes.size() - start);
 }
 
 void appendCp437AsUtf8(std::string_view bytes, std::string& out) {

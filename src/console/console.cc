@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "base/byte_search.h"
 #include "base/error_condition.h"
 #include "base/fit_rule.h"
 #include "base/text_limits.h"
@@ -89,8 +90,11 @@ void Console::showBytes(std::string_view bytes) {
     return acts;
   }();
   while (!bytes.empty()) {
-    size_t run = 0;
-    while (run < bytes.size() && !Acts[static_cast<uint8_t>(bytes[run])]) ++run;
+    size_t run = findControlByte(bytes.data(), bytes.size());  // every byte that acts is one
+    while (run < bytes.size() && !Acts[static_cast<uint8_t>(bytes[run])]) {
+      ++run;
+      run += findControlByte(bytes.data() + run, bytes.size() - run);
+    }
     screen_.showGlyphs(bytes.substr(0, run));
     if (run == bytes.size()) return;
     showChar(static_cast<uint8_t>(bytes[run]));
