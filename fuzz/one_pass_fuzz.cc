@@ -27,7 +27,8 @@ morvel::PrintSettings settingsFrom(const uint8_t* head) {
   settings.indentPerLevel = static_cast<int16_t>(static_cast<int8_t>(head[2]) / 8);
   settings.lineSpacing = static_cast<int16_t>(head[3] % 5) - 1;
   settings.separationLevel = static_cast<int16_t>(head[4] % 23) - 1;
-  settings.leftMargin = head[5] == 255 ? 1000 : static_cast<int16_t>(static_cast<int8_t>(head[5]) / 4);
+  settings.leftMargin =
+      head[5] == 255 ? 1000 : static_cast<int16_t>(static_cast<int8_t>(head[5]) / 4);
   settings.lineWidth = static_cast<int16_t>(head[6]) - 10;
   settings.chooseLabels();
   return settings;
@@ -49,10 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (hostByte & 4) host.writeFailsAt = {{static_cast<size_t>(hostByte >> 3) * 97, int16_t{61}}};
 
-  const morvel::testing::JobResult general = morvel::testing::printJob(outline, settings, host, false);
-  const morvel::testing::JobResult onePass = morvel::testing::printJob(outline, settings, host, true);
+  const morvel::testing::JobResult general =
+      morvel::testing::printJob(outline, settings, host, false);
+  const morvel::testing::JobResult onePass =
+      morvel::testing::printJob(outline, settings, host, true);
   if (!(general == onePass)) {
-    std::fprintf(stderr, "the one-pass path differs: %zu/%zu headings, \"%s\"/\"%s\", %zu/%zu bytes\n",
+    std::fprintf(stderr,
+                 "the one-pass path differs: %zu/%zu headings, \"%s\"/\"%s\", %zu/%zu bytes\n",
                  onePass.headings, general.headings, onePass.condition.c_str(),
                  general.condition.c_str(), onePass.bytes.size(), general.bytes.size());
     std::abort();

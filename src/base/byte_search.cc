@@ -53,7 +53,8 @@ size_t findLastBlank(const char* data, size_t size) {
   for (; end >= 16; end -= 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + end - 16));
     const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, blank));
-    if (mask != 0) return end - 16 + 31 - static_cast<size_t>(std::countl_zero(static_cast<uint32_t>(mask)));
+    if (mask != 0)
+      return end - 16 + 31 - static_cast<size_t>(std::countl_zero(static_cast<uint32_t>(mask)));
   }
 #endif
   while (end > 0) {

@@ -41,7 +41,8 @@ void PrintChannel::open(std::string_view target, const OpenOutline& outline) {
   if (outline.isNamedBy(denoted)) throw ErrorCondition(cond::FileAlreadyOpen, OpenOperation);
   std::string hostName = hostFileName(denoted, OpenOperation);
   try {
-    auto disk = std::make_unique<DiskTarget>(files_.create(denoted.drive, hostName, outline.identity));
+    auto disk =
+        std::make_unique<DiskTarget>(files_.create(denoted.drive, hostName, outline.identity));
     disk_ = disk.get();
     target_ = std::move(disk);
   } catch (const ErrorCondition& condition) {

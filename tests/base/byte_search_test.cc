@@ -11,7 +11,8 @@ namespace morvel {
 namespace {
 
 size_t plainControl(const std::string& s) {
-  for (size_t i = 0; i < s.size(); ++i) if (static_cast<unsigned char>(s[i]) < 32) return i;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (static_cast<unsigned char>(s[i]) < 32) return i;
   return s.size();
 }
 size_t plainNonAscii(const std::string& s) {
@@ -22,7 +23,8 @@ size_t plainNonAscii(const std::string& s) {
   return s.size();
 }
 size_t plainLastBlank(const std::string& s) {
-  for (size_t i = s.size(); i > 0; --i) if (s[i - 1] == ' ') return i - 1;
+  for (size_t i = s.size(); i > 0; --i)
+    if (s[i - 1] == ' ') return i - 1;
   return s.size();
 }
 

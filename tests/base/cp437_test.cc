@@ -66,7 +66,9 @@ TEST(Cp437Test, GlyphsOfARunAreTheGlyphsOfEachByte) {
   std::string all;
   for (int byte = 0; byte < 256; ++byte) all.push_back(static_cast<char>(byte));
   std::vector<std::string> runs = {"", "plain text", all, all + "tail", "head" + all};
-  for (int byte = 0; byte < 256; ++byte) runs.push_back("ab" + std::string(1, static_cast<char>(byte)) + "cd");
+  for (int byte = 0; byte < 256; ++byte) {
+    runs.push_back("ab" + std::string(1, static_cast<char>(byte)) + "cd");
+  }
   for (const std::string& run : runs) {
     std::string expected = ">";
     for (char c : run) expected.append(cp437Glyph(static_cast<uint8_t>(c)));

@@ -49,19 +49,24 @@ struct OutlineCase {
 };
 const std::vector<OutlineCase>& outlineCases() {
   static const std::vector<OutlineCase> cases = {
-      {"common lines", ".00001 1  First heading\r\n.00002 2  Second one here\r\n"
-                       ".00003 3  Third\r\n.00004 2  Fourth\r\n.00005 1  Fifth\r\n"},
-      {"two-digit levels", ".00001 1  a\r\n.00002 2  b\r\n.00003 3  c\r\n.00004 4  d\r\n"
-                           ".00005 5  e\r\n.00006 6  f\r\n.00007 7  g\r\n.00008 8  h\r\n"
-                           ".00009 9  i\r\n.0001010  j\r\n.0001111  k\r\n.0001212  l\r\n"},
+      {"common lines",
+       ".00001 1  First heading\r\n.00002 2  Second one here\r\n"
+       ".00003 3  Third\r\n.00004 2  Fourth\r\n.00005 1  Fifth\r\n"},
+      {"two-digit levels",
+       ".00001 1  a\r\n.00002 2  b\r\n.00003 3  c\r\n.00004 4  d\r\n"
+       ".00005 5  e\r\n.00006 6  f\r\n.00007 7  g\r\n.00008 8  h\r\n"
+       ".00009 9  i\r\n.0001010  j\r\n.0001111  k\r\n.0001212  l\r\n"},
       {"level 0 and levels past 20", ".00001 0  zero\r\n.0000221  deep\r\n.0000399  deeper\r\n"},
-      {"level field forms", ".ABCDE 1  blank digit\r\n.ABCDE01  zero one\r\n.ABCDE1   digit "
-                            "blank\r\n.ABCDE+2  plus\r\n.ABCDE.5  point\r\n.ABC\r\n.\r\n"
-                            ".ABCDEF\r\n.ABCDEFG\r\n.ABCDE\t3  tab\r\n"},
-      {"separator anywhere", ".ABCD  3  early pair\r\n.ABCDE 1 single blanks only\r\n"
-                             ".AB  CDE 2  x\r\n.ABCDE 1  \r\n.ABCDE 1    four blanks\r\n"},
+      {"level field forms",
+       ".ABCDE 1  blank digit\r\n.ABCDE01  zero one\r\n.ABCDE1   digit "
+       "blank\r\n.ABCDE+2  plus\r\n.ABCDE.5  point\r\n.ABC\r\n.\r\n"
+       ".ABCDEF\r\n.ABCDEFG\r\n.ABCDE\t3  tab\r\n"},
+      {"separator anywhere",
+       ".ABCD  3  early pair\r\n.ABCDE 1 single blanks only\r\n"
+       ".AB  CDE 2  x\r\n.ABCDE 1  \r\n.ABCDE 1    four blanks\r\n"},
       {"negative level", ".00001 1  ok\r\n.ABCDE-1  Summary\r\n.00003 1  never\r\n"},
-      {"zero bytes", std::string(".0000\0" "1 1  with a zero\r\n.00002 1  te\0xt\r\n\0.00003 1  x\r\n",
+      {"zero bytes", std::string(".0000\0"
+                                 "1 1  with a zero\r\n.00002 1  te\0xt\r\n\0.00003 1  x\r\n",
                                  55)},
       {"lone carriage returns", ".00001 1  one\r.00002 1  two\r\r.00003 1  three\r\n"},
       {"line feeds in lines", ".00001 1  one\n.00002 1  two\n\n\r.00003\r\n.00004 1  four\r\n"},
@@ -71,10 +76,10 @@ const std::vector<OutlineCase>& outlineCases() {
       {"a line of 254 bytes", ".00001 1  " + std::string(244, 'w') + "\r\n.00002 1  next\r\n"},
       {"a line of 255 bytes", ".00001 1  " + std::string(245, 'w') + "\r\n.00002 1  gone\r\n"},
       {"a line of 300 bytes", ".00001 1  " + std::string(290, 'w') + "\r\n.00002 1  gone\r\n"},
-      {"a cut line that goes on", ".00001 1  " + std::string(245, 'w') +
-                                      ".00002 2  goes on\r\n.00003 1  third\r\n"},
-      {"long words and blanks", ".00001 1  " + std::string(120, 'x') + " " +
-                                    std::string(90, 'y') + " z\r\n.00002 2  end blank \r\n"
+      {"a cut line that goes on",
+       ".00001 1  " + std::string(245, 'w') + ".00002 2  goes on\r\n.00003 1  third\r\n"},
+      {"long words and blanks", ".00001 1  " + std::string(120, 'x') + " " + std::string(90, 'y') +
+                                    " z\r\n.00002 2  end blank \r\n"
                                     ".00003 3   lead blank\r\n.00004 1  a  b   c    d\r\n"},
       {"control and high bytes", ".00001 1  tab\there esc\x1b here \xe9\xff\x80\r\n"},
       {"not an outline", "no point\r\n.00001 1  never\r\n"},
@@ -83,9 +88,10 @@ const std::vector<OutlineCase>& outlineCases() {
       {"counters past the last code", repeated(".00001 1  one of many\r\n", 210)},
       {"deep section labels", ".0000120  x\r\n" + repeated(".0000120  twenty deep\r\n", 120) +
                                   ".00003 1  up\r\n.00004 2  down\r\n.00005 2  again\r\n"},
-      {"a deep walk", ".00001 1  a\r\n.00002 2  b\r\n.00003 3  c\r\n.00004 4  d\r\n"
-                      ".00005 3  e\r\n.00006 4  f\r\n.00007 2  g\r\n.00008 3  h\r\n"
-                      ".00009 1  i\r\n.00010 2  j\r\n.00011 5  skip\r\n.00012 5  k\r\n"},
+      {"a deep walk",
+       ".00001 1  a\r\n.00002 2  b\r\n.00003 3  c\r\n.00004 4  d\r\n"
+       ".00005 3  e\r\n.00006 4  f\r\n.00007 2  g\r\n.00008 3  h\r\n"
+       ".00009 1  i\r\n.00010 2  j\r\n.00011 5  skip\r\n.00012 5  k\r\n"},
   };
   return cases;
 }
@@ -113,8 +119,8 @@ TEST(HeadingPrinterTest, EveryKindOfLineAndLabelGivesTheGeneralBytes) {
         host.target = target;
         const JobResult general = printJob(outline.bytes, settings, host, false);
         const JobResult onePass = printJob(outline.bytes, settings, host, true);
-        EXPECT_EQ(onePass.bytes, general.bytes) << outline.name << ", settings " << s << ", "
-                                                << target;
+        EXPECT_EQ(onePass.bytes, general.bytes)
+            << outline.name << ", settings " << s << ", " << target;
         EXPECT_EQ(onePass.headings, general.headings) << outline.name << ", settings " << s;
         EXPECT_EQ(onePass.condition, general.condition) << outline.name << ", settings " << s;
       }
@@ -191,13 +197,14 @@ class Random {
 // thing a line can hold; a tame outline holds nothing that ends it early and keeps every
 // label formable (its levels stay near 10), so that it runs on over several output blocks.
 std::string randomOutline(Random& random, size_t lines, bool tame) {
-  static const std::string_view Words[] = {"a", "bb", "word", "longer", "heading", "x,",
-                                           "\xe9t\xe9", "q", "zz", "lengthier"};
+  static const std::string_view Words[] = {"a",  "bb",        "word", "longer", "heading",
+                                           "x,", "\xe9t\xe9", "q",    "zz",     "lengthier"};
   std::string bytes;
   int level = 1;
   for (size_t n = 0; n < lines; ++n) {
     if (tame) {
-      level = std::clamp(level + static_cast<int>(random.below(3)) - 1 + (level < 10) - (level > 10), 2, 20);
+      level = std::clamp(
+          level + static_cast<int>(random.below(3)) - 1 + (level < 10) - (level > 10), 2, 20);
       if (random.oneIn(50)) level = 0;
     } else if (random.oneIn(300)) {
       level = 21 + static_cast<int>(random.below(9));
@@ -218,7 +225,8 @@ std::string randomOutline(Random& random, size_t lines, bool tame) {
       line += random.oneIn(15) ? std::string(random.below(50), 'L') : Words[random.below(10)];
     }
     if (!tame && random.oneIn(100)) {
-      line.insert(random.below(line.size() + 1), 1, std::string_view("\0\n\x1a\t\r", 5)[random.below(5)]);
+      line.insert(random.below(line.size() + 1), 1,
+                  std::string_view("\0\n\x1a\t\r", 5)[random.below(5)]);
     }
     if (random.oneIn(200)) line.resize((tame ? 244 : 250) + random.below(10), 'p');
     line += !tame && random.oneIn(100) ? (random.oneIn(2) ? "\r" : "\n") : "\r\n";
@@ -232,12 +240,12 @@ PrintSettings randomSettings(Random& random) {
   static const std::string_view Styles[] = {"A", "N", "S", "s", "a", "x"};
   const int width = random.oneIn(5) ? static_cast<int>(random.below(300)) - 10
                                     : 40 + static_cast<int>(random.below(40));
-  return settingsOf(random.oneIn(4) ? "n" : "y", Styles[random.below(std::size(Styles))],
-                    static_cast<int>(random.below(14)) - (random.oneIn(10) ? 2 : 0),
-                    static_cast<int>(random.below(5)) - 1,
-                    static_cast<int>(random.below(6)) - 1,
-                    random.oneIn(10) ? 1000 : static_cast<int>(random.below(40)) - (random.oneIn(10) ? 3 : 0),
-                    width);
+  return settingsOf(
+      random.oneIn(4) ? "n" : "y", Styles[random.below(std::size(Styles))],
+      static_cast<int>(random.below(14)) - (random.oneIn(10) ? 2 : 0),
+      static_cast<int>(random.below(5)) - 1, static_cast<int>(random.below(6)) - 1,
+      random.oneIn(10) ? 1000 : static_cast<int>(random.below(40)) - (random.oneIn(10) ? 3 : 0),
+      width);
 }
 
 TEST(HeadingPrinterTest, RandomOutlinesAndSettingsGiveTheGeneralBytes) {
