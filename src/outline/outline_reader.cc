@@ -23,7 +23,7 @@ constexpr const char* NextHeadingOperation = "OutlineReader.nextHeading";
 
 // The host is read in blocks of whole 128-byte records, large enough that a read call costs
 // little per byte, small enough that memory stays bounded.
-constexpr size_t BlockSize = 8192 * 128;
+constexpr size_t BlockSize = 512 * 128;
 
 constexpr char EndMark = 26;
 
