@@ -1,5 +1,5 @@
-// make_outline SIZE SEED PATH: writes a synthetic outline of exactly SIZE bytes (SIZE >= 16),
-// the same bytes for the same SIZE and SEED.
+// make_outline SIZE SEED PATH [SHAPE]: writes a synthetic outline of exactly SIZE bytes
+// (SIZE >= 16), the same bytes for the same SIZE, SEED and SHAPE.
 //
 // Heading lines look like ".00042 3  Text of the heading" with CR LF line ends: "." and a
 // five-digit sequence number, the level in columns 7 and 8, two blanks, 2 to 30 words. Levels
@@ -7,6 +7,13 @@
 // headings under one parent that a default alpha label could not be formed (the capitals run
 // out after 191 level-1 headings, small letters after 159), so a whole outline always prints
 // with the default settings. SIZE may carry a K, M or G suffix (powers of 1024).
+//
+// SHAPE picks a harder outline for the layout and the numbering (default "tree", the above):
+//   level0  every heading at level 0
+//   deep    levels 1 to 20, a walk down to 20 and back up, mostly a few levels, no counter
+//           past 150 (so alpha, numeric and section labels can all be formed)
+//   long    the tree's levels, every line 254 bytes (the longest that does not end the
+//           outline) and its text one word without blanks
 
 #include <algorithm>
 #include <array>
@@ -16,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -48,13 +56,22 @@ class Random {
   uint64_t state_;
 };
 
+enum class Shape { Tree, LevelZero, Deep, Long };
+
 class OutlineWriter {
  public:
-  OutlineWriter(FILE* out, uint64_t size, uint64_t seed) : out_(out), size_(size), random_(seed) {
+  OutlineWriter(FILE* out, uint64_t size, uint64_t seed, Shape shape)
+      : out_(out), size_(size), random_(seed), shape_(shape) {
     makeVocabulary();
+    counters_.fill(1);
   }
 
   bool run() {
+    if (shape_ == Shape::LevelZero || shape_ == Shape::Deep) {
+      while (written_ < size_) emit(shape_ == Shape::Deep ? nextDeepLevel() : 0);
+      flush();
+      return !failed_;
+    }
     // Levels 1 to 3 fan out, by as much as it takes for about 40 level-1 headings to cover the
     // whole size; below them a heading has subheadings only now and then, so level 4 holds
     // about half the headings and each deeper level half as many as the one above.
@@ -108,14 +125,34 @@ class OutlineWriter {
     }
   }
 
+  // Down one level at a time to level 20, then back up to level 20 - k with a chance of
+  // (2/3)^k, so every level is reached and the shallow ones seldom: a counter that has reached
+  // 150 sends the walk deeper instead.
+  int nextDeepLevel() {
+    constexpr int Deepest = 20;
+    constexpr int MostPerParent = 150;
+    int level = previous_ + 1;
+    if (previous_ == Deepest) {
+      level = Deepest;
+      while (level > 1 && random_.next() % 3 != 0) --level;
+      while (level < Deepest && counters_[level] >= MostPerParent) ++level;
+      ++counters_[level];
+      for (int deeper = level + 1; deeper <= Deepest; ++deeper) counters_[deeper] = 1;
+    }
+    previous_ = level;
+    return level;
+  }
+
   // One heading line, cut or stretched at the end so the file is exactly `size_` bytes.
   void emit(int level) {
+    if (shape_ == Shape::Long) return emitLong(level);
     if (written_ >= size_) return;
     char* line = line_;
     std::memcpy(line, ".00000 0  ", HeadLength);
     unsigned number = static_cast<unsigned>(sequence_++ % 100000);
     for (int i = 5; i >= 1; --i, number /= 10) line[i] = static_cast<char>('0' + number % 10);
-    line[7] = static_cast<char>('0' + level);
+    line[6] = level < 10 ? ' ' : static_cast<char>('0' + level / 10);
+    line[7] = static_cast<char>('0' + level % 10);
     size_t length = HeadLength;
     int words = random_.between(2, 30);
     uint64_t bits = 0;
@@ -145,6 +182,29 @@ class OutlineWriter {
     written_ += length;
   }
 
+  // A line of 254 bytes (one of at least 16 bytes is left for the end), its text one word.
+  void emitLong(int level) {
+    if (written_ >= size_) return;
+    constexpr size_t Longest = 254;
+    const uint64_t left = size_ - written_;
+    size_t length = static_cast<size_t>(std::min<uint64_t>(Longest, left - 2));
+    if (left - length - 2 > 0 && left - length - 2 < ShortestLine) length = left - 2 - ShortestLine;
+    char* line = line_;
+    std::memcpy(line, ".00000 0  ", HeadLength);
+    unsigned number = static_cast<unsigned>(sequence_++ % 100000);
+    for (int i = 5; i >= 1; --i, number /= 10) line[i] = static_cast<char>('0' + number % 10);
+    line[7] = static_cast<char>('0' + level);
+    for (size_t i = HeadLength; i < length; ++i) {
+      line[i] = static_cast<char>('a' + (i + sequence_) % 26);
+    }
+    line[length++] = '\r';
+    line[length++] = '\n';
+    if (buffered_ + length > BufferSize) flush();
+    std::memcpy(buffer_.get() + buffered_, line, length);
+    buffered_ += length;
+    written_ += length;
+  }
+
   void flush() {
     if (buffered_ > 0 && std::fwrite(buffer_.get(), 1, buffered_, out_) != buffered_)
       failed_ = true;
@@ -160,7 +220,10 @@ class OutlineWriter {
   FILE* out_;
   uint64_t size_;
   Random random_;
+  Shape shape_;
   double fanOut_ = 1.0;
+  std::array<int, 21> counters_{};  // the deep walk's counter per level (index = level)
+  int previous_ = 0;
   std::array<Word, VocabularySize> vocabulary_;
   char line_[512];
   std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(BufferSize);
@@ -189,8 +252,23 @@ bool parseSize(const char* text, uint64_t& size) {
 int main(int argc, char** argv) {
   uint64_t size = 0;
   char* end = nullptr;
-  if (argc != 4 || !parseSize(argv[1], size) || size < ShortestLine) {
-    std::fprintf(stderr, "usage: make_outline SIZE[K|M|G] SEED PATH   (SIZE >= %zu)\n",
+  Shape shape = Shape::Tree;
+  if (argc == 5) {
+    const std::string_view name = argv[4];
+    if (name == "level0") {
+      shape = Shape::LevelZero;
+    } else if (name == "deep") {
+      shape = Shape::Deep;
+    } else if (name == "long") {
+      shape = Shape::Long;
+    } else if (name != "tree") {
+      argc = 0;
+    }
+  }
+  if ((argc != 4 && argc != 5) || !parseSize(argv[1], size) || size < ShortestLine) {
+    std::fprintf(stderr,
+                 "usage: make_outline SIZE[K|M|G] SEED PATH [tree|level0|deep|long]   "
+                 "(SIZE >= %zu)\n",
                  ShortestLine);
     return 2;
   }
@@ -204,7 +282,7 @@ int main(int argc, char** argv) {
     std::perror(argv[3]);
     return 1;
   }
-  OutlineWriter writer(out, size, seed);
+  OutlineWriter writer(out, size, seed, shape);
   bool ok = writer.run();
   if (std::fclose(out) != 0 || !ok) {
     std::perror(argv[3]);

@@ -1,5 +1,6 @@
 // measure IN OUT PROGRAM [ARGS...]: runs PROGRAM with standard input from IN and standard output
-// to OUT (either may be "-" to keep the caller's) and prints one line on standard error:
+// to OUT (either may be "-" to keep the caller's; OUT "|" is a pipe that measure reads and
+// discards, as a fast reader would) and prints one line on standard error:
 // "<wall seconds> <peak resident KiB> <exit status>". The peak is the child's own high-water
 // mark (getrusage of the waited-for child), so no GNU time is needed. Exit status 128 + N means
 // the child died of signal N.
@@ -36,20 +37,41 @@ int main(int argc, char** argv) {
   }
   timespec start{};
   clock_gettime(CLOCK_MONOTONIC, &start);
+  const bool toPipe = std::strcmp(argv[2], "|") == 0;
+  int pipeEnds[2] = {-1, -1};
+  if (toPipe && pipe(pipeEnds) != 0) {
+    std::perror("pipe");
+    return 1;
+  }
   pid_t child = fork();
   if (child < 0) {
     std::perror("fork");
     return 1;
   }
   if (child == 0) {
+    if (toPipe && (dup2(pipeEnds[1], STDOUT_FILENO) < 0 || close(pipeEnds[0]) != 0 ||
+                   close(pipeEnds[1]) != 0)) {
+      std::perror("measure: pipe");
+      _exit(127);
+    }
     if (!redirect(argv[1], STDIN_FILENO, O_RDONLY) ||
-        !redirect(argv[2], STDOUT_FILENO, O_WRONLY | O_CREAT | O_TRUNC)) {
+        (!toPipe && !redirect(argv[2], STDOUT_FILENO, O_WRONLY | O_CREAT | O_TRUNC))) {
       std::perror("measure: redirect");
       _exit(127);
     }
     execvp(argv[3], argv + 3);
     std::perror(argv[3]);
     _exit(127);
+  }
+  if (toPipe) {
+    close(pipeEnds[1]);
+    static char sink[1 << 16];
+    for (;;) {
+      ssize_t got = read(pipeEnds[0], sink, sizeof sink);
+      if (got > 0 || (got < 0 && errno == EINTR)) continue;
+      break;
+    }
+    close(pipeEnds[0]);
   }
   int status = 0;
   rusage usage{};

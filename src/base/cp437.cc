@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/byte_search.h"
 #include "base/utf8.h"
 
 namespace morvel {
@@ -59,19 +60,18 @@ size_t utf8Length(char32_t codePoint) {
 
 std::string_view cp437Glyph(uint8_t byte) { return Glyphs[byte]; }
 
-void appendCp437Glyphs(std::string_view bytes, std::string& out) {
-  for (char c : bytes) {
-    const auto byte = static_cast<uint8_t>(c);
-    if (byte >= 32 && byte < 127) {
-      out.push_back(c);
-    } else {
-      out.append(Glyphs[byte]);
-    }
-  }
-}
-
 char32_t cp437CodePoint(uint8_t byte) {
   return byte == 0 ? U' ' : decodeUtf8(Glyphs[byte]).codePoint;
+}
+
+void appendCp437Glyphs(std::string_view bytes, std::string& out) {
+  while (!bytes.empty()) {
+    const size_t text = findNonAscii(bytes.data(), bytes.size());  // its own glyphs
+    out.append(bytes.data(), text);
+    if (text == bytes.size()) return;
+    out.append(Glyphs[static_cast<uint8_t>(bytes[text])]);
+    bytes.remove_prefix(text + 1);
+  }
 }
 
 void appendCp437AsUtf8(std::string_view bytes, std::string& out) {

@@ -13,7 +13,7 @@ namespace morvel {
 /// 32-126 as ASCII, 128-255 as the code page's letters and box drawings, 0 as a blank.
 std::string_view cp437Glyph(uint8_t byte);
 
-/// The glyphs of `bytes` (`cp437Glyph` of each, control codes included), appended to `out`.
+/// Appends `cp437Glyph` of every byte of `bytes` to `out`; runs of ASCII text go in one piece.
 void appendCp437Glyphs(std::string_view bytes, std::string& out);
 
 /// The Unicode code point of `cp437Glyph(byte)`.

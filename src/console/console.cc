@@ -1,8 +1,10 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
+#include "base/byte_search.h"
 #include "base/error_condition.h"
 #include "base/fit_rule.h"
 #include "console/listing.h"
@@ -79,7 +81,23 @@ std::string Console::numberText(int16_t value) {
 }
 
 void Console::showBytes(std::string_view bytes) {
-  for (char c : bytes) showChar(static_cast<uint8_t>(c));
+  // Bytes that are only drawn go to the screen a run at a time; the others act one by one.
+  static constexpr std::array<bool, 256> Acts = [] {
+    std::array<bool, 256> acts{};
+    for (uint8_t byte : {7, 9, 10, 12, 13, 28, 29}) acts[byte] = true;
+    return acts;
+  }();
+  while (!bytes.empty()) {
+    size_t run = findControlByte(bytes.data(), bytes.size());  // every byte that acts is one
+    while (run < bytes.size() && !Acts[static_cast<uint8_t>(bytes[run])]) {
+      ++run;
+      run += findControlByte(bytes.data() + run, bytes.size() - run);
+    }
+    screen_.showGlyphs(bytes.substr(0, run));
+    if (run == bytes.size()) return;
+    showChar(static_cast<uint8_t>(bytes[run]));
+    bytes.remove_prefix(run + 1);
+  }
 }
 
 void Console::finish() {

@@ -1,11 +1,21 @@
 #include "console/screen_model.h"
 
+#include <algorithm>
+
 namespace morvel {
 
 ScreenModel::ScreenModel(Terminal& terminal)
     : terminal_(terminal),
       width_(terminal.columns()),
-      cells_(ScreenRows, std::string(width_, ' ')) {}
+      ring_(TextAreaRows, std::string(width_, ' ')) {}
+
+std::vector<std::string> ScreenModel::rows() const {
+  std::vector<std::string> rows;
+  rows.reserve(ScreenRows);
+  for (int row = 0; row < TextAreaRows; ++row) rows.push_back(ring_[(top_ + row) % TextAreaRows]);
+  rows.emplace_back(width_, ' ');
+  return rows;
+}
 
 void ScreenModel::moveTo(int row, int column) {
   row_ = row;
@@ -14,21 +24,22 @@ void ScreenModel::moveTo(int row, int column) {
 }
 
 void ScreenModel::clear() {
-  for (auto& row : cells_) row.assign(width_, ' ');
+  for (auto& row : ring_) std::fill(row.begin(), row.end(), ' ');
   terminal_.clearScreen();
   moveTo(1, 1);
 }
 
 void ScreenModel::putCell(int row, int column, uint8_t byte) {
   if (row < 1 || row > TextAreaRows) return;  // only the text area is ever drawn
-  cells_[row - 1][column - 1] = static_cast<char>(byte);
+  textRow(row)[column - 1] = static_cast<char>(byte);
   terminal_.drawChar(row, column, byte);
   changed_ = true;
 }
 
 void ScreenModel::scrollTextArea() {
-  cells_.erase(cells_.begin());
-  cells_.insert(cells_.begin() + (TextAreaRows - 1), std::string(width_, ' '));
+  top_ = (top_ + 1) % TextAreaRows;
+  std::string& bottom = textRow(TextAreaRows);
+  std::fill(bottom.begin(), bottom.end(), ' ');
   terminal_.scrollTextArea();
   changed_ = true;
 }
@@ -63,7 +74,19 @@ void ScreenModel::drawGlyph(uint8_t byte) {
 }
 
 void ScreenModel::showGlyphs(std::string_view text) {
-  for (char c : text) drawGlyph(static_cast<uint8_t>(c));
+  while (!text.empty()) {
+    if (row_ > TextAreaRows) {
+      scrollTextArea();
+      row_ = TextAreaRows;
+    }
+    const size_t piece = std::min(text.size(), static_cast<size_t>(width_ - column_ + 1));
+    std::copy_n(text.data(), piece, textRow(row_).begin() + (column_ - 1));
+    terminal_.drawRun(row_, column_, text.substr(0, piece));
+    changed_ = true;
+    text.remove_prefix(piece);
+    column_ += static_cast<int>(piece) - 1;
+    advance();
+  }
 }
 
 void ScreenModel::lineEnd() {

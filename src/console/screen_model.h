@@ -28,15 +28,16 @@ class ScreenModel final {
   int columnsUsed() const { return column_ - 1; }
   /// Moves the cursor (row 1..25, column 1..W; not checked).
   void moveTo(int row, int column);
-  /// The 25 rows.
-  const std::vector<std::string>& rows() const { return cells_; }
+  /// The 25 rows, in order.
+  std::vector<std::string> rows() const;
 
   /// Blanks every row; cursor to row 1, column 1.
   void clear();
   /// Shows one byte as shown text does: 13 and 10 end the line, 9 blanks to the next multiple
   /// of 8, 28 and 29 move the cursor right and left; any other byte is drawn as its glyph.
   void show(uint8_t byte);
-  /// Draws each byte as its glyph, control codes included.
+  /// Draws each byte as its glyph, control codes included: each row's part of the text in one
+  /// piece.
   void showGlyphs(std::string_view text);
   /// Draws the glyph of `byte` at the cursor and moves on; from row 25 the text area scrolls
   /// first and the byte goes to row 24.
@@ -45,7 +46,7 @@ class ScreenModel final {
   void lineEnd();
   /// Stores `byte` at (row, column) and draws it; nothing outside the text area.
   void putCell(int row, int column, uint8_t byte);
-  /// Rows 1 to 24 up by one, row 24 blank.
+  /// Rows 1 to 24 up by one, row 24 blank. Allocates nothing: the text rows are a ring.
   void scrollTextArea();
 
   /// True when the model changed since the last `flush`.
@@ -56,12 +57,17 @@ class ScreenModel final {
  private:
   void advance();
   void nextRow();
+  /// The stored bytes of text row `row` (1..24).
+  std::string& textRow(int row) { return ring_[(top_ + row - 1) % TextAreaRows]; }
+
 
   Terminal& terminal_;
   int width_;
   int row_ = 1;
   int column_ = 1;
-  std::vector<std::string> cells_;  // 25 rows of width_ bytes
+  // Rows 1 to 24 of width_ bytes, row 1 at top_; row 25 is always blank.
+  std::vector<std::string> ring_;
+  int top_ = 0;
   bool changed_ = false;
 };
 

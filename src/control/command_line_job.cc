@@ -110,9 +110,8 @@ int runCommandLineJob(const JobAnswers& answers, TextSink& sink, FileSystem& fil
         channel.open(settings.printTarget, reader.openedOutline());
       }
       screen.moveTo(rowAfterJobScreen(outlineName, settings.printTarget), 1);
-      HeadingLoop headings;
       // No key abandons the job; a termination signal ends it.
-      headings.print(reader, settings, counters, channel, [&signals] {
+      printHeadings(reader, settings, counters, channel, [&signals] {
         signals.checkTermination();
         return false;
       });

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "control/heading_loop.h"
 #include "control/job_screen.h"
 #include "control/settings_dialog.h"
 #include "control/settings_questions.h"
@@ -82,7 +83,7 @@ void JobCycle::runJob() {
   console_.flush();
 
   // Exactly Esc abandons the job; any other key (or a break, code 3) is taken and dropped.
-  headings_.print(reader_, settings_, counters_, channel_,
+  printHeadings(reader_, settings_, counters_, channel_,
                   [this] { return console_.pollKey() == Key::character(27); });
 }
 

@@ -7,7 +7,6 @@
 #include "base/error_condition.h"
 #include "base/print_settings.h"
 #include "console/console.h"
-#include "control/heading_loop.h"
 #include "outline/heading_numbering.h"
 #include "outline/outline_reader.h"
 #include "output/print_channel.h"
@@ -59,7 +58,6 @@ class JobCycle final {
   std::string outlineName_;
   bool recoveryUsed_ = false;
   bool armed_ = false;
-  HeadingLoop headings_;
 };
 
 }  // namespace morvel

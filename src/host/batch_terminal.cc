@@ -38,6 +38,8 @@ BatchTerminal::BatchTerminal(int input, int output) : input_(input), output_(out
 
 void BatchTerminal::drawChar(int, int, uint8_t byte) { output_.append(cp437Glyph(byte)); }
 
+void BatchTerminal::drawRun(int, int, std::string_view run) { output_.appendGlyphs(run); }
+
 void BatchTerminal::lineEnd() { output_.push_back('\n'); }
 
 void BatchTerminal::flush() { output_.flush(); }

@@ -28,6 +28,8 @@ class BatchTerminal final : public Terminal {
   bool readsKeys() const override { return false; }
   /// Writes the glyph of `byte` as UTF-8 (a blank for 0); where it stands does not matter.
   void drawChar(int row, int column, uint8_t byte) override;
+  /// The glyphs of `run`, in one piece.
+  void drawRun(int row, int column, std::string_view run) override;
   void scrollTextArea() override {}
   void clearScreen() override {}
   /// Writes a newline.

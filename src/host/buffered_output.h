@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/cp437.h"
 #include "base/text_sink.h"
 
 namespace morvel {
@@ -26,6 +27,11 @@ class BufferedOutput final : public TextSink {
 
   void append(std::string_view text) override {
     pending_.append(text);
+    if (pending_.size() >= BlockBytes) writePending();
+  }
+  /// The code page 437 glyphs of `bytes` (cp437Glyph of each), in UTF-8.
+  void appendGlyphs(std::string_view bytes) {
+    appendCp437Glyphs(bytes, pending_);
     if (pending_.size() >= BlockBytes) writePending();
   }
   void push_back(char c) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/key.h"
@@ -34,6 +35,11 @@ class Terminal {
 
   /// Byte `byte` (code page 437) now stands at (row, column).
   virtual void drawChar(int row, int column, uint8_t byte) = 0;
+  /// The bytes of `run` now stand at (row, column) onward, all on that row; by default one
+  /// `drawChar` each.
+  virtual void drawRun(int row, int column, std::string_view run) {
+    for (char byte : run) drawChar(row, column++, static_cast<uint8_t>(byte));
+  }
   /// Rows 1 to 24 moved up by one; row 24 is blank.
   virtual void scrollTextArea() = 0;
   /// All 25 rows are blank.

@@ -13,7 +13,9 @@ constexpr const char* Operation = "numberHeading";
 constexpr int Levels = 20;
 constexpr int LargestCode = 255;
 
-void advance(LevelCounters& counters, int level) {
+}  // namespace
+
+void advanceCounters(LevelCounters& counters, int level) {
   auto bump = [&counters](int at) {
     if (at > Levels) return;
     int16_t& value = counters.counter[at - 1];
@@ -29,6 +31,8 @@ void advance(LevelCounters& counters, int level) {
   }
   counters.previousLevel = static_cast<int16_t>(level);
 }
+
+namespace {
 
 // The code that the scheme character of `level` and its counter give; raises IllegalFunctionCall
 // when the scheme has no character there or the code lies past the character set.
@@ -54,7 +58,7 @@ void numberHeading(int16_t level, const PrintSettings& settings, LevelCounters& 
                    std::string& label) {
   label.clear();
   if (level < 1) return;
-  advance(counters, level);
+  advanceCounters(counters, level);
   if (!settings.numberingOn) return;
   if (level > Levels) throw ErrorCondition(cond::IllegalFunctionCall, Operation);
 

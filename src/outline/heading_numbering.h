@@ -18,6 +18,11 @@ struct LevelCounters {
   void reset() { *this = LevelCounters{}; }
 };
 
+/// The counter update of a heading of `level` (1 or deeper): the same level counts on, a
+/// shallower one counts on after every deeper counter went back to 1; previousLevel becomes
+/// `level`. Counters hold at the top of their range.
+void advanceCounters(LevelCounters& counters, int level);
+
 /// Advances `counters` for a heading of `level` and writes its label into `label` (cleared
 /// first; empty for level 0 and while numbering is off; otherwise it ends in one blank).
 /// Raises IllegalFunctionCall when the label cannot be formed (a code above 255, or a

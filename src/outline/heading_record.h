@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace morvel {
 
@@ -11,6 +12,12 @@ namespace morvel {
 struct HeadingRecord {
   int16_t level = 0;
   std::string text;
+};
+
+/// A heading as `HeadingRecord` holds it, its text a view into the reader's block.
+struct HeadingView {
+  int16_t level = 0;
+  std::string_view text;
 };
 
 }  // namespace morvel

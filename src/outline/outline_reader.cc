@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/byte_search.h"
 #include "base/error_condition.h"
 #include "base/text_limits.h"
 #include "base/text_to_integer.h"
@@ -127,6 +128,40 @@ struct OutlineReader::State {
       line.append(block.data() + start, position - start);
     }
   }
+
+  bool commonHeading(HeadingView& heading) {
+    const char* const line = block.data() + position;
+    const size_t left = filled - position;
+    if (left == 0 || line[0] != '.') return false;
+    // The line end must lie within the bytes read and leave the line short of the cut.
+    const size_t scan = std::min(left, MaxLineBytes);
+    size_t end = 0;
+    for (;;) {
+      end += findControlByte(line + end, scan - end);
+      if (end == scan) return false;
+      const char c = line[end];
+      if (c == '\r') break;
+      if (c == 0 || c == '\n' || c == EndMark) return false;
+      ++end;  // another control byte is text
+    }
+    if (end + 1 == left || line[end + 1] != '\n' || end < 8) return false;
+    const char tens = line[6];
+    const char units = line[7];
+    if (!isDigit(units) || (tens != ' ' && !isDigit(tens))) return false;
+    heading.level = static_cast<int16_t>((tens == ' ' ? 0 : tens - '0') * 10 + (units - '0'));
+    size_t text = 1;
+    for (size_t at = 1; at + 1 < end; ++at) {
+      if (line[at] == ' ' && line[at + 1] == ' ') {
+        text = at + 2;
+        break;
+      }
+    }
+    heading.text = std::string_view(line + text, end - text);
+    position += end + 2;
+    return true;
+  }
+
+  static bool isDigit(char c) { return c >= '0' && c <= '9'; }
 };
 
 OutlineReader::OutlineReader(FileSystem& files, PrinterPorts& ports)
@@ -218,6 +253,10 @@ bool OutlineReader::nextHeading(HeadingRecord& heading) {
   heading.text.assign(separator == std::string_view::npos ? line.substr(1)
                                                           : line.substr(separator + 2));
   return true;
+}
+
+bool OutlineReader::nextCommonHeading(HeadingView& heading) {
+  return state_ && state_->file && state_->commonHeading(heading);
 }
 
 void OutlineReader::close() { state_.reset(); }

@@ -42,6 +42,13 @@ class OutlineReader final {
   /// Fills `heading` with the next heading and returns true, or returns false at the end of the
   /// outline. Raises IllegalFunctionCall for a negative level. Reuses `heading.text`'s storage.
   bool nextHeading(HeadingRecord& heading);
+  /// The next heading as `nextHeading` gives it, when its line is a common one: it begins with
+  /// ".", holds no byte 0, 10 or 26, ends in 13 10 within the bytes already read and within 254
+  /// bytes, and its level field is a digit behind a blank or a digit. Then `heading` gets its
+  /// level and its text as a view into the reader's block (valid until the reader is used
+  /// again) and the line is taken. Any other line, or a reader that is not open on a disk file,
+  /// gives false and nothing is taken: `nextHeading` then deals with it. Never raises.
+  bool nextCommonHeading(HeadingView& heading);
   /// Releases the source; does nothing when not open.
   void close();
 

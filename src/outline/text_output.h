@@ -18,4 +18,11 @@ class TextOutput {
   virtual void endLine() = 0;
 };
 
+/// Free room of a target's output block that a heading may be written into directly: the
+/// bytes from `next` up to `end`. The writer moves `next` past what it wrote.
+struct OutputSpan {
+  char* next = nullptr;
+  char* end = nullptr;
+};
+
 }  // namespace morvel

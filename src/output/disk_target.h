@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "host/file_system.h"
+#include "outline/text_output.h"
 #include "output/print_target.h"
 
 namespace morvel {
@@ -52,6 +53,11 @@ class DiskTarget final : public PrintTarget {
     }
     append("\r\n", 2, operation);
   }
+  /// The free room of the block, where a heading may be written in place; none once the file
+  /// has been dropped. `commitSpan` takes what was written there, which must leave room behind
+  /// it (a full block is written out by the next write, as `append` leaves it).
+  OutputSpan freeSpan() { return OutputSpan{block_.get() + used_, block_.get() + BlockBytes}; }
+  void commitSpan(const OutputSpan& span) { used_ = static_cast<size_t>(span.next - block_.get()); }
   /// Writes the mark 26, the filler (unless the ending is Nothing) and the last block, then
   /// closes the file.
   void close(const char* operation) override;

@@ -41,8 +41,10 @@ void PrintChannel::open(std::string_view target, const OpenOutline& outline) {
   if (outline.isNamedBy(denoted)) throw ErrorCondition(cond::FileAlreadyOpen, OpenOperation);
   std::string hostName = hostFileName(denoted, OpenOperation);
   try {
-    target_ =
+    auto disk =
         std::make_unique<DiskTarget>(files_.create(denoted.drive, hostName, outline.identity));
+    disk_ = disk.get();
+    target_ = std::move(disk);
   } catch (const ErrorCondition& condition) {
     throw ErrorCondition(condition.code(), OpenOperation);
   }
@@ -86,6 +88,7 @@ void PrintChannel::writeFormFeed() { target(FormFeedOperation).writeText("\f", F
 
 void PrintChannel::close() {
   std::unique_ptr<PrintTarget> target = std::move(target_);
+  disk_ = nullptr;
   if (target) target->close(CloseOperation);
 }
 

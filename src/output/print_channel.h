@@ -10,6 +10,7 @@
 #include "host/printer_port.h"
 #include "outline/open_outline.h"
 #include "outline/text_output.h"
+#include "output/disk_target.h"
 #include "output/print_target.h"
 #include "output/screen_writer.h"
 
@@ -44,6 +45,12 @@ class PrintChannel final : public TextOutput {
     target(WriteTextOperation).writeBlanks(count, WriteTextOperation);
   }
   void endLine() override { target(EndLineOperation).endLine(EndLineOperation); }
+  /// Where a heading may be written in place: the free room of a disk target's block, none for
+  /// any other target or when not open. `commitSpan` takes what was written into it.
+  OutputSpan freeSpan() { return disk_ != nullptr ? disk_->freeSpan() : OutputSpan{}; }
+  void commitSpan(const OutputSpan& span) {
+    if (disk_ != nullptr) disk_->commitSpan(span);
+  }
   /// The byte 12 as a text; the column does not change.
   void writeFormFeed();
   /// Finishes the target: a disk file gets the mark 26 and zero filler to a whole record. Does
@@ -71,6 +78,7 @@ class PrintChannel final : public TextOutput {
   ScreenWriter& screen_;
   std::array<int, 3> portColumn_{0, 0, 0};
   std::unique_ptr<PrintTarget> target_;
+  DiskTarget* disk_ = nullptr;  // target_, when that is a disk file
 };
 
 }  // namespace morvel

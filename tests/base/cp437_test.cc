@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace morvel {
 namespace {
 
@@ -55,6 +58,23 @@ TEST(Cp437, TypedCharactersGiveTheirBytes) {
                {U'☺', -1},  {U'€', -1}, {0x1F600, -1}};
   for (const auto& c : cases) {
     EXPECT_EQ(cp437TypedByte(c.codePoint), c.byte) << uint32_t(c.codePoint);
+  }
+}
+
+TEST(Cp437Test, GlyphsOfARunAreTheGlyphsOfEachByte) {
+  // Every byte alone, every byte between ASCII text, and runs of all of them.
+  std::string all;
+  for (int byte = 0; byte < 256; ++byte) all.push_back(static_cast<char>(byte));
+  std::vector<std::string> runs = {"", "plain text", all, all + "tail", "head" + all};
+  for (int byte = 0; byte < 256; ++byte) {
+    runs.push_back("ab" + std::string(1, static_cast<char>(byte)) + "cd");
+  }
+  for (const std::string& run : runs) {
+    std::string expected = ">";
+    for (char c : run) expected.append(cp437Glyph(static_cast<uint8_t>(c)));
+    std::string glyphs = ">";
+    appendCp437Glyphs(run, glyphs);
+    EXPECT_EQ(glyphs, expected) << run.size() << " bytes";
   }
 }
 

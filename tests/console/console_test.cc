@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <string_view>
 
 #include "base/error_condition.h"
 #include "console/console_fixture.h"
+#include "console/screen_model.h"
 
 namespace morvel {
 namespace {
@@ -275,6 +279,49 @@ TEST(ConsoleFinish, HandsTheLastScreenToTheTerminal) {
   f.console.finish();
   EXPECT_TRUE(f.terminal.finished());
   EXPECT_GE(f.terminal.silences(), 1);
+}
+
+TEST(ConsoleTest, TextShownWholeIsTheScreenShowingEachByte) {
+  // Runs of drawn bytes go to the screen at once; every byte that acts (line ends, tab, the
+  // cursor moves, the form feed) must still act where it stands, rows wrapping and scrolling as
+  // the screen model does byte by byte. Fixed seeds: every run sees the same texts.
+  static constexpr char Acting[] = {9, 10, 12, 13, 28, 29, 0, 1, 27, 127};
+  for (const int width : {80, 40}) {
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+      std::mt19937 random(seed);
+      std::string text;
+      const size_t length = 1 + random() % 3000;
+      while (text.size() < length) {
+        switch (random() % 4) {
+          case 0:
+            text.push_back(Acting[random() % sizeof Acting]);
+            break;
+          case 1:
+            text.push_back(static_cast<char>(random() % 256));
+            break;
+          default:
+            text.append(random() % 120, static_cast<char>('a' + random() % 26));
+        }
+      }
+      std::replace(text.begin(), text.end(), '\a', 'b');  // the bell has no screen to compare
+      ConsoleFixture whole(width);
+      whole.console.showBytes(text);
+      testing::MemoryTerminal terminal(width, testing::MemoryTerminal::Input::Keys);
+      ScreenModel byByte(terminal);
+      for (char c : text) {
+        if (c == '\f') {
+          byByte.clear();
+        } else {
+          byByte.show(static_cast<uint8_t>(c));
+        }
+      }
+      EXPECT_EQ(whole.console.rows(), byByte.rows()) << "seed " << seed;
+      EXPECT_EQ(whole.console.cursorRow(), byByte.row()) << "seed " << seed;
+      EXPECT_EQ(whole.console.cursorColumn(), byByte.column()) << "seed " << seed;
+      EXPECT_EQ(whole.terminal.screen(), terminal.screen()) << "seed " << seed;
+      whole.expectTerminalMirrorsModel();
+    }
+  }
 }
 
 }  // namespace

@@ -95,6 +95,17 @@ TEST_F(BatchTerminalTest, NoControlByteButNewlineReachesTheOutput) {
   EXPECT_NE(text.find("? x\xe2\x86\x90[2J\xe2\x80\xa2\n"), std::string::npos) << text;
 }
 
+TEST_F(BatchTerminalTest, ARunWritesWhatItsBytesWriteOneByOne) {
+  start("");
+  std::string run;
+  for (int byte = 0; byte < 256; ++byte) run.push_back(static_cast<char>(byte));
+  run += "and text";
+  for (char c : run) terminal_->drawChar(1, 1, static_cast<uint8_t>(c));
+  const std::string oneByOne = output();
+  terminal_->drawRun(1, 1, run);
+  EXPECT_EQ(output(), oneByOne + oneByOne);
+}
+
 TEST_F(BatchTerminalTest, EndOfInputIsTheEmptyAnswer) {
   start("last line without a line end");
   EXPECT_EQ(console_->askAnswer(), "last line without a line end");

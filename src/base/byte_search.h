@@ -1,0 +1,19 @@
+// Searches over byte strings that the heading loop runs for every line: 16 bytes at a time
+// where the machine has SSE2 (every x86-64 does), a plain loop elsewhere.
+#pragma once
+
+#include <cstddef>
+
+namespace morvel {
+
+/// The index of the first byte below 32 in `data[0, size)`, or `size` when there is none.
+size_t findControlByte(const char* data, size_t size);
+
+/// The index of the first byte outside 32 to 126 (printable ASCII) in `data[0, size)`, or
+/// `size` when there is none.
+size_t findNonAscii(const char* data, size_t size);
+
+/// The index of the last blank (byte 32) in `data[0, size)`, or `size` when there is none.
+size_t findLastBlank(const char* data, size_t size);
+
+}  // namespace morvel

@@ -1,0 +1,31 @@
+#include "output/heading_printer.h"
+
+#include <string_view>
+
+#include "outline/direct_layout.h"
+#include "outline/heading_layout.h"
+
+namespace morvel {
+
+bool HeadingPrinter::printNext() {
+  HeadingView common;
+  if (!reader_.nextCommonHeading(common)) {
+    if (!reader_.nextHeading(heading_)) return false;
+    common.level = heading_.level;
+    common.text = heading_.text;
+  }
+  std::string_view label;
+  if (!labels_.number(common.level, settings_, counters_, label)) {
+    numberHeading(common.level, settings_, counters_, label_);  // raises
+    label = label_;
+  }
+  OutputSpan span = channel_.freeSpan();
+  if (layOutHeadingDirectly(common.level, common.text, label, settings_, span)) {
+    channel_.commitSpan(span);
+  } else {
+    layOutHeading(common.level, common.text, label, settings_, channel_);
+  }
+  return true;
+}
+
+}  // namespace morvel

@@ -1,0 +1,43 @@
+// One heading at a time from the outline to the print channel.
+#pragma once
+
+#include <string>
+
+#include "base/print_settings.h"
+#include "outline/heading_numbering.h"
+#include "outline/heading_record.h"
+#include "outline/label_buffer.h"
+#include "outline/outline_reader.h"
+#include "output/print_channel.h"
+
+namespace morvel {
+
+/// Reads, numbers and lays out a job's headings. The common heading takes one pass: its line
+/// read in place, its label from a fixed buffer and, for a disk target, its lines written
+/// straight into the output block. Everything else takes the general steps (nextHeading,
+/// numberHeading, layOutHeading), which define the bytes; both give the same.
+class HeadingPrinter final {
+ public:
+  /// For one job; all four outlive the printer.
+  HeadingPrinter(OutlineReader& reader, const PrintSettings& settings, LevelCounters& counters,
+                 PrintChannel& channel)
+      : reader_(reader), settings_(settings), counters_(counters), channel_(channel) {}
+  HeadingPrinter(const HeadingPrinter&) = delete;
+  HeadingPrinter& operator=(const HeadingPrinter&) = delete;
+
+  /// Prints the next heading and returns true, or returns false at the end of the outline.
+  /// Raises what the reader, the numbering, the layout and the channel raise.
+  bool printNext();
+
+ private:
+  OutlineReader& reader_;
+  const PrintSettings& settings_;
+  LevelCounters& counters_;
+  PrintChannel& channel_;
+  LabelBuffer labels_;
+  // The general steps' storage, kept from heading to heading.
+  HeadingRecord heading_;
+  std::string label_;
+};
+
+}  // namespace morvel

@@ -1,0 +1,63 @@
+// The 16-bytes-at-a-time searches against a plain loop, at every length and offset up to a few
+// blocks, for every byte value standing at every place.
+#include "base/byte_search.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace morvel {
+namespace {
+
+size_t plainControl(const std::string& s) {
+  for (size_t i = 0; i < s.size(); ++i)
+    if (static_cast<unsigned char>(s[i]) < 32) return i;
+  return s.size();
+}
+size_t plainNonAscii(const std::string& s) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(s[i]);
+    if (byte < 32 || byte > 126) return i;
+  }
+  return s.size();
+}
+size_t plainLastBlank(const std::string& s) {
+  for (size_t i = s.size(); i > 0; --i)
+    if (s[i - 1] == ' ') return i - 1;
+  return s.size();
+}
+
+void expectAllAgree(const std::string& s) {
+  EXPECT_EQ(findControlByte(s.data(), s.size()), plainControl(s)) << s.size();
+  EXPECT_EQ(findNonAscii(s.data(), s.size()), plainNonAscii(s)) << s.size();
+  EXPECT_EQ(findLastBlank(s.data(), s.size()), plainLastBlank(s)) << s.size();
+}
+
+TEST(ByteSearchTest, EveryByteAtEveryPlace) {
+  for (size_t length = 0; length <= 50; ++length) {
+    for (size_t at = 0; at < length; ++at) {
+      for (int byte = 0; byte < 256; ++byte) {
+        std::string s(length, 'a');
+        s[at] = static_cast<char>(byte);
+        expectAllAgree(s);
+      }
+    }
+    expectAllAgree(std::string(length, 'a'));
+  }
+}
+
+TEST(ByteSearchTest, RandomTextsAgreeWithAPlainLoop) {
+  std::mt19937 random(16);
+  for (int round = 0; round < 20000; ++round) {
+    std::string s(random() % 300, 'x');
+    for (char& c : s) {
+      const unsigned pick = random() % 40;
+      c = pick == 0 ? static_cast<char>(random() % 256) : pick < 8 ? ' ' : 'a' + pick % 26;
+    }
+    expectAllAgree(s);
+  }
+}
+
+}  // namespace
+}  // namespace morvel

@@ -1,0 +1,57 @@
+#include "support/two_paths.h"
+
+#include "base/error_condition.h"
+#include "outline/heading_layout.h"
+#include "outline/heading_numbering.h"
+#include "outline/heading_record.h"
+#include "outline/outline_reader.h"
+#include "output/heading_printer.h"
+#include "output/print_channel.h"
+#include "support/memory_file_system.h"
+#include "support/memory_printer.h"
+#include "support/recording_screen.h"
+
+namespace morvel::testing {
+
+JobResult printJob(const std::string& outline, const PrintSettings& settings, const JobHost& host,
+                   bool onePass) {
+  MemoryFileSystem files;
+  files.addFile(0, "X.TLO", outline);
+  files.readSize = host.readSize;
+  files.writeFailsAt = host.writeFailsAt;
+  MemoryPrinterPorts ports(0);
+  RecordingScreen screen;
+  OutlineReader reader(files, ports);
+  PrintChannel channel(files, ports, screen);
+  LevelCounters counters;
+  JobResult result;
+  try {
+    reader.open("X.TLO");
+    channel.open(host.target, reader.openedOutline());
+    if (onePass) {
+      HeadingPrinter printer(reader, settings, counters, channel);
+      while (printer.printNext()) ++result.headings;
+    } else {
+      HeadingRecord heading;
+      std::string label;
+      while (reader.nextHeading(heading)) {
+        numberHeading(heading.level, settings, counters, label);
+        layOutHeading(heading.level, heading.text, label, settings, channel);
+        ++result.headings;
+      }
+    }
+    channel.writeFormFeed();
+    channel.close();
+  } catch (const ErrorCondition& condition) {
+    result.condition = std::to_string(condition.code()) + " in " + condition.operation();
+    try {
+      channel.close();
+    } catch (const ErrorCondition& closing) {
+      result.condition += "; " + std::to_string(closing.code()) + " in " + closing.operation();
+    }
+  }
+  result.bytes = host.target == "SCRN:" ? screen.shown : files.contents(0, "OUT.TXT").value_or("");
+  return result;
+}
+
+}  // namespace morvel::testing

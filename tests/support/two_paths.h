@@ -1,0 +1,40 @@
+// One job printed both ways: heading by heading through the general steps (nextHeading,
+// numberHeading, layOutHeading), which define the bytes, and through the heading printer with
+// its one-pass path. The property test and the fuzz target hold the two to the same bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "base/print_settings.h"
+
+namespace morvel::testing {
+
+/// What a job left: the target's bytes (the disk file, or the screen's transcript), how many
+/// headings it printed, and the condition that ended it ("" when it ended well).
+struct JobResult {
+  std::string bytes;
+  size_t headings = 0;
+  std::string condition;
+
+  bool operator==(const JobResult&) const = default;
+};
+
+/// How the job meets its host: the target ("OUT.TXT" or "SCRN:"), the sizes the outline is
+/// read in (nothing: whole reads) and a disk that fills up after so many bytes.
+struct JobHost {
+  std::string target = "OUT.TXT";
+  std::function<size_t(size_t)> readSize;
+  std::optional<std::pair<size_t, int16_t>> writeFailsAt;
+};
+
+/// Prints `outline` with `settings` (their choices made) as a job does, through the general
+/// steps or (`onePass`) through the heading printer, then the form feed and the close.
+JobResult printJob(const std::string& outline, const PrintSettings& settings, const JobHost& host,
+                   bool onePass);
+
+}  // namespace morvel::testing
