@@ -32,9 +32,9 @@ constexpr int MaxLevelOneHeadings = 180;
 constexpr int MaxChildren = 150;
 constexpr size_t LongestText = 225;  // with the stretch of the last line, still under 255 bytes
 constexpr size_t ShortestLine = 16;
-constexpr double AverageLine = 112.0;  // bytes of a generated line, CR LF included
+constexpr double AverageLine = 112.0;      // bytes of a generated line, CR LF included
 constexpr double DeepSubtreeLines = 1.94;  // expected lines of a level-4 subtree
-constexpr size_t HeadLength = 10;  // ".00042 3  "
+constexpr size_t HeadLength = 10;          // ".00042 3  "
 
 // splitmix64: fast, and the same sequence everywhere.
 class Random {

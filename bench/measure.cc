@@ -84,7 +84,6 @@ int main(int argc, char** argv) {
   timespec end{};
   clock_gettime(CLOCK_MONOTONIC, &end);
   int exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  std::fprintf(stderr, "%.6f %ld %d\n", seconds(end) - seconds(start), usage.ru_maxrss,
-               exitStatus);
+  std::fprintf(stderr, "%.6f %ld %d\n", seconds(end) - seconds(start), usage.ru_maxrss, exitStatus);
   return 0;
 }

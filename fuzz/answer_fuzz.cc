@@ -93,9 +93,9 @@ void batchAnswers(std::string_view input, int width) {
 }
 
 void typedAnswers(std::string_view input, int width) {
-  static constexpr uint8_t ExtendedCodes[] = {59,  60,  61,  62,  63,  64,  65,  66,  67,  68,
-                                         71,  72,  73,  75,  77,  79,  80,  81,  82,  83,
-                                         115, 116, 117, 118, 119, 132, 133, 134};
+  static constexpr uint8_t ExtendedCodes[] = {59,  60,  61,  62,  63,  64,  65,  66, 67, 68,
+                                              71,  72,  73,  75,  77,  79,  80,  81, 82, 83,
+                                              115, 116, 117, 118, 119, 132, 133, 134};
   MemoryTerminal terminal(width, MemoryTerminal::Input::Keys);
   morvel::testing::MemoryFileSystem files;
   morvel::testing::FakeClock clock;

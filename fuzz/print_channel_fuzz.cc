@@ -184,7 +184,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (raised != cond::DiskFull) fail("a full disk without condition 61");
     if (channel.isOpen()) fail("still open after the disk filled");
-    if (*file != whole.substr(0, *diskLimit / 128 * 128)) fail("not the whole records before the failure");
+    if (*file != whole.substr(0, *diskLimit / 128 * 128))
+      fail("not the whole records before the failure");
     return 0;
   }
   return 0;

@@ -78,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Outcome plain;
   if (plainInteger(stripped, plain) && !(plain == outcome)) {
-    std::fprintf(stderr, "plain integer \"%s\" read as %d/%d\n", stripped.c_str(),
-                 outcome.overflow, outcome.value);
+    std::fprintf(stderr, "plain integer \"%s\" read as %d/%d\n", stripped.c_str(), outcome.overflow,
+                 outcome.value);
     std::abort();
   }
   return 0;

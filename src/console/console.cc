@@ -23,9 +23,7 @@ constexpr int64_t BreakCheckMicros = 10000;
 Console::Console(Terminal& terminal, FileSystem& files, Clock& clock)
     : terminal_(terminal), files_(files), clock_(clock), screen_(terminal) {}
 
-int64_t Console::tickMicros(int ticks) {
-  return toneLengthMicros(ticks);
-}
+int64_t Console::tickMicros(int ticks) { return toneLengthMicros(ticks); }
 
 void Console::flush() {
   screen_.flush(answers_.editing());

@@ -60,7 +60,6 @@ class ScreenModel final {
   /// The stored bytes of text row `row` (1..24).
   std::string& textRow(int row) { return ring_[(top_ + row - 1) % TextAreaRows]; }
 
-
   Terminal& terminal_;
   int width_;
   int row_ = 1;

@@ -132,8 +132,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
     if (code == '?' || code == ':') {
       // A short option is named by its letter; a long one as it was given.
       const bool longOption = optopt == 0 || optopt >= Help;
-      return usageError(
-          refusal(table, longOption ? argv[optind - 1] : "", optopt, code == ':'));
+      return usageError(refusal(table, longOption ? argv[optind - 1] : "", optopt, code == ':'));
     }
     const char* element = lastElement(argv);
     if (code == Help || code == 'h' || code == Version || code == 'V') {
@@ -157,8 +156,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
   if (alone) {
     for (const std::string& argument : given) {
       if (argument != aloneElement) {
-        return usageError("unexpected argument " + quoted(argument) + " with " + aloneElement,
-                          "");
+        return usageError("unexpected argument " + quoted(argument) + " with " + aloneElement, "");
       }
     }
     line.request = *alone;

@@ -84,7 +84,7 @@ void JobCycle::runJob() {
 
   // Exactly Esc abandons the job; any other key (or a break, code 3) is taken and dropped.
   printHeadings(reader_, settings_, counters_, channel_,
-                  [this] { return console_.pollKey() == Key::character(27); });
+                [this] { return console_.pollKey() == Key::character(27); });
 }
 
 bool JobCycle::applyErrorPolicy(const ErrorCondition& condition) {

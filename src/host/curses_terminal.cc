@@ -13,8 +13,8 @@
 #include <clocale>
 #include <cstring>
 
-#include "host/final_rows.h"
 #include "base/tone_length.h"
+#include "host/final_rows.h"
 #include "host/signals.h"
 #include "host/terminfo.h"
 

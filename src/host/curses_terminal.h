@@ -1,19 +1,19 @@
 // The real terminal through ncursesw: its start and end, its keys and its bell.
 #pragma once
 
+#include <signal.h>
+#include <termios.h>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <signal.h>
-#include <termios.h>
-
 #include "host/clock.h"
 #include "host/curses_view.h"
-#include "host/terminal_input.h"
 #include "host/terminal.h"
+#include "host/terminal_input.h"
 #include "host/terminal_key.h"
 
 namespace morvel {
@@ -69,8 +69,8 @@ class CursesTerminal final : public Terminal {
   termios startModes_{};  // the terminal's modes before the program touched them
   bool haveStartModes_ = false;
   struct sigaction startStop_ {};  // SIGTSTP's disposition before curses took it
-  int64_t tonesEnd_ = 0;        // when the tones given so far have run out
-  void* screen_ = nullptr;  // the curses SCREEN
+  int64_t tonesEnd_ = 0;           // when the tones given so far have run out
+  void* screen_ = nullptr;         // the curses SCREEN
 };
 
 }  // namespace morvel

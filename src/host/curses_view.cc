@@ -44,9 +44,9 @@ int CursesView::viewTopFor(int cursorRow) const {
 void CursesView::drawCell(int row, int column) {
   const int shown = row - viewTop_;  // the terminal's row, from 0
   if (tooSmall() || shown < 0 || shown >= LINES) return;
-  wchar_t glyph[2] = {static_cast<wchar_t>(cp437CodePoint(
-                          static_cast<uint8_t>(cells_[row - 1][column - 1]))),
-                      L'\0'};
+  wchar_t glyph[2] = {
+      static_cast<wchar_t>(cp437CodePoint(static_cast<uint8_t>(cells_[row - 1][column - 1]))),
+      L'\0'};
   cchar_t cell;
   setcchar(&cell, glyph, A_NORMAL, 0, nullptr);
   mvwadd_wch(stdscr, shown, column - 1, &cell);

@@ -52,50 +52,86 @@ Key modified(TerminalKey key, int parameter) {
     return isFunctionKey(key) ? Refused : pcKeyOf(key);
   }
   switch (key) {
-    case TerminalKey::Left: return pcKeyOf(TerminalKey::CtrlLeft);
-    case TerminalKey::Right: return pcKeyOf(TerminalKey::CtrlRight);
-    case TerminalKey::Home: return pcKeyOf(TerminalKey::CtrlHome);
-    case TerminalKey::End: return pcKeyOf(TerminalKey::CtrlEnd);
-    default: return Refused;
+    case TerminalKey::Left:
+      return pcKeyOf(TerminalKey::CtrlLeft);
+    case TerminalKey::Right:
+      return pcKeyOf(TerminalKey::CtrlRight);
+    case TerminalKey::Home:
+      return pcKeyOf(TerminalKey::CtrlHome);
+    case TerminalKey::End:
+      return pcKeyOf(TerminalKey::CtrlEnd);
+    default:
+      return Refused;
   }
 }
 
 // The VT220 numbers of `Esc [ n ~` (and rxvt's 7 and 8).
 TerminalKey tildeKey(int number) {
   switch (number) {
-    case 1: return TerminalKey::Home;  // Find, and the Linux console's Home
-    case 2: return TerminalKey::Insert;
-    case 3: return TerminalKey::Delete;
-    case 4: return TerminalKey::End;   // Select, and the Linux console's End
-    case 5: return TerminalKey::PageUp;
-    case 6: return TerminalKey::PageDown;
-    case 7: return TerminalKey::Home;
-    case 8: return TerminalKey::End;
-    case 11: case 12: case 13: case 14: case 15:
+    case 1:
+      return TerminalKey::Home;  // Find, and the Linux console's Home
+    case 2:
+      return TerminalKey::Insert;
+    case 3:
+      return TerminalKey::Delete;
+    case 4:
+      return TerminalKey::End;  // Select, and the Linux console's End
+    case 5:
+      return TerminalKey::PageUp;
+    case 6:
+      return TerminalKey::PageDown;
+    case 7:
+      return TerminalKey::Home;
+    case 8:
+      return TerminalKey::End;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
       return static_cast<TerminalKey>(static_cast<int>(TerminalKey::F1) + number - 11);
-    case 17: case 18: case 19: case 20: case 21:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
       return static_cast<TerminalKey>(static_cast<int>(TerminalKey::F6) + number - 17);
-    case 23: return TerminalKey::F11;
-    case 24: return TerminalKey::F12;
-    default: return TerminalKey::Other;
+    case 23:
+      return TerminalKey::F11;
+    case 24:
+      return TerminalKey::F12;
+    default:
+      return TerminalKey::Other;
   }
 }
 
 // The keys named by a final letter, in CSI and SS3 alike.
 TerminalKey letterKey(unsigned char final) {
   switch (final) {
-    case 'A': return TerminalKey::Up;
-    case 'B': return TerminalKey::Down;
-    case 'C': return TerminalKey::Right;
-    case 'D': return TerminalKey::Left;
-    case 'H': return TerminalKey::Home;
-    case 'F': return TerminalKey::End;
-    case 'E': return TerminalKey::KeypadCenter;
-    case 'P': return TerminalKey::F1;
-    case 'Q': return TerminalKey::F2;
-    case 'R': return TerminalKey::F3;
-    case 'S': return TerminalKey::F4;
-    default: return TerminalKey::Other;
+    case 'A':
+      return TerminalKey::Up;
+    case 'B':
+      return TerminalKey::Down;
+    case 'C':
+      return TerminalKey::Right;
+    case 'D':
+      return TerminalKey::Left;
+    case 'H':
+      return TerminalKey::Home;
+    case 'F':
+      return TerminalKey::End;
+    case 'E':
+      return TerminalKey::KeypadCenter;
+    case 'P':
+      return TerminalKey::F1;
+    case 'Q':
+      return TerminalKey::F2;
+    case 'R':
+      return TerminalKey::F3;
+    case 'S':
+      return TerminalKey::F4;
+    default:
+      return TerminalKey::Other;
   }
 }
 
@@ -135,7 +171,10 @@ std::optional<Key> csiKey(std::string_view parameters, bool intermediates, unsig
       return n.empty() ? pcKeyOf(TerminalKey::BackTab) : Refused;
     case 'G':  // the Linux console's keypad 5
       return n.empty() ? pcKeyOf(TerminalKey::KeypadCenter) : Refused;
-    case 'a': case 'b': case 'c': case 'd':  // rxvt's Shift-arrows
+    case 'a':
+    case 'b':
+    case 'c':
+    case 'd':  // rxvt's Shift-arrows
       return n.empty() ? modified(rxvtArrow(final), 2) : Refused;
     default:
       return modified(letterKey(final), letterModifier(n));

@@ -56,8 +56,8 @@ std::unique_ptr<PathPrinter> PathPrinter::open(const std::string& path,
       new PathPrinter(fd, identity, deviceStatus, !regular, timeout));
 }
 
-PathPrinter::PathPrinter(int fd, FileIdentity identity, bool readsDeviceStatus,
-                         bool mayBreakPipe, std::chrono::milliseconds timeout)
+PathPrinter::PathPrinter(int fd, FileIdentity identity, bool readsDeviceStatus, bool mayBreakPipe,
+                         std::chrono::milliseconds timeout)
     : fd_(fd),
       identity_(identity),
       readsDeviceStatus_(readsDeviceStatus),

@@ -29,8 +29,8 @@ struct sigaction previousWinch {};
 
 // Signals whose default action would end the program with its files open and the terminal in
 // full-screen mode; each ends it as SIGTERM does.
-constexpr int EndingSignals[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,
-                                  SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR,  SIGSTKFLT};
+constexpr int EndingSignals[] = {SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,
+                                 SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR,  SIGSTKFLT};
 // Signals of a crash or an abort: the program dies, but not in full-screen mode.
 constexpr int FatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 
@@ -115,8 +115,8 @@ sigset_t terminationSignals() {
 // (nohup, a shell's background job) stays ignored, as whoever started it asked.
 void installUnlessIgnored(int signalNumber, void (*handler)(int)) {
   struct sigaction current {};
-  if (sigaction(signalNumber, nullptr, &current) == 0 &&
-      (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN) {
+  if (sigaction(signalNumber, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
+      current.sa_handler == SIG_IGN) {
     return;
   }
   install(signalNumber, handler, 0, nullptr);
@@ -193,8 +193,7 @@ WaitResult waitForDescriptor(int fd, short events, int timeoutMillis, WakeOn wak
   for (int n = 1; n < NSIG; ++n) {
     if (sigismember(&held, n) == 1) sigdelset(&during, n);
   }
-  bool signalled = terminationSignal != 0 ||
-                   (wake != WakeOn::Termination && breakFlag != 0) ||
+  bool signalled = terminationSignal != 0 || (wake != WakeOn::Termination && breakFlag != 0) ||
                    (wake == WakeOn::Keyboard && (resizedFlag != 0 || continuedFlag != 0));
   int ready = -1;
   int error = EINTR;

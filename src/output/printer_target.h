@@ -33,7 +33,7 @@ class PrinterTarget final : public PrintTarget {
 
   PrinterPort& port_;
   int& column_;
-  std::string bytes_;   // one text as the port receives it, reused from text to text
+  std::string bytes_;  // one text as the port receives it, reused from text to text
 };
 
 }  // namespace morvel

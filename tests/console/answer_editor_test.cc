@@ -15,40 +15,45 @@ using testing::ConsoleFixture;
 using testing::MemoryTerminal;
 
 struct EditCase {
-  const char* keys;    // as MemoryTerminal::typeKeys, Enter added
+  const char* keys;  // as MemoryTerminal::typeKeys, Enter added
   const char* answer;
-  const char* row1;    // the prompt row afterwards, trailing blanks removed
-  int refused;        // keys refused with the error tone
+  const char* row1;  // the prompt row afterwards, trailing blanks removed
+  int refused;       // keys refused with the error tone
 };
 
 const EditCase EditCases[] = {
     {"abc", "abc", "? abc", 0},
     {"", "", "?", 0},
     {"   ", "", "?", 0},
-    {"abc{Left}{Left}X", "aXc", "? aXc", 0},                  // overwrite
-    {"abc{Left}{Left}{Ins}X", "aXbc", "? aXbc", 0},           // insert
-    {"abc{Left}{Left}{Ins}{Ins}X", "aXc", "? aXc", 0},        // Ins switches back
-    {"abc{Left}{Left}{Ins}X{Right}Y", "aXbY", "? aXbY", 0},   // Right ends insert mode
-    {"abc{Left}{Left}{Ins}X{Left}Y", "aYbc", "? aYbc", 0},    // Left ends insert mode
+    {"abc{Left}{Left}X", "aXc", "? aXc", 0},                 // overwrite
+    {"abc{Left}{Left}{Ins}X", "aXbc", "? aXbc", 0},          // insert
+    {"abc{Left}{Left}{Ins}{Ins}X", "aXc", "? aXc", 0},       // Ins switches back
+    {"abc{Left}{Left}{Ins}X{Right}Y", "aXbY", "? aXbY", 0},  // Right ends insert mode
+    {"abc{Left}{Left}{Ins}X{Left}Y", "aYbc", "? aYbc", 0},   // Left ends insert mode
     {"abc{Left}{Ins}{End}{Left}X", "abX", "? abX", 0},
     {"ab{Left}{Ins}{Esc}cd{Left}X", "cX", "? cX", 0},
     {"abcd{Left}{Left}{Ins}{Ctrl-End}xy", "abxy", "? abxy", 0},
-    {"{Bksp}abc", "abc", "? abc", 0},                          // Backspace at the start
+    {"{Bksp}abc", "abc", "? abc", 0},  // Backspace at the start
     {"abc{Bksp}", "ab", "? ab", 0},
     {"abcd{Left}{Left}{Bksp}", "acd", "? acd", 0},
     {"abc{Left}{Left}{Left}{Bksp}", "abc", "? abc", 0},
-    {"abc{Del}", "abc", "? abc", 0},                           // Del at the end
+    {"abc{Del}", "abc", "? abc", 0},  // Del at the end
     {"abc{Left}{Left}{Left}{Del}", "bc", "? bc", 0},
-    {"abc{Left}{Left}{Left}{Left}{Del}", "bc", "? bc", 0},     // Left stops at the start
-    {"abc{Right}d", "abcd", "? abcd", 0},                      // Right stops at the end
+    {"abc{Left}{Left}{Left}{Left}{Del}", "bc", "? bc", 0},  // Left stops at the start
+    {"abc{Right}d", "abcd", "? abcd", 0},                   // Right stops at the end
     {"abcdef{Left}{Left}{Left}{Ctrl-End}", "abc", "? abc", 0},
     {"abc{Esc}de", "de", "? de", 0},
     {"abc{Left}{Left}{End}d", "abcd", "? abcd", 0},
     {"a{Tab}x", "a    x", "? a    x", 0},                      // from column 4 to column 8
     {"abcde{Tab}x", "abcde        x", "? abcde        x", 0},  // from column 8 to column 16
-    {"a{^A}b{^D}", "a\x01" "b\x04", "? a\x01" "b\x04", 0},     // typed like characters
-    {"a{Up}{Down}{Home}{Ctrl-Home}{Ctrl-Left}{Ctrl-Right}{PgUp}{PgDn}{F1}{F10}{F12}b", "ab",
-     "? ab", 11},
+    {"a{^A}b{^D}",
+     "a\x01"
+     "b\x04",
+     "? a\x01"
+     "b\x04",
+     0},  // typed like characters
+    {"a{Up}{Down}{Home}{Ctrl-Home}{Ctrl-Left}{Ctrl-Right}{PgUp}{PgDn}{F1}{F10}{F12}b", "ab", "? ab",
+     11},
     {"a{^B}{^F}{^J}{^K}{^L}b", "ab", "? ab", 5},
     {"\"a,b\"", "a,b", "? \"a,b\"", 0},
 };
@@ -118,7 +123,7 @@ TEST(AnswerEditor, WrappedEntryIsEditedAcrossRows) {
   for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('a' + i % 26);
   f.terminal.typeText(text);
   f.terminal.typeKeys("{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}X");  // onto row 1, col 40
-  f.terminal.typeKeys("{Right}{Right}Y{Enter}");                            // back onto row 2
+  f.terminal.typeKeys("{Right}{Right}Y{Enter}");                             // back onto row 2
   std::string expected = text;
   expected[37] = 'X';
   expected[40] = 'Y';
@@ -181,10 +186,10 @@ TEST(AnswerEditor, TabCountsScreenColumnsAcrossTheRowEnd) {
     const char* keys;
     const char* answer;
   } Cases[] = {
-      {40, 37, "x{Tab}|", "x        |"},           // from column 40 over the row end to column 8
-      {40, 36, "x{Tab}|", "x |"},                  // from column 39 to 40
-      {80, 1, "a{Tab}|", "a    |"},                // from column 4 to 8
-      {80, 1, "ab{Left}{Ins}{Tab}|", "a    |b"},   // insert mode pushes the rest on
+      {40, 37, "x{Tab}|", "x        |"},          // from column 40 over the row end to column 8
+      {40, 36, "x{Tab}|", "x |"},                 // from column 39 to 40
+      {80, 1, "a{Tab}|", "a    |"},               // from column 4 to 8
+      {80, 1, "ab{Left}{Ins}{Tab}|", "a    |b"},  // insert mode pushes the rest on
       {80, 1, "abcdefgh{Left}{Left}{Left}{Left}{Left}{Left}{Tab}|", "ab   |gh"},  // overwrites
   };
   for (const auto& c : Cases) {
@@ -211,10 +216,11 @@ TEST(AnswerEditor, TypingPastTheLimitIsRefused) {
       {"overwrite inside a full entry", std::string(255, 'a') + "{Left}{Left}b",
        std::string(253, 'a') + "ba", 0},
       {"Tab that would fill the entry", std::string(250, 'a') + "{Tab}", std::string(250, 'a'), 1},
-      {"Tab that stays below the limit", std::string(245, 'a') + "{Tab}",
-       std::string(245, 'a'), 0},  // two blanks, removed by the split
-      {"Tab overwriting inside a full entry", std::string(255, 'a') + "{Left}{Left}{Left}{Left}{Tab}",
-       std::string(251, 'a'), 0},  // blanks inside: still 255 long, the split drops them
+      {"Tab that stays below the limit", std::string(245, 'a') + "{Tab}", std::string(245, 'a'),
+       0},  // two blanks, removed by the split
+      {"Tab overwriting inside a full entry",
+       std::string(255, 'a') + "{Left}{Left}{Left}{Left}{Tab}", std::string(251, 'a'),
+       0},  // blanks inside: still 255 long, the split drops them
   };
   for (const auto& c : Cases) {
     ConsoleFixture f;

@@ -14,8 +14,7 @@
 namespace morvel::testing {
 
 struct ConsoleFixture {
-  explicit ConsoleFixture(int width = 80,
-                          MemoryTerminal::Input input = MemoryTerminal::Input::Keys)
+  explicit ConsoleFixture(int width = 80, MemoryTerminal::Input input = MemoryTerminal::Input::Keys)
       : terminal(width, input), console(terminal, files, clock) {
     terminal.useClock(&clock);
   }

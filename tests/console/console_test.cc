@@ -20,24 +20,22 @@ using testing::ConsoleFixture;
 
 struct FitCase {
   int width;
-  int used;        // columns used before the item
-  int length;      // of the item
-  int startRow;    // where the item's first character lands
+  int used;      // columns used before the item
+  int length;    // of the item
+  int startRow;  // where the item's first character lands
   int startColumn;
-  int cursorRow;   // after the item
+  int cursorRow;  // after the item
   int cursorColumn;
 };
 
 const FitCase FitCases[] = {
-    {80, 70, 11, 2, 1, 2, 12},   // does not fit in the 10 columns left
-    {80, 70, 10, 1, 71, 2, 1},   // exactly fills the row
-    {80, 70, 0, 1, 71, 1, 71},   // an empty item always fits
-    {80, 0, 85, 1, 1, 2, 6},     // longer than W from column 1: wraps
-    {80, 5, 85, 2, 1, 3, 6},     // longer than W elsewhere: a line end first, then wraps
-    {80, 79, 1, 1, 80, 2, 1},
-    {80, 79, 2, 2, 1, 2, 3},
-    {40, 30, 10, 1, 31, 2, 1},
-    {40, 30, 11, 2, 1, 2, 12},
+    {80, 70, 11, 2, 1, 2, 12},  // does not fit in the 10 columns left
+    {80, 70, 10, 1, 71, 2, 1},  // exactly fills the row
+    {80, 70, 0, 1, 71, 1, 71},  // an empty item always fits
+    {80, 0, 85, 1, 1, 2, 6},    // longer than W from column 1: wraps
+    {80, 5, 85, 2, 1, 3, 6},    // longer than W elsewhere: a line end first, then wraps
+    {80, 79, 1, 1, 80, 2, 1},  {80, 79, 2, 2, 1, 2, 3},
+    {40, 30, 10, 1, 31, 2, 1}, {40, 30, 11, 2, 1, 2, 12},
 };
 
 TEST(ConsoleFitRule, ItemStartsOnNextRowOnlyWhenItDoesNotFit) {
@@ -90,14 +88,17 @@ TEST(ConsoleNumbers, SignPositionThenDigits) {
   const struct {
     int16_t value;
     const char* text;
-  } Cases[] = {{3, " 3"}, {-3, "-3"}, {0, " 0"}, {-32768, "-32768"}, {32767, " 32767"}, {10, " 10"}};
+  } Cases[] = {{3, " 3"},          {-3, "-3"},        {0, " 0"},
+               {-32768, "-32768"}, {32767, " 32767"}, {10, " 10"}};
   for (const auto& c : Cases) {
     EXPECT_EQ(Console::numberText(c.value), c.text) << c.value;
     ConsoleFixture f;
     f.console.showNumber(c.value);
-    EXPECT_EQ(f.terminal.row(1).substr(0, std::string(c.text).size() + 1), std::string(c.text) + " ")
+    EXPECT_EQ(f.terminal.row(1).substr(0, std::string(c.text).size() + 1),
+              std::string(c.text) + " ")
         << c.value;
-    EXPECT_EQ(f.console.cursorColumn(), static_cast<int>(std::string(c.text).size()) + 2) << c.value;
+    EXPECT_EQ(f.console.cursorColumn(), static_cast<int>(std::string(c.text).size()) + 2)
+        << c.value;
     EXPECT_EQ(f.console.cursorRow(), 1) << "showNumber shows no line end: " << c.value;
   }
 }
@@ -110,14 +111,14 @@ TEST(ConsolePlaceCursor, OffScreenRaisesFiveAndLeavesTheCursor) {
     int16_t row;
     int16_t column;
     bool valid;
-  } Cases[] = {{80, 1, 1, true},  {80, 25, 80, true}, {80, 0, 1, false},  {80, 26, 1, false},
-               {80, 1, 0, false}, {80, 1, 81, false}, {80, -1, 5, false}, {40, 1, 40, true},
+  } Cases[] = {{80, 1, 1, true},   {80, 25, 80, true}, {80, 0, 1, false},  {80, 26, 1, false},
+               {80, 1, 0, false},  {80, 1, 81, false}, {80, -1, 5, false}, {40, 1, 40, true},
                {40, 1, 41, false}, {40, 4, 12, true}};
   for (const auto& c : Cases) {
     ConsoleFixture f(c.width);
     f.console.placeCursor(3, 7);
-    std::string context = std::to_string(c.row) + "," + std::to_string(c.column) + " at W " +
-                          std::to_string(c.width);
+    std::string context =
+        std::to_string(c.row) + "," + std::to_string(c.column) + " at W " + std::to_string(c.width);
     if (c.valid) {
       f.console.placeCursor(c.row, c.column);
       EXPECT_EQ(f.console.cursorRow(), c.row) << context;
@@ -233,8 +234,8 @@ TEST(ConsoleTones, BeepWaitsForTheWholeErrorTone) {
   f.clock.advance(1000);
   f.console.beep();
   ASSERT_EQ(f.terminal.tones().size(), 3u);
-  EXPECT_EQ(f.terminal.tones()[2], (testing::MemoryTerminal::Tone{800, 128,
-                                                                  2 * Console::tickMicros(32)}));
+  EXPECT_EQ(f.terminal.tones()[2],
+            (testing::MemoryTerminal::Tone{800, 128, 2 * Console::tickMicros(32)}));
 }
 
 TEST(ConsoleTones, ErrorToneWithPendingBreakShowsTheBreakInstead) {

@@ -23,19 +23,22 @@ struct ControlCase {
 
 const ControlCase ControlCases[] = {
     {"tab to column 9", "ab\tc", "ab      c", "", 1, 10, 0},
-    {"tab from column 9 needs one blank at least", "12345678\tx",
-     "12345678        x", "", 1, 18, 0},
+    {"tab from column 9 needs one blank at least", "12345678\tx", "12345678        x", "", 1, 18,
+     0},
     {"tab from column 8", "1234567\tx", "1234567 x", "", 1, 10, 0},
     {"bell draws nothing", "a\ab", "ab", "", 1, 3, 1},
     {"form feed clears", "abc\fd", "d", "", 1, 2, 0},
     {"cursor left twice, then overwrite", "ab\x1d\x1dX", "Xb", "", 1, 2, 0},
-    {"cursor right skips a column", "a\x1c" "b", "a b", "", 1, 4, 0},
+    {"cursor right skips a column",
+     "a\x1c"
+     "b",
+     "a b", "", 1, 4, 0},
     {"carriage return is a line end", "a\rb", "a", "b", 2, 2, 0},
     {"line feed is a line end", "a\nb", "a", "b", 2, 2, 0},
     {"other codes are glyphs", std::string("\x01\x1b\x7f\x80\x00z", 6),
      std::string("\x01\x1b\x7f\x80\x00z", 6), "", 1, 7, 0},
-    {"cursor left from column 1 goes to the row above", "a\r\x1dZ", "a" + std::string(78, ' ') + "Z",
-     "", 2, 1, 0},
+    {"cursor left from column 1 goes to the row above", "a\r\x1dZ",
+     "a" + std::string(78, ' ') + "Z", "", 2, 1, 0},
 };
 
 TEST(ConsoleShowText, ControlCodesActAsOnThePcScreen) {
@@ -53,7 +56,10 @@ TEST(ConsoleShowText, ControlCodesActAsOnThePcScreen) {
 
 TEST(ConsoleShowText, BatchTranscriptHasOnlyLineEndsAndDrawnBytes) {
   ConsoleFixture f;
-  f.console.showText("a\tb\a\x1d" "c", true);
+  f.console.showText(
+      "a\tb\a\x1d"
+      "c",
+      true);
   // The tab is drawn as blanks, the bell and the cursor move draw nothing.
   EXPECT_EQ(f.terminal.transcript(), "a       bc\n");
 }

@@ -75,22 +75,24 @@ TEST(CommandLine, AnswersOfOneJob) {
       {{"-oSCRN:", "plan"}, {"plan", "SCRN:"}},
       {{"--output", "A:x", "plan"}, {"plan", "A:x"}},
       // Options after the OUTLINE, every question answered.
-      {{"plan", "--output=SCRN:", "--indent=&H10", "--spacing=2", "--separation=0",
-        "--numbering=y", "--style=S", "--margin=1E6", "--width=300"},
+      {{"plan", "--output=SCRN:", "--indent=&H10", "--spacing=2", "--separation=0", "--numbering=y",
+        "--style=S", "--margin=1E6", "--width=300"},
        {"plan", "SCRN:", "&H10", "2", "0", "y", "S", "1E6", "300"}},
       // Unambiguous abbreviations, as getopt_long takes them.
       {{"--out=x", "--num=n", "--sty=N", "--sp=4", "--se=2", "plan"},
        {"plan", "x", "", "4", "2", "n", "N", "", ""}},
       // The answers as typed: blanks, quotes and letter case are the console's to read.
-      {{"--indent=  5  ", "--numbering=\"y\"", " Plan "},
-       {" Plan ", "", "  5  ", "", "", "\"y\""}},
+      {{"--indent=  5  ", "--numbering=\"y\"", " Plan "}, {" Plan ", "", "  5  ", "", "", "\"y\""}},
       {{"\"a,b\""}, {"\"a,b\""}},
       {{"--indent=", "plan"}, {"plan", "", ""}},
       {{"--indent=1", "--indent=2", "plan"}, {"plan", "", "2"}},
       {{"--", "-plan"}, {"-plan"}},
       // UTF-8 as a batch line is read: code page 437 characters as their bytes, any other
       // argument byte for byte.
-      {{"R\xc3\xa9sum\xc3\xa9", "-o", "\xc3\x84rger.txt"}, {"R\x82sum\x82", "\x8e" "rger.txt"}},
+      {{"R\xc3\xa9sum\xc3\xa9", "-o", "\xc3\x84rger.txt"},
+       {"R\x82sum\x82",
+        "\x8e"
+        "rger.txt"}},
       {{"caf\xc3\xa9\xe2\x82\xac"}, {"caf\xc3\xa9\xe2\x82\xac"}},
       {{"caf\xe9"}, {"caf\xe9"}},
       {{"-"}, {"-"}},

@@ -59,8 +59,7 @@ struct Rig {
 
 class JobCycleTest : public ::testing::Test {
  protected:
-  explicit JobCycleTest(MemoryTerminal::Input input = MemoryTerminal::Input::Keys)
-      : rig_(input) {}
+  explicit JobCycleTest(MemoryTerminal::Input input = MemoryTerminal::Input::Keys) : rig_(input) {}
 
   // The file answer and the dialog's answers of one job (numbering left on, so every question
   // of the settings table is asked), then no key while the job prints: a key typed ahead would

@@ -22,8 +22,8 @@ bool paused = false;
 
 void pause(const char* pipe) {
   const int saved = errno;
-  const int reached = ::open((std::string(pipe) + ".reached").c_str(),
-                             O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  const int reached =
+      ::open((std::string(pipe) + ".reached").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   if (reached >= 0) ::close(reached);
   int fd;
   while ((fd = ::open(pipe, O_RDONLY | O_CLOEXEC)) < 0 && errno == EINTR) {

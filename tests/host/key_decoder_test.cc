@@ -245,12 +245,18 @@ TEST(KeyDecoder, OnlyAnInvalidByteIsRefused) {
     std::string bytes;
     std::vector<Key> keys;
   } Cases[] = {
-      {"a paste holding one bad byte", "a\xff" "bc", {c('a'), Refused, c('b'), c('c')}},
+      {"a paste holding one bad byte",
+       "a\xff"
+       "bc",
+       {c('a'), Refused, c('b'), c('c')}},
       {"a bad byte, then Esc", "\xff\x1b", {Refused, Esc}},
       {"a lone continuation byte", "\x80x", {Refused, c('x')}},
       {"a sequence cut short by a letter", "\xc3x", {Refused, c('x')}},
       {"an overlong slash", "\xc0\xaf", {Refused, Refused}},
-      {"an overlong three-byte form", "\xe0\x80\xaf" "z", {Refused, Refused, Refused, c('z')}},
+      {"an overlong three-byte form",
+       "\xe0\x80\xaf"
+       "z",
+       {Refused, Refused, Refused, c('z')}},
       {"a surrogate", "\xed\xa0\x80", {Refused, Refused, Refused}},
       {"beyond U+10FFFF", "\xf4\x90\x80\x80", {Refused, Refused, Refused, Refused}},
       {"a cut-off sequence at the end", "\xe2\x96", {Refused, Refused}},
@@ -269,23 +275,32 @@ TEST(KeyDecoder, TimeDecidesWhatAnEscIs) {
   const struct {
     const char* what;
     std::vector<std::pair<std::string, int64_t>> reads;  // bytes and when they came
-    int64_t lookAt;               // keys given by then
+    int64_t lookAt;                                      // keys given by then
     std::vector<Key> byThen;
     std::vector<Key> afterwards;  // once no more bytes can come
   } Cases[] = {
       {"a lone Esc waits for the delay", {{"\x1b", 0}}, Delay - 1, {}, {Esc}},
       {"a lone Esc acts once the delay is over", {{"\x1b", 0}}, Delay, {Esc}, {}},
-      {"Esc, then a key after the delay", {{"\x1b", 0}, {"x", Delay + 1}}, Delay + 1,
-       {Esc, c('x')}, {}},
+      {"Esc, then a key after the delay",
+       {{"\x1b", 0}, {"x", Delay + 1}},
+       Delay + 1,
+       {Esc, c('x')},
+       {}},
       {"Esc and a key at once", {{"\x1bx", 0}}, 0, {Refused}, {}},
       {"a sequence split over two reads", {{"\x1b[1;5", 0}, {"F", 3000}}, 3000, {CtrlEnd}, {}},
       {"Esc split from its sequence", {{"\x1b", 0}, {"OA", 1000}}, 1000, {Up}, {}},
       {"Esc [ alone is refused whole", {{"\x1b[", 0}}, Delay, {Refused}, {}},
       {"Esc O alone is refused whole", {{"\x1bO", 0}}, Delay - 1, {}, {Refused}},
-      {"an unfinished sequence, then keys later", {{"\x1b[1;", 0}, {"Fa", 2 * Delay}},
-       2 * Delay, {Refused, c('F'), c('a')}, {}},
-      {"a character split over two reads", {{"\xc3", 0}, {"\xa9", 2000}}, 2000,
-       {Key::character(0x82)}, {}},
+      {"an unfinished sequence, then keys later",
+       {{"\x1b[1;", 0}, {"Fa", 2 * Delay}},
+       2 * Delay,
+       {Refused, c('F'), c('a')},
+       {}},
+      {"a character split over two reads",
+       {{"\xc3", 0}, {"\xa9", 2000}},
+       2000,
+       {Key::character(0x82)},
+       {}},
       {"a bad byte before a lone Esc", {{"\xff\x1b", 0}}, 0, {Refused}, {Esc}},
       {"a key typed after a held Esc comes in order", {{"a\x1b", 0}}, 0, {c('a')}, {Esc}},
   };
@@ -315,11 +330,13 @@ TEST(KeyDecoder, TheDeadlineIsTheDelayAfterTheLastByte) {
 // Terminfo names what the standard forms leave unknown, and never changes a standard form.
 TEST(KeyDecoder, TerminfoAddsToTheStandardForms) {
   const std::vector<TerminfoKey> terminfo = {
-      {"\x1b[L", TerminalKey::Insert},    // the FreeBSD console's Ins
-      {"\x1b[I", TerminalKey::PageUp},    // and its PgUp, which is xterm's focus report
-      {"\x1bOw", TerminalKey::Home},      // xterm's ka1: the keypad's 7 all the same
-      {"\x1b[3~", TerminalKey::Insert},   // a wrong entry does not move Del
-      {"\x1b" "a", TerminalKey::F1},      // a key that is Esc and a letter
+      {"\x1b[L", TerminalKey::Insert},   // the FreeBSD console's Ins
+      {"\x1b[I", TerminalKey::PageUp},   // and its PgUp, which is xterm's focus report
+      {"\x1bOw", TerminalKey::Home},     // xterm's ka1: the keypad's 7 all the same
+      {"\x1b[3~", TerminalKey::Insert},  // a wrong entry does not move Del
+      {"\x1b"
+       "a",
+       TerminalKey::F1},  // a key that is Esc and a letter
   };
   const struct {
     std::string bytes;
@@ -330,14 +347,17 @@ TEST(KeyDecoder, TerminfoAddsToTheStandardForms) {
       {"\x1b[I", {PgUp}, {Refused}},
       {"\x1bOw", {c('7')}, {c('7')}},
       {"\x1b[3~", {Del}, {Del}},
-      {"\x1b" "a", {f(1)}, {Refused}},
+      {"\x1b"
+       "a",
+       {f(1)},
+       {Refused}},
   };
   for (const auto& test : Cases) {
     std::vector<Key> got = decodeAtOnce(test.bytes, terminfo);
     EXPECT_EQ(got, test.keys) << hex(test.bytes) << ": got" << show(got);
     got = decodeAtOnce(test.bytes);
-    EXPECT_EQ(got, test.withoutTerminfo) << hex(test.bytes) << " without terminfo: got"
-                                         << show(got);
+    EXPECT_EQ(got, test.withoutTerminfo)
+        << hex(test.bytes) << " without terminfo: got" << show(got);
   }
 }
 

@@ -75,8 +75,7 @@ TEST_F(PosixFileSystemTest, MatchesWithoutCaseAndPrefersTheNameKept) {
   EXPECT_EQ(conditionOf([&] { files_.openRead(DriveB, "none.tlo"); }), cond::FileNotFound);
   // Letters beyond ASCII are not folded.
   writeFile(drive_ / "\xc3\xa9t\xc3\xa9", "accent");
-  EXPECT_EQ(conditionOf([&] { files_.openRead(DriveB, "\xc3\x89t\xc3\x89"); }),
-            cond::FileNotFound);
+  EXPECT_EQ(conditionOf([&] { files_.openRead(DriveB, "\xc3\x89t\xc3\x89"); }), cond::FileNotFound);
   EXPECT_EQ(readAll(*files_.openRead(DriveB, "\xc3\xa9T\xc3\xa9")), "accent");
 
   fs::create_symlink("report.tlo", drive_ / "link.tlo");
@@ -234,7 +233,6 @@ TEST_F(PosixFileSystemTest, CreateMakesANewFileWithTheMatchingName) {
   files_.create(DriveB, "REPORT.TXT", FileIdentity{})->close();
   EXPECT_EQ(sortedListing(DriveB), (std::vector<std::string>{"New.Txt", "Report.txt"}));
   EXPECT_EQ(readFile(drive_ / "Report.txt"), "");
-
 }
 
 // `Notes.tlo` and `notes.tlo`: the first bytewise keeps the name they share, which opens it and,
@@ -247,7 +245,7 @@ TEST_F(PosixFileSystemTest, NamesEqualButForCaseAgreeInListingOpeningAndTarget) 
   const struct {
     const char* typed;
     const char* bytes;
-  } opens[] = {{"Notes.tlo", "mixed"}, {"notes.tlo", "mixed"}, {"NOTES.TLO", "mixed"},
+  } opens[] = {{"Notes.tlo", "mixed"}, {"notes.tlo", "mixed"},   {"NOTES.TLO", "mixed"},
                {"nOtEs.TlO", "mixed"}, {"NOTES~1.TLO", "lower"}, {"notes~1.tlo", "lower"}};
   for (const auto& o : opens) {
     EXPECT_EQ(readAll(*files_.openRead(DriveB, o.typed)), o.bytes) << o.typed;

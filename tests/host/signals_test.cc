@@ -25,8 +25,8 @@ TEST(SignalsDeathTest, InterruptIsOnePendingBreak) {
         installSignalHandlers();
         raise(SIGINT);
         raise(SIGINT);
-        bool ok = breakSignalPending() && takeBreakSignal() && !takeBreakSignal() && !breakSignalPending() &&
-                  pendingTermination() == 0;
+        bool ok = breakSignalPending() && takeBreakSignal() && !takeBreakSignal() &&
+                  !breakSignalPending() && pendingTermination() == 0;
         std::_Exit(ok ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
@@ -125,7 +125,8 @@ TEST(SignalsDeathTest, SignalsIgnoredAtStartStayIgnored) {
           raise(ignored);
           struct sigaction now {};
           sigaction(ignored, nullptr, &now);
-          bool kept = now.sa_handler == SIG_IGN && pendingTermination() == 0 && !breakSignalPending();
+          bool kept =
+              now.sa_handler == SIG_IGN && pendingTermination() == 0 && !breakSignalPending();
           const int other = ignored == SIGTERM ? SIGHUP : SIGTERM;
           raise(other);
           std::_Exit(kept && pendingTermination() == other ? 0 : 1);
@@ -224,16 +225,16 @@ TEST(SignalsDeathTest, WaitForAKeyEndsAtAResizeABreakAndAGoingOn) {
           if (pipe(fds) != 0) std::_Exit(3);
           // A printer's wait does not end for them.
           raise(signalNumber);
-          bool printerWaits = waitForDescriptor(fds[0], POLLIN, 50, WakeOn::Termination) ==
-                              WaitResult::TimedOut;
-          bool keyWaitEnds = waitForDescriptor(fds[0], POLLIN, 60000, WakeOn::Keyboard) ==
-                             WaitResult::Signal;
+          bool printerWaits =
+              waitForDescriptor(fds[0], POLLIN, 50, WakeOn::Termination) == WaitResult::TimedOut;
+          bool keyWaitEnds =
+              waitForDescriptor(fds[0], POLLIN, 60000, WakeOn::Keyboard) == WaitResult::Signal;
           bool marked = signalNumber == SIGWINCH  ? takeResized()
                         : signalNumber == SIGCONT ? takeContinued()
                                                   : takeBreakSignal();
-          bool ready = write(fds[1], "k", 1) == 1 &&
-                       waitForDescriptor(fds[0], POLLIN, 60000, WakeOn::Keyboard) ==
-                           WaitResult::Ready;
+          bool ready =
+              write(fds[1], "k", 1) == 1 &&
+              waitForDescriptor(fds[0], POLLIN, 60000, WakeOn::Keyboard) == WaitResult::Ready;
           std::_Exit(printerWaits && keyWaitEnds && marked && ready ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "")

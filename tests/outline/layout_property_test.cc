@@ -231,9 +231,9 @@ void layOutAndCheck(const Case& c, Outcomes& outcomes) {
     layOutHeading(c.level, c.text, c.label, c.settings, out);
   } catch (const ErrorCondition& e) {
     ASSERT_EQ(e.code(), cond::IllegalFunctionCall) << describe(c);
-    const int64_t margin = c.level == 0 ? c.settings.leftMargin
-                                        : c.settings.leftMargin + (int64_t{c.level} - 1) *
-                                                                      c.settings.indentPerLevel;
+    const int64_t margin =
+        c.level == 0 ? c.settings.leftMargin
+                     : c.settings.leftMargin + (int64_t{c.level} - 1) * c.settings.indentPerLevel;
     ASSERT_LT(margin, 0) << describe(c);
     ++outcomes.raised;
     return;
@@ -267,7 +267,8 @@ TEST(LayoutProperty, RandomHeadingsEndAndPrintEveryCharacterOnce) {
 TEST(LayoutProperty, HeadingsBeyondTheStackBuffer) {
   Outcomes outcomes;
   CaseMaker maker(4);
-  for (int n = 0; n < 1500; ++n) ASSERT_NO_FATAL_FAILURE(layOutAndCheck(maker.nextLong(), outcomes));
+  for (int n = 0; n < 1500; ++n)
+    ASSERT_NO_FATAL_FAILURE(layOutAndCheck(maker.nextLong(), outcomes));
   EXPECT_GT(outcomes.literal + outcomes.cut, 1000);
 }
 

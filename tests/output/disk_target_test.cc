@@ -84,8 +84,8 @@ TEST_F(DiskTargetTest, PiecesAtTheBlockEdgeAsInTheMiddle) {
     disk.writeText(repeat(before, 'x'));
     run(disk, pieces);
     disk.close();
-    const std::string expected = repeat(before, 'x') + "abcde\r\n   " + repeat(40, ' ') +
-                                 repeat(70, 't') + "\r\n\f";
+    const std::string expected =
+        repeat(before, 'x') + "abcde\r\n   " + repeat(40, ' ') + repeat(70, 't') + "\r\n\f";
     ASSERT_EQ(fresh.contents(0, "EDGE.TXT"), records(expected)) << before << " bytes before";
   }
 }

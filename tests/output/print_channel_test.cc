@@ -73,8 +73,8 @@ TEST_F(PrintChannelTest, PrinterPortOnTheOpenOutlineIsRefused) {
   outline.open("NOTES.TLO");
   ports.printer(1)->file = outline.openedOutline().identity;
   ports.printer(2)->file = FileIdentity{1, 999, true};  // some other file
-  expectCondition([&] { channel.open("LPT1:", outline.openedOutline()); }, 55,
-                  "PrintChannel.open", "LPT1 on the outline");
+  expectCondition([&] { channel.open("LPT1:", outline.openedOutline()); }, 55, "PrintChannel.open",
+                  "LPT1 on the outline");
   EXPECT_FALSE(channel.isOpen());
   EXPECT_EQ(ports.printer(1)->sendCalls, 0u);
   EXPECT_EQ(ports.printer(1)->jobsEnded, 0u);
