@@ -1,7 +1,5 @@
 #include "control/command_line_job.h"
 
-#include <optional>
-
 #include "control/heading_loop.h"
 #include "control/job_cycle.h"
 #include "control/job_screen.h"
@@ -59,22 +57,6 @@ int rowAfterJobScreen(std::string_view outline, std::string_view target) {
   return screen.row();
 }
 
-// Both are closed even when the first one raises; the first condition is then raised.
-void closeFiles(PrintChannel& channel, OutlineReader& reader) {
-  std::optional<ErrorCondition> failure;
-  try {
-    channel.close();
-  } catch (const ErrorCondition& condition) {
-    failure = condition;
-  }
-  try {
-    reader.close();
-  } catch (const ErrorCondition& condition) {
-    if (!failure) failure = condition;
-  }
-  if (failure) throw *failure;
-}
-
 }  // namespace
 
 JobSignals& hostJobSignals() {
@@ -122,7 +104,7 @@ int runCommandLineJob(const JobAnswers& answers, TextSink& sink, FileSystem& fil
       status = 128 + signal.signalNumber;  // the files are still closed properly
     }
     try {
-      closeFiles(channel, reader);
+      closeJobFiles(channel, reader);
     } catch (const ErrorCondition& condition) {
       // The last bytes of the print target did not reach it: that is no success.
       reports.push_back(JobCycle::reportText(condition));

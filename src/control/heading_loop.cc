@@ -1,5 +1,8 @@
 #include "control/heading_loop.h"
 
+#include <optional>
+
+#include "base/error_condition.h"
 #include "output/heading_printer.h"
 
 namespace morvel {
@@ -11,6 +14,21 @@ void printHeadings(OutlineReader& reader, const PrintSettings& settings, LevelCo
     if (abandoned()) return;
   }
   channel.writeFormFeed();
+}
+
+void closeJobFiles(PrintChannel& channel, OutlineReader& reader) {
+  std::optional<ErrorCondition> failure;
+  try {
+    channel.close();
+  } catch (const ErrorCondition& condition) {
+    failure = condition;
+  }
+  try {
+    reader.close();
+  } catch (const ErrorCondition& condition) {
+    if (!failure) failure = condition;
+  }
+  if (failure) throw *failure;
 }
 
 }  // namespace morvel

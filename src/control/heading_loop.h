@@ -16,4 +16,8 @@ namespace morvel {
 void printHeadings(OutlineReader& reader, const PrintSettings& settings, LevelCounters& counters,
                    PrintChannel& channel, const std::function<bool()>& abandoned);
 
+/// Closes the print target and the outline; both are closed even when the first one raises, and
+/// the first condition is then raised.
+void closeJobFiles(PrintChannel& channel, OutlineReader& reader);
+
 }  // namespace morvel

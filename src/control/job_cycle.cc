@@ -1,7 +1,5 @@
 #include "control/job_cycle.h"
 
-#include <optional>
-
 #include "control/heading_loop.h"
 #include "control/job_screen.h"
 #include "control/settings_dialog.h"
@@ -123,19 +121,6 @@ int JobCycle::endProgram(int status) {
   return status;
 }
 
-void JobCycle::closeFiles() {
-  std::optional<ErrorCondition> failure;
-  try {
-    channel_.close();
-  } catch (const ErrorCondition& condition) {
-    failure = condition;
-  }
-  try {
-    reader_.close();
-  } catch (const ErrorCondition& condition) {
-    if (!failure) failure = condition;
-  }
-  if (failure) throw *failure;
-}
+void JobCycle::closeFiles() { closeJobFiles(channel_, reader_); }
 
 }  // namespace morvel
