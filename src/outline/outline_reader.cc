@@ -79,7 +79,8 @@ void OutlineReader::openStream(std::unique_ptr<InputFile> stream, std::string_vi
 void OutlineReader::start(std::unique_ptr<State> state, std::unique_ptr<InputFile> file) {
   state->identity = file->identity();
   state->lines.emplace(std::move(file));
-  state->lines->haveByte(OpenOperation);  // the first record now, so that a failing disk fails the open
+  // The first record now, so that a failing disk fails the open.
+  state->lines->haveByte(OpenOperation);
   state_ = std::move(state);
 }
 
@@ -92,9 +93,10 @@ bool OutlineReader::atEnd() {
 std::string OutlineReader::readLine() {
   if (!state_) throw ErrorCondition(cond::BadFileNumber, ReadLineOperation);
   if (!state_->lines) throw ErrorCondition(cond::IllegalFunctionCall, ReadLineOperation);
-  if (state_->lines->atEnd(ReadLineOperation)) throw ErrorCondition(cond::InputPastEnd, ReadLineOperation);
-  state_->lines->readLine(ReadLineOperation);
-  return state_->lines->line();
+  OutlineLines& lines = *state_->lines;
+  if (lines.atEnd(ReadLineOperation)) throw ErrorCondition(cond::InputPastEnd, ReadLineOperation);
+  lines.readLine(ReadLineOperation);
+  return lines.line();
 }
 
 bool OutlineReader::nextHeading(HeadingRecord& heading) {
