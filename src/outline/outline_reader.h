@@ -59,8 +59,8 @@ class OutlineReader final {
 
  private:
   struct State;
-  /// Reads the first record of `state`'s file and keeps it as the open source.
-  void start(std::unique_ptr<State> state);
+  /// Reads the first record of `file` and keeps it, with `state`, as the open source.
+  void start(std::unique_ptr<State> state, std::unique_ptr<InputFile> file);
   FileSystem& files_;
   PrinterPorts& ports_;
   std::unique_ptr<State> state_;

@@ -1,0 +1,47 @@
+// The host's open files: one read from, one written to, each over its own descriptor.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstddef>
+
+#include "host/descriptor.h"
+#include "host/file_system.h"
+
+namespace morvel {
+
+/// The identity (device and inode) of the file `st` describes.
+FileIdentity identityOf(const struct stat& st);
+
+/// A file open for reading over descriptor `fd`, which it owns. Every read looks for a
+/// termination signal first (and throws `TerminationSignal`).
+class PosixInputFile final : public InputFile {
+ public:
+  PosixInputFile(int fd, FileIdentity identity) : fd_(fd), identity_(identity) {}
+  PosixInputFile(const PosixInputFile&) = delete;
+  PosixInputFile& operator=(const PosixInputFile&) = delete;
+
+  size_t read(char* buffer, size_t size) override;
+  FileIdentity identity() const override { return identity_; }
+
+ private:
+  Descriptor fd_;
+  FileIdentity identity_;
+};
+
+/// A new file open for writing over descriptor `fd`, which it owns.
+class PosixOutputFile final : public OutputFile {
+ public:
+  explicit PosixOutputFile(int fd) : fd_(fd) {}
+  PosixOutputFile(const PosixOutputFile&) = delete;
+  PosixOutputFile& operator=(const PosixOutputFile&) = delete;
+
+  void write(const char* data, size_t size) override;
+  void truncateToMultipleOf(size_t unit) override;
+  void close() override;
+
+ private:
+  Descriptor fd_;
+};
+
+}  // namespace morvel

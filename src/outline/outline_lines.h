@@ -1,0 +1,50 @@
+// The lines of an outline file, read in blocks of whole 128-byte records.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/file_system.h"
+#include "outline/heading_record.h"
+
+namespace morvel {
+
+/// Reads `file` through one bounded block, so an outline of any size is read in constant
+/// memory, and cuts it into lines by the line rules. `operation` names the caller's operation in
+/// the condition a failing read raises (the host's code, that operation).
+class OutlineLines final {
+ public:
+  /// Takes `file` over; nothing is read yet.
+  explicit OutlineLines(std::unique_ptr<InputFile> file);
+  OutlineLines(const OutlineLines&) = delete;
+  OutlineLines& operator=(const OutlineLines&) = delete;
+
+  /// Makes sure a byte is waiting unless the data has ended; false at the end of the data.
+  /// Raises the host's condition when reading fails.
+  bool haveByte(const char* operation);
+  /// True when no byte is left, or the next byte is 26. Raises as `haveByte`.
+  bool atEnd(const char* operation);
+  /// Reads the next line by the line rules (CR, LF runs, NUL dropped, 26, the 255-byte cut) into
+  /// `line()`; an empty line at the end of the data. Raises as `haveByte`.
+  void readLine(const char* operation);
+  /// The line `readLine` read last; its storage is kept from line to line.
+  const std::string& line() const { return line_; }
+  /// The next line in place, when it is a common heading (see `OutlineReader::nextCommonHeading`):
+  /// fills `heading` with a view into the block and takes the line, else gives false and takes
+  /// nothing. Never raises.
+  bool commonHeading(HeadingView& heading);
+
+ private:
+  /// The next byte other than 0 (the zeros before it dropped), not taken; -1 at the end of data.
+  int peekVisible(const char* operation);
+
+  std::unique_ptr<InputFile> file_;
+  std::vector<char> block_;
+  size_t position_ = 0;
+  size_t filled_ = 0;
+  bool endOfData_ = false;
+  std::string line_;
+};
+
+}  // namespace morvel
