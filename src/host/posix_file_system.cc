@@ -106,6 +106,8 @@ class PosixOutputFile final : public OutputFile {
     }
   }
 
+  bool writesBehind() const override { return true; }  // only regular files are created
+
   void close() override {
     int fd = fd_.release();
     if (fd < 0) return;
