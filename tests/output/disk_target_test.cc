@@ -138,5 +138,63 @@ TEST_F(DiskTargetTest, DiskFailureKeepsWholeRecordsAndClosesTheFile) {
   }
 }
 
+// A long job to a file that writes behind: past the target's own first blocks a writer thread
+// takes the blocks. The bytes are those of any job; a failed write is raised by a later
+// hand-over, within as many blocks as the writer fills, or by close, and leaves the whole
+// records before it.
+TEST_F(DiskTargetTest, LongJobWrittenBehindKeepsItsBytesAndItsFailures) {
+  struct Case {
+    const char* name;
+    size_t limit;  // 0: no failure
+    int16_t code;
+    size_t textBlocks;
+    size_t kept;
+  };
+  constexpr size_t Block = DiskTarget::BlockBytes;
+  constexpr size_t Behind = DiskTarget::OwnBlocks + 2;  // a block the writer writes
+  constexpr Case Cases[] = {
+      {"no failure", 0, 0, 3 * Behind, 0},
+      {"disk full behind", Behind * Block + 1000, cond::DiskFull, 3 * Behind, Behind * Block + 896},
+      {"media error at a block's edge", Behind * Block, cond::DiskMediaError, 3 * Behind,
+       Behind * Block},
+      {"disk full in the last block", (Behind - 1) * Block + 300, cond::DiskFull, Behind,
+       (Behind - 1) * Block + 256},
+  };
+  for (const Case& c : Cases) {
+    MemoryFileSystem behind;
+    behind.writesBehind = true;
+    if (c.limit > 0) behind.writeFailsAt = std::make_pair(c.limit, c.code);
+    PrintChannel disk(behind, ports, screen);
+    disk.open("OUT.TXT", NoOutline);
+    std::string written;
+    size_t pieces = 0;
+    auto job = [&] {
+      for (size_t i = 0; i < c.textBlocks * Block; i += 100, ++pieces) {
+        std::string piece(100, char('a' + (i / 100) % 26));
+        written += piece;
+        disk.writeText(piece);
+      }
+      disk.close();
+    };
+    if (c.limit == 0) {
+      job();
+      EXPECT_EQ(behind.contents(0, "OUT.TXT"), records(written)) << c.name;
+      EXPECT_EQ(behind.writeCalls, c.textBlocks + 1) << c.name;
+      continue;
+    }
+    const bool inLastBlock = c.textBlocks == Behind;
+    expectCondition(job, c.code, inLastBlock ? "PrintChannel.close" : "PrintChannel.writeText",
+                    c.name);
+    if (!inLastBlock) {
+      EXPECT_LE(pieces * 100, (c.limit / Block + DiskTarget::WriterBlocks) * Block)
+          << c.name << ": raised too late";
+    }
+    EXPECT_FALSE(disk.isOpen()) << c.name;
+    std::string file = behind.contents(0, "OUT.TXT").value_or("missing");
+    EXPECT_EQ(file.size(), c.kept) << c.name;
+    EXPECT_TRUE(file == written.substr(0, c.kept)) << c.name << ": not the job's start";
+  }
+}
+
 }  // namespace
 }  // namespace morvel::testing
