@@ -13,6 +13,7 @@ namespace {
 constexpr char EndOfFileMark = 26;
 
 static_assert(DiskTarget::BlockBytes % DiskTarget::RecordBytes == 0);
+static_assert(DiskTarget::WriterBlockBytes % DiskTarget::RecordBytes == 0);
 
 // Blanks for the margins, which are short.
 constexpr std::array<char, 32> ShortBlanks = [] {
@@ -33,7 +34,7 @@ void DiskTarget::writeBlanks(int32_t count, const char* operation) {
   // Margins are short: one fixed-size copy of blanks is cheaper than a call to memset. The
   // bytes past `count` are overwritten by what follows or by the filler of close.
   if (count > 0 && static_cast<size_t>(count) <= ShortBlanks.size() &&
-      used_ + ShortBlanks.size() < BlockBytes) {
+      used_ + ShortBlanks.size() < blockBytes_) {
     std::memcpy(block_ + used_, ShortBlanks.data(), ShortBlanks.size());
     used_ += static_cast<size_t>(count);
     return;
@@ -51,13 +52,13 @@ void DiskTarget::writeManyBlanks(int32_t count, const char* operation) {
 void DiskTarget::append(const char* data, size_t size, const char* operation) {
   if (!file_) throw ErrorCondition(cond::BadFileNumber, operation);
   // A full block stays until more bytes come, so the mark of close writes it out first.
-  while (size > BlockBytes - used_) {
-    size_t room = BlockBytes - used_;
+  while (size > blockBytes_ - used_) {
+    size_t room = blockBytes_ - used_;
     std::memcpy(block_ + used_, data, room);
     data += room;
     size -= room;
-    used_ = BlockBytes;
-    writeBlock(BlockBytes, operation);
+    used_ = blockBytes_;
+    writeBlock(blockBytes_, operation);
   }
   std::memcpy(block_ + used_, data, size);
   used_ += size;
@@ -90,13 +91,17 @@ void DiskTarget::writeBlock(size_t size, const char* operation) {
 void DiskTarget::startWriter() {
   // A stream may wait on a reader; only the writes of a disk file are sure to end.
   if (ending_ != Ending::MarkAndFiller || !file_->writesBehind()) return;
-  writer_ = BlockWriter::start(*file_, BlockBytes, WriterBlocks, RecordBytes);
-  if (writer_) block_ = writer_->firstBlock();
+  writer_ = BlockWriter::start(*file_, WriterBlockBytes, WriterBlocks, RecordBytes);
+  if (writer_) {
+    block_ = writer_->firstBlock();
+    blockBytes_ = WriterBlockBytes;
+  }
 }
 
 void DiskTarget::drop() {
   writer_.reset();
   block_ = own_.get();
+  blockBytes_ = BlockBytes;
   std::unique_ptr<OutputFile> file = std::move(file_);
   used_ = BlockBytes;
   try {
@@ -125,6 +130,7 @@ void DiskTarget::close(const char* operation) {
     }
     writer_.reset();
     block_ = own_.get();
+    blockBytes_ = BlockBytes;
   }
   std::unique_ptr<OutputFile> file = std::move(file_);
   used_ = BlockBytes;

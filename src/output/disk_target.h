@@ -24,13 +24,16 @@ namespace morvel {
 /// the write that fills it.
 class DiskTarget final : public PrintTarget {
  public:
-  /// The bytes of one block; only the last block, written on `close`, is shorter.
+  /// The bytes of one of the target's own blocks; only the last block, written on `close`, is
+  /// shorter.
   static constexpr size_t BlockBytes = 64 * 1024;
   static constexpr size_t RecordBytes = 128;
   /// Blocks written by the target itself before a writer takes over.
   static constexpr size_t OwnBlocks = 4;
-  /// Blocks a writer fills and writes in turn.
-  static constexpr size_t WriterBlocks = 4;
+  /// Blocks a writer fills and writes in turn, and their size: larger than the target's own,
+  /// so that the two threads meet seldom.
+  static constexpr size_t WriterBlocks = 3;
+  static constexpr size_t WriterBlockBytes = 1024 * 1024;
 
   /// What `close` writes after the bytes printed.
   enum class Ending {
@@ -45,7 +48,7 @@ class DiskTarget final : public PrintTarget {
   // Every heading of a long job comes this way, so the usual case, a text that fits in the
   // block, is a copy here; the rest goes through the out-of-line steps.
   void writeText(std::string_view text, const char* operation) override {
-    if (text.size() < BlockBytes - used_) {
+    if (text.size() < blockBytes_ - used_) {
       std::memcpy(block_ + used_, text.data(), text.size());
       used_ += text.size();
       return;
@@ -54,7 +57,7 @@ class DiskTarget final : public PrintTarget {
   }
   void writeBlanks(int32_t count, const char* operation) override;
   void endLine(const char* operation) override {
-    if (used_ + 2 < BlockBytes) {
+    if (used_ + 2 < blockBytes_) {
       block_[used_] = '\r';
       block_[used_ + 1] = '\n';
       used_ += 2;
@@ -65,7 +68,7 @@ class DiskTarget final : public PrintTarget {
   /// The free room of the block, where a heading may be written in place; none once the file
   /// has been dropped. `commitSpan` takes what was written there, which must leave room behind
   /// it (a full block is written out by the next write, as `append` leaves it).
-  OutputSpan freeSpan() { return OutputSpan{block_ + used_, block_ + BlockBytes}; }
+  OutputSpan freeSpan() { return OutputSpan{block_ + used_, block_ + blockBytes_}; }
   void commitSpan(const OutputSpan& span) { used_ = static_cast<size_t>(span.next - block_); }
   /// Writes the mark 26, the filler (unless the ending is Nothing) and the last block, then
   /// closes the file.
@@ -86,7 +89,8 @@ class DiskTarget final : public PrintTarget {
   std::unique_ptr<char[]> own_;
   // Destroyed before file_, which it writes; it writes what is queued before it goes.
   std::unique_ptr<BlockWriter> writer_;
-  char* block_;  // the block being filled: own_, or one of the writer's
+  char* block_;                     // the block being filled: own_, or one of the writer's
+  size_t blockBytes_ = BlockBytes;  // its size
   size_t ownBlocksWritten_ = 0;
   // Bytes of the block in use; the whole block once the file has been dropped, so that every
   // write takes the out-of-line steps, which raise BadFileNumber.

@@ -6,12 +6,12 @@ e2e_dir=$(cd "$(dirname "$0")" && pwd)
 source "$e2e_dir/lib.sh" "$1"
 source "$e2e_dir/fault_lib.sh"
 
-write_long_outline BIG.TLO 60000
+write_long_outline BIG.TLO 200000
 defaults=("" "" "" "" "" "" "")  # indent, spacing, separation, numbering, style, margin, width
 
 expect_status 0 "$(batch big full.txt "${defaults[@]}")" "the complete job"
 body_of full.txt .e2e/full.body
-[ "$(stat -c %s full.txt)" -gt $((40 * 65536)) ] || fail "the long job is too short"
+[ "$(stat -c %s full.txt)" -gt $((12 * 1048576)) ] || fail "the long job is too short"
 
 # thread_state PID TID: the state letter of one thread of a process, "" once it is gone.
 thread_state() {
@@ -22,10 +22,10 @@ thread_state() {
 }
 main_thread_waits() { [ "$(thread_state "$batch_pid" "$batch_pid")" = S ]; }
 
-# The tenth block is written by the writer thread; while it is held there, the program fills
+# The sixth block (the second of 1 MiB) is written by the writer thread; while it is held there, the program fills
 # the free blocks and then waits for that write. SIGTERM arrives during that wait.
 rm -f batch.txt
-start_batch "${pause_env[@]}" MORVEL_E2E_PAUSE_BLOCK=10
+start_batch "${pause_env[@]}" MORVEL_E2E_PAUSE_BLOCK=6
 answer big batch.txt "${defaults[@]}"
 wait_for_pause
 threads=$(ls "/proc/$batch_pid/task" | wc -l)
@@ -40,7 +40,7 @@ size=$(stat -c %s batch.txt)
 [ $((size % 128)) = 0 ] || fail "SIGTERM while waiting: $size bytes, not whole records"
 body_of batch.txt .e2e/body
 body=$(stat -c %s .e2e/body)
-[ "$body" -ge $((10 * 65536)) ] || fail "SIGTERM while waiting: the held blocks were lost"
+[ "$body" -ge $((4 * 65536 + 1048576)) ] || fail "SIGTERM while waiting: the held blocks were lost"
 [ "$(tr -cd '\014\032' <.e2e/body | wc -c)" = 0 ] || fail "SIGTERM while waiting: a form feed or a second mark"
 [ "$(last_bytes 2 .e2e/body)" = 0d0a ] || fail "SIGTERM while waiting: the last line is cut"
 cmp -s -n "$body" .e2e/body .e2e/full.body || fail "SIGTERM while waiting: the text differs"

@@ -147,18 +147,20 @@ TEST_F(DiskTargetTest, LongJobWrittenBehindKeepsItsBytesAndItsFailures) {
     const char* name;
     size_t limit;  // 0: no failure
     int16_t code;
-    size_t textBlocks;
+    size_t textBytes;  // written in texts of 100 bytes, then close
+    const char* operation;
     size_t kept;
   };
-  constexpr size_t Block = DiskTarget::BlockBytes;
-  constexpr size_t Behind = DiskTarget::OwnBlocks + 2;  // a block the writer writes
+  constexpr size_t Own = DiskTarget::OwnBlocks * DiskTarget::BlockBytes;
+  constexpr size_t Block = DiskTarget::WriterBlockBytes;
   constexpr Case Cases[] = {
-      {"no failure", 0, 0, 3 * Behind, 0},
-      {"disk full behind", Behind * Block + 1000, cond::DiskFull, 3 * Behind, Behind * Block + 896},
-      {"media error at a block's edge", Behind * Block, cond::DiskMediaError, 3 * Behind,
-       Behind * Block},
-      {"disk full in the last block", (Behind - 1) * Block + 300, cond::DiskFull, Behind,
-       (Behind - 1) * Block + 256},
+      {"no failure", 0, 0, Own + 5 * Block + 12300, nullptr, 0},
+      {"disk full behind", Own + 2 * Block + 1000, cond::DiskFull, Own + 8 * Block,
+       "PrintChannel.writeText", Own + 2 * Block + 896},
+      {"media error at a block's edge", Own + 3 * Block, cond::DiskMediaError, Own + 8 * Block,
+       "PrintChannel.writeText", Own + 3 * Block},
+      {"disk full in the last block", Own + Block + 300, cond::DiskFull, Own + 2 * Block - 100,
+       "PrintChannel.close", Own + Block + 256},
   };
   for (const Case& c : Cases) {
     MemoryFileSystem behind;
@@ -167,28 +169,25 @@ TEST_F(DiskTargetTest, LongJobWrittenBehindKeepsItsBytesAndItsFailures) {
     PrintChannel disk(behind, ports, screen);
     disk.open("OUT.TXT", NoOutline);
     std::string written;
-    size_t pieces = 0;
+    size_t done = 0;  // bytes of the texts that were taken
     auto job = [&] {
-      for (size_t i = 0; i < c.textBlocks * Block; i += 100, ++pieces) {
-        std::string piece(100, char('a' + (i / 100) % 26));
+      for (; done < c.textBytes; done += 100) {
+        std::string piece(100, char('a' + (done / 100) % 26));
         written += piece;
         disk.writeText(piece);
       }
       disk.close();
     };
-    if (c.limit == 0) {
+    if (c.operation == nullptr) {
       job();
-      EXPECT_EQ(behind.contents(0, "OUT.TXT"), records(written)) << c.name;
-      EXPECT_EQ(behind.writeCalls, c.textBlocks + 1) << c.name;
+      EXPECT_TRUE(behind.contents(0, "OUT.TXT") == records(written)) << c.name;
+      EXPECT_EQ(behind.writeCalls, DiskTarget::OwnBlocks + 6) << c.name;
       continue;
     }
-    const bool inLastBlock = c.textBlocks == Behind;
-    expectCondition(job, c.code, inLastBlock ? "PrintChannel.close" : "PrintChannel.writeText",
-                    c.name);
-    if (!inLastBlock) {
-      EXPECT_LE(pieces * 100, (c.limit / Block + DiskTarget::WriterBlocks) * Block)
-          << c.name << ": raised too late";
-    }
+    expectCondition(job, c.code, c.operation, c.name);
+    // The failed block's hand-over is followed by at most as many as the writer has blocks.
+    const size_t failed = (c.limit - Own) / Block;
+    EXPECT_LE(done, Own + (failed + DiskTarget::WriterBlocks) * Block) << c.name << ": too late";
     EXPECT_FALSE(disk.isOpen()) << c.name;
     std::string file = behind.contents(0, "OUT.TXT").value_or("missing");
     EXPECT_EQ(file.size(), c.kept) << c.name;
