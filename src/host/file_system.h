@@ -43,6 +43,9 @@ class OutputFile {
   /// leaves whole records only. Raises as `write` does. The default keeps the bytes, for files
   /// that cannot be cut.
   virtual void truncateToMultipleOf(size_t unit) { (void)unit; }
+  /// True when its writes wait for the disk alone, never for a reader (a regular file), so that
+  /// they may go on behind the program, on a thread of their own. The default is false.
+  virtual bool writesBehind() const { return false; }
   /// Closes the file; raises as `write` does when the host reports a failure on closing.
   /// Closing twice does nothing.
   virtual void close() = 0;

@@ -38,6 +38,7 @@ class PosixOutputFile final : public OutputFile {
 
   void write(const char* data, size_t size) override;
   void truncateToMultipleOf(size_t unit) override;
+  bool writesBehind() const override { return true; }  // only regular files are created
   void close() override;
 
  private:

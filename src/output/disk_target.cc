@@ -13,6 +13,7 @@ namespace {
 constexpr char EndOfFileMark = 26;
 
 static_assert(DiskTarget::BlockBytes % DiskTarget::RecordBytes == 0);
+static_assert(DiskTarget::WriterBlockBytes % DiskTarget::RecordBytes == 0);
 
 // Blanks for the margins, which are short.
 constexpr std::array<char, 32> ShortBlanks = [] {
@@ -24,14 +25,17 @@ constexpr std::array<char, 32> ShortBlanks = [] {
 }  // namespace
 
 DiskTarget::DiskTarget(std::unique_ptr<OutputFile> file, Ending ending)
-    : file_(std::move(file)), ending_(ending), block_(std::make_unique<char[]>(BlockBytes)) {}
+    : file_(std::move(file)),
+      ending_(ending),
+      own_(std::make_unique<char[]>(BlockBytes)),
+      block_(own_.get()) {}
 
 void DiskTarget::writeBlanks(int32_t count, const char* operation) {
   // Margins are short: one fixed-size copy of blanks is cheaper than a call to memset. The
   // bytes past `count` are overwritten by what follows or by the filler of close.
   if (count > 0 && static_cast<size_t>(count) <= ShortBlanks.size() &&
-      used_ + ShortBlanks.size() < BlockBytes) {
-    std::memcpy(block_.get() + used_, ShortBlanks.data(), ShortBlanks.size());
+      used_ + ShortBlanks.size() < blockBytes_) {
+    std::memcpy(block_ + used_, ShortBlanks.data(), ShortBlanks.size());
     used_ += static_cast<size_t>(count);
     return;
   }
@@ -48,28 +52,35 @@ void DiskTarget::writeManyBlanks(int32_t count, const char* operation) {
 void DiskTarget::append(const char* data, size_t size, const char* operation) {
   if (!file_) throw ErrorCondition(cond::BadFileNumber, operation);
   // A full block stays until more bytes come, so the mark of close writes it out first.
-  while (size > BlockBytes - used_) {
-    size_t room = BlockBytes - used_;
-    std::memcpy(block_.get() + used_, data, room);
+  while (size > blockBytes_ - used_) {
+    size_t room = blockBytes_ - used_;
+    std::memcpy(block_ + used_, data, room);
     data += room;
     size -= room;
-    used_ = BlockBytes;
-    writeBlock(BlockBytes, operation);
+    used_ = blockBytes_;
+    writeBlock(blockBytes_, operation);
   }
-  std::memcpy(block_.get() + used_, data, size);
+  std::memcpy(block_ + used_, data, size);
   used_ += size;
 }
 
 void DiskTarget::writeBlock(size_t size, const char* operation) {
   try {
-    file_->write(block_.get(), size);
+    if (writer_) {
+      block_ = writer_->handOver(block_, size);
+    } else {
+      file_->write(block_, size);
+      if (++ownBlocksWritten_ == OwnBlocks && size == BlockBytes) startWriter();
+    }
   } catch (const ErrorCondition& condition) {
     // The host may have taken part of the block: keep the whole records that reached the
-    // file, drop a torn one, and close it.
-    try {
-      file_->truncateToMultipleOf(RecordBytes);
-    } catch (const ErrorCondition&) {
-      // The condition of the write is the one to report.
+    // file, drop a torn one, and close it. A writer has done the cut itself.
+    if (!writer_) {
+      try {
+        file_->truncateToMultipleOf(RecordBytes);
+      } catch (const ErrorCondition&) {
+        // The condition of the write is the one to report.
+      }
     }
     drop();
     throw ErrorCondition(condition.code(), operation);
@@ -77,7 +88,20 @@ void DiskTarget::writeBlock(size_t size, const char* operation) {
   used_ = 0;
 }
 
+void DiskTarget::startWriter() {
+  // A stream may wait on a reader; only the writes of a disk file are sure to end.
+  if (ending_ != Ending::MarkAndFiller || !file_->writesBehind()) return;
+  writer_ = BlockWriter::start(*file_, WriterBlockBytes, WriterBlocks, RecordBytes);
+  if (writer_) {
+    block_ = writer_->firstBlock();
+    blockBytes_ = WriterBlockBytes;
+  }
+}
+
 void DiskTarget::drop() {
+  writer_.reset();
+  block_ = own_.get();
+  blockBytes_ = BlockBytes;
   std::unique_ptr<OutputFile> file = std::move(file_);
   used_ = BlockBytes;
   try {
@@ -92,10 +116,21 @@ void DiskTarget::close(const char* operation) {
   if (ending_ == Ending::MarkAndFiller) {
     append(&EndOfFileMark, 1, operation);
     size_t whole = (used_ + RecordBytes - 1) / RecordBytes * RecordBytes;
-    std::memset(block_.get() + used_, 0, whole - used_);
+    std::memset(block_ + used_, 0, whole - used_);
     writeBlock(whole, operation);
   } else if (used_ > 0) {
     writeBlock(used_, operation);
+  }
+  if (writer_) {
+    try {
+      writer_->finish();
+    } catch (const ErrorCondition& condition) {
+      drop();
+      throw ErrorCondition(condition.code(), operation);
+    }
+    writer_.reset();
+    block_ = own_.get();
+    blockBytes_ = BlockBytes;
   }
   std::unique_ptr<OutputFile> file = std::move(file_);
   used_ = BlockBytes;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "host/block_writer.h"
 #include "host/file_system.h"
 #include "outline/text_output.h"
 #include "output/print_target.h"
@@ -16,12 +17,23 @@ namespace morvel {
 /// a line), and on `close` the mark 26 and zero filler to a whole record. Bytes reach the host
 /// in blocks of whole records. A failed write (DiskFull, DiskWriteProtect, DiskNotReady,
 /// DiskMediaError) leaves the whole records that reached the file, drops a torn one and closes
-/// the file; the target is then no longer open.
+/// the file; the target is then no longer open. Past its first blocks, a long job to a file
+/// that writes behind hands its blocks to a `BlockWriter`, so that formatting and writing
+/// overlap: a failed write is then raised by the next block's hand-over or by `close`, and
+/// `close` waits for every block. A short job writes as it goes, so it meets a full disk in
+/// the write that fills it.
 class DiskTarget final : public PrintTarget {
  public:
-  /// The bytes of one block; only the last block, written on `close`, is shorter.
+  /// The bytes of one of the target's own blocks; only the last block, written on `close`, is
+  /// shorter.
   static constexpr size_t BlockBytes = 64 * 1024;
   static constexpr size_t RecordBytes = 128;
+  /// Blocks written by the target itself before a writer takes over.
+  static constexpr size_t OwnBlocks = 4;
+  /// Blocks a writer fills and writes in turn, and their size: larger than the target's own,
+  /// so that the two threads meet seldom.
+  static constexpr size_t WriterBlocks = 3;
+  static constexpr size_t WriterBlockBytes = 1024 * 1024;
 
   /// What `close` writes after the bytes printed.
   enum class Ending {
@@ -36,8 +48,8 @@ class DiskTarget final : public PrintTarget {
   // Every heading of a long job comes this way, so the usual case, a text that fits in the
   // block, is a copy here; the rest goes through the out-of-line steps.
   void writeText(std::string_view text, const char* operation) override {
-    if (text.size() < BlockBytes - used_) {
-      std::memcpy(block_.get() + used_, text.data(), text.size());
+    if (text.size() < blockBytes_ - used_) {
+      std::memcpy(block_ + used_, text.data(), text.size());
       used_ += text.size();
       return;
     }
@@ -45,7 +57,7 @@ class DiskTarget final : public PrintTarget {
   }
   void writeBlanks(int32_t count, const char* operation) override;
   void endLine(const char* operation) override {
-    if (used_ + 2 < BlockBytes) {
+    if (used_ + 2 < blockBytes_) {
       block_[used_] = '\r';
       block_[used_ + 1] = '\n';
       used_ += 2;
@@ -56,8 +68,8 @@ class DiskTarget final : public PrintTarget {
   /// The free room of the block, where a heading may be written in place; none once the file
   /// has been dropped. `commitSpan` takes what was written there, which must leave room behind
   /// it (a full block is written out by the next write, as `append` leaves it).
-  OutputSpan freeSpan() { return OutputSpan{block_.get() + used_, block_.get() + BlockBytes}; }
-  void commitSpan(const OutputSpan& span) { used_ = static_cast<size_t>(span.next - block_.get()); }
+  OutputSpan freeSpan() { return OutputSpan{block_ + used_, block_ + blockBytes_}; }
+  void commitSpan(const OutputSpan& span) { used_ = static_cast<size_t>(span.next - block_); }
   /// Writes the mark 26, the filler (unless the ending is Nothing) and the last block, then
   /// closes the file.
   void close(const char* operation) override;
@@ -68,11 +80,18 @@ class DiskTarget final : public PrintTarget {
   [[gnu::noinline]] void append(const char* data, size_t size, const char* operation);
   [[gnu::noinline]] void writeManyBlanks(int32_t count, const char* operation);
   void writeBlock(size_t size, const char* operation);
+  // After the target's own first blocks, a file that writes behind gets a writer.
+  void startWriter();
   void drop();
 
   std::unique_ptr<OutputFile> file_;
   Ending ending_;
-  std::unique_ptr<char[]> block_;
+  std::unique_ptr<char[]> own_;
+  // Destroyed before file_, which it writes; it writes what is queued before it goes.
+  std::unique_ptr<BlockWriter> writer_;
+  char* block_;                     // the block being filled: own_, or one of the writer's
+  size_t blockBytes_ = BlockBytes;  // its size
+  size_t ownBlocksWritten_ = 0;
   // Bytes of the block in use; the whole block once the file has been dropped, so that every
   // write takes the out-of-line steps, which raise BadFileNumber.
   size_t used_ = 0;

@@ -3,7 +3,8 @@
 // creates the file $MORVEL_E2E_PAUSE.reached, then waits until the test writes a byte into the
 // named pipe $MORVEL_E2E_PAUSE. A print job to a disk file is so held in its middle by
 // construction, however fast the machine is, while the test changes the outline or sends a
-// signal (which the wait lets through to the program's own handler).
+// signal (which the wait lets through to the program's own handler). With
+// $MORVEL_E2E_PAUSE_BLOCK = N it is the Nth such write that pauses (1 unless set).
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -19,6 +20,13 @@ namespace {
 using WriteFunction = ssize_t (*)(int, const void*, size_t);
 constexpr ssize_t BlockBytes = 64 * 1024;
 bool paused = false;
+long blockWrites = 0;
+
+long pauseBlock() {
+  const char* number = std::getenv("MORVEL_E2E_PAUSE_BLOCK");
+  const long block = number != nullptr ? std::strtol(number, nullptr, 10) : 1;
+  return block > 0 ? block : 1;
+}
 
 void pause(const char* pipe) {
   const int saved = errno;
@@ -43,7 +51,8 @@ extern "C" ssize_t write(int fd, const void* data, size_t size) {
   static const auto next = reinterpret_cast<WriteFunction>(dlsym(RTLD_NEXT, "write"));
   const ssize_t written = next(fd, data, size);
   struct stat st;
-  if (!paused && written >= BlockBytes && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+  if (!paused && written >= BlockBytes && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+      __atomic_add_fetch(&blockWrites, 1, __ATOMIC_SEQ_CST) == pauseBlock()) {
     paused = true;
     if (const char* pipe = std::getenv("MORVEL_E2E_PAUSE")) pause(pipe);
   }

@@ -138,5 +138,62 @@ TEST_F(DiskTargetTest, DiskFailureKeepsWholeRecordsAndClosesTheFile) {
   }
 }
 
+// A long job to a file that writes behind: past the target's own first blocks a writer thread
+// takes the blocks. The bytes are those of any job; a failed write is raised by a later
+// hand-over, within as many blocks as the writer fills, or by close, and leaves the whole
+// records before it.
+TEST_F(DiskTargetTest, LongJobWrittenBehindKeepsItsBytesAndItsFailures) {
+  struct Case {
+    const char* name;
+    size_t limit;  // 0: no failure
+    int16_t code;
+    size_t textBytes;  // written in texts of 100 bytes, then close
+    const char* operation;
+    size_t kept;
+  };
+  constexpr size_t Own = DiskTarget::OwnBlocks * DiskTarget::BlockBytes;
+  constexpr size_t Block = DiskTarget::WriterBlockBytes;
+  constexpr Case Cases[] = {
+      {"no failure", 0, 0, Own + 5 * Block + 12300, nullptr, 0},
+      {"disk full behind", Own + 2 * Block + 1000, cond::DiskFull, Own + 8 * Block,
+       "PrintChannel.writeText", Own + 2 * Block + 896},
+      {"media error at a block's edge", Own + 3 * Block, cond::DiskMediaError, Own + 8 * Block,
+       "PrintChannel.writeText", Own + 3 * Block},
+      {"disk full in the last block", Own + Block + 300, cond::DiskFull, Own + 2 * Block - 100,
+       "PrintChannel.close", Own + Block + 256},
+  };
+  for (const Case& c : Cases) {
+    MemoryFileSystem behind;
+    behind.writesBehind = true;
+    if (c.limit > 0) behind.writeFailsAt = std::make_pair(c.limit, c.code);
+    PrintChannel disk(behind, ports, screen);
+    disk.open("OUT.TXT", NoOutline);
+    std::string written;
+    size_t done = 0;  // bytes of the texts that were taken
+    auto job = [&] {
+      for (; done < c.textBytes; done += 100) {
+        std::string piece(100, char('a' + (done / 100) % 26));
+        written += piece;
+        disk.writeText(piece);
+      }
+      disk.close();
+    };
+    if (c.operation == nullptr) {
+      job();
+      EXPECT_TRUE(behind.contents(0, "OUT.TXT") == records(written)) << c.name;
+      EXPECT_EQ(behind.writeCalls, DiskTarget::OwnBlocks + 6) << c.name;
+      continue;
+    }
+    expectCondition(job, c.code, c.operation, c.name);
+    // The failed block's hand-over is followed by at most as many as the writer has blocks.
+    const size_t failed = (c.limit - Own) / Block;
+    EXPECT_LE(done, Own + (failed + DiskTarget::WriterBlocks) * Block) << c.name << ": too late";
+    EXPECT_FALSE(disk.isOpen()) << c.name;
+    std::string file = behind.contents(0, "OUT.TXT").value_or("missing");
+    EXPECT_EQ(file.size(), c.kept) << c.name;
+    EXPECT_TRUE(file == written.substr(0, c.kept)) << c.name << ": not the job's start";
+  }
+}
+
 }  // namespace
 }  // namespace morvel::testing

@@ -56,6 +56,7 @@ class MemoryOutput final : public OutputFile {
   void truncateToMultipleOf(size_t unit) override {
     file_->bytes.resize(file_->bytes.size() / unit * unit);
   }
+  bool writesBehind() const override { return owner_.writesBehind; }
   void close() override { closed_ = true; }
 
  private:

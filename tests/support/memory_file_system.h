@@ -45,6 +45,8 @@ class MemoryFileSystem final : public FileSystem {
   /// False for a host that cannot tell files apart: every identity is invalid, so only names
   /// can show that a print target is the open outline.
   bool identifiesFiles = true;
+  /// True for output files whose writes may go on a thread of their own (as a regular file's).
+  bool writesBehind = false;
 
   std::vector<std::string> listFiles(int drive) override;
   std::unique_ptr<InputFile> openRead(int drive, std::string_view hostName) override;
