@@ -373,3 +373,23 @@ printer_drain() {
   timeout "$E2E_TIMEOUT" cat <&3 >>"$1" || fail "the printer's bytes did not end"
   exec 3<&-
 }
+
+# belled_job: BIG.TLO, 2,100 headings at levels 1 to 3 whose every heading from the 100th on
+# ends in a beep (byte 7, which draws nothing; a beep waits for the one before, so a job printing
+# it to the screen stands still most of the time), and .e2e/transcript, what batch mode prints
+# of the same outline without the beeps to SCRN: (trailing blanks cut), as the screen shows it.
+belled_job() {
+  _belled_outline() {
+    awk -v bell="$1" 'BEGIN {
+      for (i = 1; i <= 2100; i++) {
+        level = i % 60 == 1 ? 1 : i % 10 == 1 ? 2 : 3
+        printf ".%05d %d  Heading %d alpha beta%s\r\n", i, level, i, (i >= 100 ? bell : "")
+      }
+    }'
+  }
+  _belled_outline "" >BIG.TLO
+  printf '%s\n' big SCRN: "" "" "" "" "" "" "" >.e2e/answers
+  timeout "$E2E_TIMEOUT" "$MORVEL" <.e2e/answers | sed 's/ *$//' >.e2e/transcript || true
+  grep -q "Heading 2100 " .e2e/transcript || fail "batch mode did not print the job"
+  _belled_outline $'\a' >BIG.TLO
+}

@@ -125,20 +125,7 @@ pass "an answer typed between resizes is the same answer"
 # goes on for minutes, and most of the time the screen stands still, with the heading before
 # the beep on row 24. Batch mode prints the same outline without the beeps as the screen shows
 # it.
-# outline BELL: the outline, each heading from the 100th on ending in BELL.
-outline() {
-  awk -v bell="$1" 'BEGIN {
-    for (i = 1; i <= 2100; i++) {
-      level = i % 60 == 1 ? 1 : i % 10 == 1 ? 2 : 3
-      printf ".%05d %d  Heading %d alpha beta%s\r\n", i, level, i, (i >= 100 ? bell : "")
-    }
-  }'
-}
-outline "" >BIG.TLO
-printf '%s\n' big SCRN: "" "" "" "" "" "" "" >.e2e/answers
-timeout "$E2E_TIMEOUT" "$MORVEL" <.e2e/answers | sed 's/ *$//' >.e2e/transcript || true
-grep -q "Heading 2100 " .e2e/transcript || fail "batch mode did not print the job"
-outline $'\a' >BIG.TLO
+belled_job
 
 # job_rows_in_order: the pane's rows 1 to 23 are consecutive lines of the job's output and row 24
 # the start of the next; nothing right of column 80 or below row 24.

@@ -140,19 +140,7 @@ pass "at an answer: 24, 23, 13, 24, 12 and 25 rows each show the model's rows (f
 # beep, which waits for the one before, so the screen stands still most of the time with the
 # cursor on row 24: a terminal of R rows shows the model's rows 25 - R to 24, R - 1 lines of the
 # job's output in order and the start of the next one.
-outline() {
-  awk -v bell="$1" 'BEGIN {
-    for (i = 1; i <= 2100; i++) {
-      level = i % 60 == 1 ? 1 : i % 10 == 1 ? 2 : 3
-      printf ".%05d %d  Heading %d alpha beta%s\r\n", i, level, i, (i >= 100 ? bell : "")
-    }
-  }'
-}
-outline "" >BIG.TLO
-printf '%s\n' big SCRN: "" "" "" "" "" "" "" >.e2e/answers
-timeout "$E2E_TIMEOUT" "$MORVEL" <.e2e/answers | sed 's/ *$//' >.e2e/transcript || true
-grep -q "Heading 2100 " .e2e/transcript || fail "batch mode did not print the job"
-outline $'\a' >BIG.TLO
+belled_job
 
 # job_rows_in_view R: the pane's R rows are R - 1 consecutive lines of the job's output and the
 # start of the next, with the cursor on the last row.
