@@ -125,6 +125,8 @@ Key CursesTerminal::readKey() {
 }
 
 std::optional<Key> CursesTerminal::pollKey() {
+  // A job polls after every heading: the common case, nothing arrived, costs two loads.
+  if (noSignalWaiting() && input_.idle()) return std::nullopt;
   checkTermination();
   if (takeContinued()) resume();
   if (takeResized()) view_.resize();

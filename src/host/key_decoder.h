@@ -43,6 +43,8 @@ class KeyDecoder final {
   std::optional<Key> next(int64_t nowMicros);
   /// When the bytes held now will give a key without more input; nothing when none are held.
   std::optional<int64_t> deadline() const;
+  /// True while no byte is held (what `deadline` says, without building an answer).
+  bool empty() const { return head_ == bytes_.size(); }
 
  private:
   // What the bytes from one position give.

@@ -67,6 +67,10 @@ void checkTermination() {
   }
 }
 
+bool noSignalWaiting() {
+  return terminationSignal == 0 && inputWakeup == 0 && continuedFlag == 0 && resizedFlag == 0;
+}
+
 void requestTermination(int signalNumber) {
   sigset_t set = terminationSignals();
   sigset_t previous;

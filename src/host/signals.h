@@ -38,6 +38,9 @@ bool breakSignalPending();
 int pendingTermination();
 /// Throws `TerminationSignal` when one is pending.
 void checkTermination();
+/// True while no termination, SIGIO, SIGWINCH or SIGCONT is waiting to be taken: a poll of the
+/// terminal then has nothing to do.
+bool noSignalWaiting();
 /// An int that becomes nonzero once a termination signal has arrived (or one was requested),
 /// for a library call that takes a pointer to a "cancel" variable and looks at it while it
 /// waits (libcups's connect).

@@ -83,7 +83,7 @@ std::optional<Key> TerminalInput::poll() {
   if (look && waitForDescriptor(fd_, POLLIN, 0, WakeOn::Termination) == WaitResult::Ready) {
     read();
   }
-  if (!keys_.deadline()) return std::nullopt;  // nothing held: no clock, no system call
+  if (keys_.empty()) return std::nullopt;  // nothing held: no clock, no system call
   // A sequence begun (an Esc alone, so far) is decided before the poll returns: a job must not
   // run on past an Esc that is still waiting for its delay, so this waits at most that delay.
   for (;;) {

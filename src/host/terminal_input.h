@@ -32,6 +32,9 @@ class TerminalInput final {
   /// The next key if one is waiting; without SIGIO or a held byte it makes no system call. A
   /// sequence begun (a lone Esc so far) is waited for until it is decided, at most the Esc delay.
   std::optional<Key> poll();
+  /// True when `poll` can give nothing until a signal arrives: SIGIO says when input comes, and
+  /// no byte is held. The poll after every heading of a job asks this first.
+  bool idle() const { return async_ && keys_.empty(); }
 
  private:
   // Feeds what the descriptor holds to the decoder; false when the read failed or met the end.

@@ -52,10 +52,14 @@ std::string randomOutline(Random& random, size_t length) {
       case 1:
         bytes.push_back(random.pick(std::string_view(Rich, sizeof Rich - 1)));
         break;
-      case 2:
-        bytes += std::string(random.below(8) == 0 ? ".ABCDE-" : ".ABCDE") +
-                 std::to_string(random.below(30)) + "  text";
+      case 2: {
+        // One draw after the other: the order of operands of + is the compiler's choice, and the
+        // same seed must give the same bytes with every compiler.
+        const bool negative = random.below(4) == 0;
+        const size_t level = random.below(30);
+        bytes += std::string(negative ? ".ABCDE-" : ".ABCDE") + std::to_string(level) + "  text";
         break;
+      }
       default:
         bytes.append(random.below(300), 'y');
         break;
@@ -129,7 +133,7 @@ TEST(ReaderRandomTest, HeadingsOverRandomBytes) {
   }
   // The input is meant to reach both outcomes often.
   EXPECT_GT(headings, 1500u);
-  EXPECT_GT(refusals, 20u);
+  EXPECT_GT(refusals, 20u) << "headings " << headings;
 }
 
 TEST(ReaderRandomTest, NumbersOverRandomTexts) {

@@ -240,12 +240,20 @@ PrintSettings randomSettings(Random& random) {
   static const std::string_view Styles[] = {"A", "N", "S", "s", "a", "x"};
   const int width = random.oneIn(5) ? static_cast<int>(random.below(300)) - 10
                                     : 40 + static_cast<int>(random.below(40));
-  return settingsOf(
-      random.oneIn(4) ? "n" : "y", Styles[random.below(std::size(Styles))],
-      static_cast<int>(random.below(14)) - (random.oneIn(10) ? 2 : 0),
-      static_cast<int>(random.below(5)) - 1, static_cast<int>(random.below(6)) - 1,
-      random.oneIn(10) ? 1000 : static_cast<int>(random.below(40)) - (random.oneIn(10) ? 3 : 0),
-      width);
+  // One draw after the other (the order of a call's arguments is the compiler's choice), so a
+  // seed gives the same settings with every compiler.
+  const char* numbering = random.oneIn(4) ? "n" : "y";
+  const std::string_view style = Styles[random.below(std::size(Styles))];
+  const int below14 = static_cast<int>(random.below(14));
+  const int indent = below14 - (random.oneIn(10) ? 2 : 0);
+  const int spacing = static_cast<int>(random.below(5)) - 1;
+  const int separation = static_cast<int>(random.below(6)) - 1;
+  int margin = 1000;
+  if (!random.oneIn(10)) {
+    const int below40 = static_cast<int>(random.below(40));
+    margin = below40 - (random.oneIn(10) ? 3 : 0);
+  }
+  return settingsOf(numbering, style, indent, spacing, separation, margin, width);
 }
 
 TEST(HeadingPrinterTest, RandomOutlinesAndSettingsGiveTheGeneralBytes) {
