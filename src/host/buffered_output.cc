@@ -21,7 +21,21 @@ constexpr int BusyWaitMillis = 100;
 constexpr std::chrono::milliseconds EndingWait(50);
 }  // namespace
 
-BufferedOutput::BufferedOutput(int output) : output_(output) { pending_.reserve(BlockBytes + 16); }
+// The buffer holds a block and one more long piece of text.
+BufferedOutput::BufferedOutput(int output)
+    : output_(output), buffer_(new char[2 * BlockBytes]), capacity_(2 * BlockBytes) {}
+
+void BufferedOutput::appendLong(std::string_view text) {
+  makeRoom(text.size());
+  append(text);
+}
+
+void BufferedOutput::makeRoom(size_t size) {
+  writePending();
+  if (size <= capacity_) return;
+  capacity_ = size;
+  buffer_.reset(new char[capacity_]);
+}
 
 bool BufferedOutput::readerTakesMoreBeforeTheEnd() {
   const auto now = std::chrono::steady_clock::now();
@@ -39,15 +53,15 @@ bool BufferedOutput::readerTakesMoreBeforeTheEnd() {
 
 void BufferedOutput::writePending() {
   size_t done = 0;
-  while (done < pending_.size() && !outputGone_ && !dropping_) {
-    size_t piece = pending_.size() - done;
+  while (done < used_ && !outputGone_ && !dropping_) {
+    size_t piece = used_ - done;
     if (pendingTermination() != 0) {
       if (!readerTakesMoreBeforeTheEnd()) break;
       // A pipe with room takes this much without blocking; no signal is left to cut short a
       // write that would wait.
       piece = std::min<size_t>(piece, PIPE_BUF);
     }
-    ssize_t count = ::write(output_, pending_.data() + done, piece);
+    ssize_t count = ::write(output_, buffer_.get() + done, piece);
     if (count > 0) {
       done += static_cast<size_t>(count);
       continue;
@@ -63,7 +77,7 @@ void BufferedOutput::writePending() {
     outputGone_ = true;
     requestTermination(SIGHUP);
   }
-  pending_.clear();
+  used_ = 0;
 }
 
 std::unique_ptr<BufferedOutput> openStandardOutput() {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,30 +28,45 @@ class BufferedOutput final : public TextSink {
   BufferedOutput& operator=(const BufferedOutput&) = delete;
 
   void append(std::string_view text) override {
-    pending_.append(text);
-    if (pending_.size() >= BlockBytes) writePending();
+    if (text.size() > capacity_ - used_) {
+      appendLong(text);
+      return;
+    }
+    std::memcpy(buffer_.get() + used_, text.data(), text.size());
+    used_ += text.size();
+    if (used_ >= BlockBytes) writePending();
   }
   /// The code page 437 glyphs of `bytes` (cp437Glyph of each), in UTF-8.
   void appendGlyphs(std::string_view bytes) {
-    appendCp437Glyphs(bytes, pending_);
-    if (pending_.size() >= BlockBytes) writePending();
+    commit(putCp437Glyphs(bytes, room(bytes.size() * MaxGlyphBytes)));
   }
-  void push_back(char c) {
-    pending_.push_back(c);
-    if (pending_.size() >= BlockBytes) writePending();
-  }
+  void push_back(char c) { append(std::string_view(&c, 1)); }
   void flush() override { writePending(); }
+  /// The room is in the buffer: what is written there is not copied again.
+  char* room(size_t size) override {
+    if (size > capacity_ - used_) makeRoom(size);
+    return buffer_.get() + used_;
+  }
+  void commit(const char* end) override {
+    used_ = static_cast<size_t>(end - buffer_.get());
+    if (used_ >= BlockBytes) writePending();
+  }
 
  private:
   // Output is handed to the host in pieces of about this size.
   static constexpr size_t BlockBytes = 64 * 1024;
   void writePending();
+  [[gnu::noinline]] void appendLong(std::string_view text);
+  /// Writes what is held and grows the buffer where `size` bytes would still not fit.
+  [[gnu::noinline]] void makeRoom(size_t size);
   /// The run is ending: true when the output takes more before the ending's short wait is over;
   /// else from now on everything is dropped.
   bool readerTakesMoreBeforeTheEnd();
 
   int output_;
-  std::string pending_;  // taken, not yet written
+  std::unique_ptr<char[]> buffer_;  // taken, not yet written: the first used_ bytes
+  size_t capacity_;
+  size_t used_ = 0;
   bool outputGone_ = false;
   bool dropping_ = false;  // the run is ending and the reader took too long
   std::optional<std::chrono::steady_clock::time_point> endingDeadline_;

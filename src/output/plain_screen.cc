@@ -1,7 +1,9 @@
 #include "output/plain_screen.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "base/byte_search.h"
 #include "base/cp437.h"
 
 namespace morvel {
@@ -10,6 +12,9 @@ namespace {
 
 // The text area's last row: the screen scrolls below it.
 constexpr int LastRow = 24;
+// A tab is the most one byte writes: up to 8 blanks.
+constexpr size_t MaxBytesPerByte = 8;
+static_assert(MaxGlyphBytes <= MaxBytesPerByte);
 
 // The bytes that act on the screen rather than being drawn.
 constexpr bool acts(uint8_t byte) {
@@ -23,45 +28,66 @@ PlainScreen::PlainScreen(TextSink& sink, int width, int row)
     : sink_(sink), width_(width), row_(row) {}
 
 void PlainScreen::showBytes(std::string_view bytes) {
-  size_t start = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const auto byte = static_cast<uint8_t>(bytes[i]);
-    if (!acts(byte)) continue;
-    drawRun(bytes.substr(start, i - start));
-    showControl(byte);
-    start = i + 1;
+  char* out = sink_.room(bytes.size() * MaxBytesPerByte);
+  const char* next = bytes.data();
+  const char* const end = next + bytes.size();
+  while (next != end) {
+    // Printable ASCII is its own glyph: a run of it is copied as it stands.
+    const size_t plain = findNonAscii(next, static_cast<size_t>(end - next));
+    std::memcpy(out, next, plain);
+    out += plain;
+    next += plain;
+    size_t cells = plain;
+    if (next != end) {
+      const auto byte = static_cast<uint8_t>(*next++);
+      if (acts(byte)) {
+        moveOn(cells);
+        out = showControl(byte, out);
+        continue;
+      }
+      out = putCp437Glyph(byte, out);
+      ++cells;
+    }
+    moveOn(cells);
   }
-  drawRun(bytes.substr(start));
+  sink_.commit(out);
 }
 
-void PlainScreen::drawRun(std::string_view run) {
-  if (run.empty()) return;
-  glyphs_.clear();
-  appendCp437Glyphs(run, glyphs_);
-  sink_.append(glyphs_);
+void PlainScreen::moveOn(size_t cells) {
+  if (cells == 0) return;
   // Each glyph moves the cursor on; past column W it goes to the next row.
-  const size_t cells = static_cast<size_t>(column_ - 1) + run.size();
+  cells += static_cast<size_t>(column_ - 1);
+  if (cells < static_cast<size_t>(width_)) {
+    column_ = static_cast<int>(cells) + 1;
+    return;
+  }
   column_ = static_cast<int>(cells % static_cast<size_t>(width_)) + 1;
   const size_t rows = cells / static_cast<size_t>(width_);
   row_ = static_cast<int>(std::min<size_t>(LastRow, static_cast<size_t>(row_) + rows));
 }
 
 void PlainScreen::showLineEnd() {
-  column_ = 1;
-  row_ = std::min(LastRow, row_ + 1);
+  nextLine();
   sink_.append("\n");
 }
 
-void PlainScreen::showControl(uint8_t byte) {
+void PlainScreen::nextLine() {
+  column_ = 1;
+  row_ = std::min(LastRow, row_ + 1);
+}
+
+char* PlainScreen::showControl(uint8_t byte, char* out) {
   switch (byte) {
     case 13:
     case 10:
-      showLineEnd();
-      return;
+      nextLine();
+      *out = '\n';
+      return out + 1;
     case 9: {
       const int blanks = 8 - (column_ - 1) % 8;
-      drawRun(std::string_view("        ", static_cast<size_t>(blanks)));
-      return;
+      std::memset(out, ' ', static_cast<size_t>(blanks));
+      moveOn(static_cast<size_t>(blanks));
+      return out + blanks;
     }
     case 28:
       if (column_ < width_) {
@@ -70,7 +96,7 @@ void PlainScreen::showControl(uint8_t byte) {
         column_ = 1;
         row_ = std::min(LastRow, row_ + 1);
       }
-      return;
+      return out;
     case 29:
       if (column_ > 1) {
         --column_;
@@ -78,13 +104,13 @@ void PlainScreen::showControl(uint8_t byte) {
         --row_;
         column_ = width_;
       }
-      return;
+      return out;
     case 12:
       row_ = 1;
       column_ = 1;
-      return;
+      return out;
     default:  // 7: the tone is silent here
-      return;
+      return out;
   }
 }
 

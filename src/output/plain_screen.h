@@ -1,8 +1,8 @@
 // The screen (SCRN:) as batch mode writes it, for a run that shows no console.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "base/text_sink.h"
@@ -35,15 +35,17 @@ class PlainScreen final : public ScreenWriter {
   void showLineEnd() override;
 
  private:
-  /// Draws `run` (no byte of it acting as a control code) as glyphs, in one piece.
-  void drawRun(std::string_view run);
-  void showControl(uint8_t byte);
+  /// Moves the cursor on by `cells` drawn glyphs.
+  void moveOn(size_t cells);
+  /// Column 1 of the next row.
+  void nextLine();
+  /// Acts on the control code `byte`, writing what it shows at `out`; returns the end.
+  char* showControl(uint8_t byte, char* out);
 
   TextSink& sink_;
   int width_;
   int row_;
   int column_ = 1;
-  std::string glyphs_;  // one run's glyphs, reused
 };
 
 }  // namespace morvel
