@@ -22,8 +22,15 @@ namespace morvel {
 /// the rest is dropped.
 class BufferedOutput final : public TextSink {
  public:
-  /// Writes to the descriptor `output`, which it does not own.
-  explicit BufferedOutput(int output);
+  /// Output is handed to the host in pieces of about this size.
+  static constexpr size_t BlockBytes = 64 * 1024;
+  /// What a pipe is made to hold: the most an unprivileged process may ask for by default.
+  static constexpr int PipeBytes = 1024 * 1024;
+
+  /// Writes to the descriptor `output`, which it does not own, in pieces of about `blockBytes`.
+  /// With `growPipe`, a pipe as `output` is made to hold PipeBytes (where it holds less and the
+  /// host allows it) before the first write, so that the writer meets its reader seldom.
+  explicit BufferedOutput(int output, size_t blockBytes = BlockBytes, bool growPipe = false);
   BufferedOutput(const BufferedOutput&) = delete;
   BufferedOutput& operator=(const BufferedOutput&) = delete;
 
@@ -34,7 +41,7 @@ class BufferedOutput final : public TextSink {
     }
     std::memcpy(buffer_.get() + used_, text.data(), text.size());
     used_ += text.size();
-    if (used_ >= BlockBytes) writePending();
+    if (used_ >= blockBytes_) writePending();
   }
   /// The code page 437 glyphs of `bytes` (cp437Glyph of each), in UTF-8.
   void appendGlyphs(std::string_view bytes) {
@@ -49,12 +56,10 @@ class BufferedOutput final : public TextSink {
   }
   void commit(const char* end) override {
     used_ = static_cast<size_t>(end - buffer_.get());
-    if (used_ >= BlockBytes) writePending();
+    if (used_ >= blockBytes_) writePending();
   }
 
  private:
-  // Output is handed to the host in pieces of about this size.
-  static constexpr size_t BlockBytes = 64 * 1024;
   void writePending();
   [[gnu::noinline]] void appendLong(std::string_view text);
   /// Writes what is held and grows the buffer where `size` bytes would still not fit.
@@ -64,6 +69,8 @@ class BufferedOutput final : public TextSink {
   bool readerTakesMoreBeforeTheEnd();
 
   int output_;
+  size_t blockBytes_;
+  bool growPipe_;                   // until the first write
   std::unique_ptr<char[]> buffer_;  // taken, not yet written: the first used_ bytes
   size_t capacity_;
   size_t used_ = 0;
@@ -72,7 +79,8 @@ class BufferedOutput final : public TextSink {
   std::optional<std::chrono::steady_clock::time_point> endingDeadline_;
 };
 
-/// Standard output for the command line's one job; installs the signal handlers.
+/// Standard output for the command line's one job, written in blocks of 256 KiB, a pipe grown
+/// to PipeBytes once there is something to write; installs the signal handlers.
 std::unique_ptr<BufferedOutput> openStandardOutput();
 
 }  // namespace morvel
