@@ -5,6 +5,8 @@
 
 #include "base/byte_search.h"
 #include "base/cp437.h"
+#include "base/fit_rule.h"
+#include "outline/heading_lines.h"
 
 namespace morvel {
 
@@ -20,6 +22,16 @@ static_assert(MaxGlyphBytes <= MaxBytesPerByte);
 constexpr bool acts(uint8_t byte) {
   return byte == 7 || byte == 9 || byte == 10 || byte == 12 || byte == 13 || byte == 28 ||
          byte == 29;
+}
+
+// True when a byte of `bytes` acts on the screen; every such byte is a control code.
+bool anyActs(std::string_view bytes) {
+  for (size_t at = findControlByte(bytes.data(), bytes.size()); at < bytes.size();) {
+    if (acts(static_cast<uint8_t>(bytes[at]))) return true;
+    ++at;
+    at += findControlByte(bytes.data() + at, bytes.size() - at);
+  }
+  return false;
 }
 
 }  // namespace
@@ -64,6 +76,51 @@ void PlainScreen::moveOn(size_t cells) {
   column_ = static_cast<int>(cells % static_cast<size_t>(width_)) + 1;
   const size_t rows = cells / static_cast<size_t>(width_);
   row_ = static_cast<int>(std::min<size_t>(LastRow, static_cast<size_t>(row_) + rows));
+}
+
+bool PlainScreen::showHeading(int level, std::string_view text, std::string_view label,
+                              const PrintSettings& settings) {
+  const std::optional<HeadingFrame> frame = frameHeading(level, text, label, settings);
+  if (!frame || anyActs(frame->heading.label()) || anyActs(frame->heading.text())) return false;
+  // At most one line more than the heading has bytes, each with its margin, continuation
+  // blanks, line ends and two line ends of the fit rule; each byte of the heading is shown once.
+  const int64_t size = frame->heading.size();
+  const int64_t perLine = frame->margin + frame->prefix + frame->lineEnds + 2;
+  if (perLine > MaxHeadingRoom / (size + 1)) return false;
+  char* out = sink_.room(static_cast<size_t>(1 + (size + 1) * perLine + size * MaxGlyphBytes));
+  if (frame->separated) {
+    nextLine();
+    *out++ = '\n';
+  }
+  forEachHeadingLine(*frame, [&](int64_t blanks, int64_t from, int64_t to) {
+    if (frame->margin > 0) {
+      out = fit(frame->margin, out);
+      std::memset(out, ' ', static_cast<size_t>(frame->margin));
+      out += frame->margin;
+      moveOn(static_cast<size_t>(frame->margin));
+    }
+    if (const int64_t length = blanks + to - from; length > 0) {
+      out = fit(length, out);
+      std::memset(out, ' ', static_cast<size_t>(blanks));
+      out += blanks;
+      frame->heading.forEachPiece(
+          from, to, [&out](std::string_view piece) { out = putCp437Glyphs(piece, out); });
+      moveOn(static_cast<size_t>(length));
+    }
+    for (int64_t n = 0; n < frame->lineEnds; ++n) {
+      nextLine();
+      *out++ = '\n';
+    }
+  });
+  sink_.commit(out);
+  return true;
+}
+
+char* PlainScreen::fit(int64_t length, char* out) {
+  if (!needsLineEndFirst(static_cast<size_t>(length), column_ - 1, width_)) return out;
+  nextLine();
+  *out = '\n';
+  return out + 1;
 }
 
 void PlainScreen::showLineEnd() {
