@@ -81,7 +81,14 @@ void PlainScreen::moveOn(size_t cells) {
 bool PlainScreen::showHeading(int level, std::string_view text, std::string_view label,
                               const PrintSettings& settings) {
   const std::optional<HeadingFrame> frame = frameHeading(level, text, label, settings);
-  if (!frame || anyActs(frame->heading.label()) || anyActs(frame->heading.text())) return false;
+  if (!frame) return false;
+  const std::string_view shownLabel = frame->heading.label();
+  const std::string_view shownText = frame->heading.text();
+  // Printable ASCII, the usual heading, is copied as it stands; other bytes are drawn as their
+  // glyphs, unless one of them acts.
+  const bool plain = isPrintableAscii(shownLabel.data(), shownLabel.size()) &&
+                     isPrintableAscii(shownText.data(), shownText.size());
+  if (!plain && (anyActs(shownLabel) || anyActs(shownText))) return false;
   // At most one line more than the heading has bytes, each with its margin, continuation
   // blanks, line ends and two line ends of the fit rule; each byte of the heading is shown once.
   const int64_t size = frame->heading.size();
@@ -103,8 +110,14 @@ bool PlainScreen::showHeading(int level, std::string_view text, std::string_view
       out = fit(length, out);
       std::memset(out, ' ', static_cast<size_t>(blanks));
       out += blanks;
-      frame->heading.forEachPiece(
-          from, to, [&out](std::string_view piece) { out = putCp437Glyphs(piece, out); });
+      frame->heading.forEachPiece(from, to, [&out, plain](std::string_view piece) {
+        if (plain) {
+          std::memcpy(out, piece.data(), piece.size());
+          out += piece.size();
+        } else {
+          out = putCp437Glyphs(piece, out);
+        }
+      });
       moveOn(static_cast<size_t>(length));
     }
     for (int64_t n = 0; n < frame->lineEnds; ++n) {
