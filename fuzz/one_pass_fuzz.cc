@@ -3,7 +3,10 @@
 // screen.
 //
 // Input: 8 bytes of settings and host (numbering, style, indent, spacing, separation, margin,
-// width, then the target, the read sizes and a full disk), then the outline's bytes.
+// width, then the host: bit 0 the screen as the target, else a disk file that fills up where
+// bit 2 is set; for the screen, bit 2 the command line's screen, bit 3 its width of 40, the
+// high bits its starting column; bit 1 and the high bits the read sizes), then the outline's
+// bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -43,7 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string outline(reinterpret_cast<const char*>(data + HeadBytes), size - HeadBytes);
 
   morvel::testing::JobHost host;
-  if (hostByte & 1) host.target = "SCRN:";
+  if (hostByte & 1) {
+    host.target = "SCRN:";
+    host.plainScreen = (hostByte & 4) != 0;
+    host.screenWidth = hostByte & 8 ? 40 : 80;
+    host.screenColumn = 1 + (hostByte >> 4) * 5 % host.screenWidth;
+  }
   if (hostByte & 2) {
     const size_t step = 1 + (hostByte >> 4);
     host.readSize = [step](size_t) { return step * 7; };

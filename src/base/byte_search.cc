@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -44,6 +45,57 @@ size_t findNonAscii(const char* data, size_t size) {
     if (byte < 32 || byte > 126) return at;
   }
   return size;
+}
+
+namespace {
+
+// True when a byte of the eight in `word` lies outside 32 to 126: below 32 (the borrow of
+// subtracting 32 reaches the high bit of a byte that had it clear), or above 126 (adding 1
+// sets the high bit, or it was set).
+constexpr bool outsidePrintable(uint64_t word) {
+  constexpr uint64_t Ones = 0x0101010101010101;
+  constexpr uint64_t Highs = 0x8080808080808080;
+  return (((word - 32 * Ones) & ~word) | (word + Ones) | word) & Highs;
+}
+
+uint64_t load8(const char* data) {
+  uint64_t word;
+  std::memcpy(&word, data, sizeof word);
+  return word;
+}
+
+}  // namespace
+
+bool isPrintableAscii(const char* data, size_t size) {
+  if (size < 8) {
+    for (size_t at = 0; at < size; ++at) {
+      const auto byte = static_cast<unsigned char>(data[at]);
+      if (byte < 32 || byte > 126) return false;
+    }
+    return true;
+  }
+#if defined(__SSE2__)
+  if (size >= 16) {
+    const __m128i below = _mm_set1_epi8(32);
+    const __m128i del = _mm_set1_epi8(127);
+    __m128i other = _mm_setzero_si128();
+    // Whole blocks, then the last 16 bytes, which may overlap the block before.
+    for (size_t at = 0;; at += 16) {
+      if (at + 16 > size) at = size - 16;
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+      other = _mm_or_si128(other,
+                           _mm_or_si128(_mm_cmplt_epi8(bytes, below), _mm_cmpeq_epi8(bytes, del)));
+      if (at + 16 == size) break;
+    }
+    return _mm_movemask_epi8(other) == 0;
+  }
+#endif
+  // Words of eight, the last one overlapping the word before.
+  for (size_t at = 0;; at += 8) {
+    if (at + 8 > size) at = size - 8;
+    if (outsidePrintable(load8(data + at))) return false;
+    if (at + 8 == size) return true;
+  }
 }
 
 size_t findLastBlank(const char* data, size_t size) {

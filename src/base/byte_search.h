@@ -13,6 +13,10 @@ size_t findControlByte(const char* data, size_t size);
 /// `size` when there is none.
 size_t findNonAscii(const char* data, size_t size);
 
+/// True when every byte of `data[0, size)` is printable ASCII (32 to 126). Made for short texts
+/// (a heading, a label): no byte is looked at one by one past the first 8.
+bool isPrintableAscii(const char* data, size_t size);
+
 /// The index of the last blank (byte 32) in `data[0, size)`, or `size` when there is none.
 size_t findLastBlank(const char* data, size_t size);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "base/byte_search.h"
 #include "base/utf8.h"
@@ -28,6 +29,14 @@ constexpr std::string_view Glyphs[256] = {
     "Ω", "δ", "∞",  "φ",      "ε", "∩", "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·",  "√",
     "ⁿ", "²", "■",  "\u00a0",
 };
+
+constexpr bool glyphsFit() {
+  for (std::string_view glyph : Glyphs) {
+    if (glyph.empty() || glyph.size() > MaxGlyphBytes) return false;
+  }
+  return true;
+}
+static_assert(glyphsFit(), "putCp437Glyph writes 1 to MaxGlyphBytes bytes");
 
 // The code points of the bytes 127 to 255, sorted, for looking a character up.
 struct CodePointByte {
@@ -71,6 +80,27 @@ void appendCp437Glyphs(std::string_view bytes, std::string& out) {
     out.append(Glyphs[static_cast<uint8_t>(bytes[text])]);
     bytes.remove_prefix(text + 1);
   }
+}
+
+char* putCp437Glyph(uint8_t byte, char* out) {
+  const std::string_view glyph = Glyphs[byte];
+  // Every glyph is 1 to 3 bytes long.
+  out[0] = glyph[0];
+  if (glyph.size() > 1) out[1] = glyph[1];
+  if (glyph.size() > 2) out[2] = glyph[2];
+  return out + glyph.size();
+}
+
+char* putCp437Glyphs(std::string_view bytes, char* out) {
+  while (!bytes.empty()) {
+    const size_t text = findNonAscii(bytes.data(), bytes.size());  // its own glyphs
+    std::memcpy(out, bytes.data(), text);
+    out += text;
+    if (text == bytes.size()) break;
+    out = putCp437Glyph(static_cast<uint8_t>(bytes[text]), out);
+    bytes.remove_prefix(text + 1);
+  }
+  return out;
 }
 
 void appendCp437AsUtf8(std::string_view bytes, std::string& out) {

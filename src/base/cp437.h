@@ -16,6 +16,16 @@ std::string_view cp437Glyph(uint8_t byte);
 /// Appends `cp437Glyph` of every byte of `bytes` to `out`; runs of ASCII text go in one piece.
 void appendCp437Glyphs(std::string_view bytes, std::string& out);
 
+/// The most bytes one glyph takes in UTF-8.
+constexpr size_t MaxGlyphBytes = 3;
+
+/// Writes `cp437Glyph` of every byte of `bytes` at `out`, which has room for MaxGlyphBytes per
+/// byte; returns the end of what it wrote.
+char* putCp437Glyphs(std::string_view bytes, char* out);
+
+/// Writes `cp437Glyph(byte)` at `out` (room for MaxGlyphBytes); returns the end.
+char* putCp437Glyph(uint8_t byte, char* out);
+
 /// The Unicode code point of `cp437Glyph(byte)`.
 char32_t cp437CodePoint(uint8_t byte);
 

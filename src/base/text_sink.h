@@ -1,6 +1,8 @@
 // Where plain text output goes.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace morvel {
@@ -11,6 +13,20 @@ class TextSink {
   virtual ~TextSink() = default;
   virtual void append(std::string_view text) = 0;
   virtual void flush() = 0;
+  /// Room for `size` bytes to be written in place behind what the sink holds; `commit` then
+  /// takes the bytes from the room's start up to `end`. A sink with a buffer gives the room in
+  /// it, so nothing is copied; by default the room is a spare buffer that `commit` appends.
+  /// Nothing else may be called between the two.
+  virtual char* room(size_t size) {
+    if (spare_.size() < size) spare_.resize(size);
+    return spare_.data();
+  }
+  virtual void commit(const char* end) {
+    append(std::string_view(spare_.data(), static_cast<size_t>(end - spare_.data())));
+  }
+
+ private:
+  std::string spare_;
 };
 
 }  // namespace morvel

@@ -1,8 +1,10 @@
 #include "host/buffered_output.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,9 +21,38 @@ constexpr int BusyWaitMillis = 100;
 // Once the run is ending, the reader gets this long in all to take what is left; then the rest
 // is dropped, so that the end never waits on a reader that takes nothing.
 constexpr std::chrono::milliseconds EndingWait(50);
+// The command line's job writes its screen in larger pieces than batch mode.
+constexpr size_t JobBlockBytes = 256 * 1024;
+
+// Grows `output` to `bytes` when it is a pipe that holds less; a pipe that cannot grow (the
+// host's limit, a lack of memory) stays as it is.
+void growPipeTo(int output, int bytes) {
+  struct stat status {};
+  if (::fstat(output, &status) != 0 || !S_ISFIFO(status.st_mode)) return;
+  const int holds = ::fcntl(output, F_GETPIPE_SZ);
+  if (holds >= 0 && holds < bytes) ::fcntl(output, F_SETPIPE_SZ, bytes);
+}
 }  // namespace
 
-BufferedOutput::BufferedOutput(int output) : output_(output) { pending_.reserve(BlockBytes + 16); }
+// The buffer holds a block and one more long piece of text.
+BufferedOutput::BufferedOutput(int output, size_t blockBytes, bool growPipe)
+    : output_(output),
+      blockBytes_(blockBytes),
+      growPipe_(growPipe),
+      buffer_(new char[2 * blockBytes]),
+      capacity_(2 * blockBytes) {}
+
+void BufferedOutput::appendLong(std::string_view text) {
+  makeRoom(text.size());
+  append(text);
+}
+
+void BufferedOutput::makeRoom(size_t size) {
+  writePending();
+  if (size <= capacity_) return;
+  capacity_ = size;
+  buffer_.reset(new char[capacity_]);
+}
 
 bool BufferedOutput::readerTakesMoreBeforeTheEnd() {
   const auto now = std::chrono::steady_clock::now();
@@ -38,16 +69,20 @@ bool BufferedOutput::readerTakesMoreBeforeTheEnd() {
 }
 
 void BufferedOutput::writePending() {
+  if (growPipe_ && used_ > 0) {
+    growPipe_ = false;
+    growPipeTo(output_, PipeBytes);
+  }
   size_t done = 0;
-  while (done < pending_.size() && !outputGone_ && !dropping_) {
-    size_t piece = pending_.size() - done;
+  while (done < used_ && !outputGone_ && !dropping_) {
+    size_t piece = used_ - done;
     if (pendingTermination() != 0) {
       if (!readerTakesMoreBeforeTheEnd()) break;
       // A pipe with room takes this much without blocking; no signal is left to cut short a
       // write that would wait.
       piece = std::min<size_t>(piece, PIPE_BUF);
     }
-    ssize_t count = ::write(output_, pending_.data() + done, piece);
+    ssize_t count = ::write(output_, buffer_.get() + done, piece);
     if (count > 0) {
       done += static_cast<size_t>(count);
       continue;
@@ -63,12 +98,12 @@ void BufferedOutput::writePending() {
     outputGone_ = true;
     requestTermination(SIGHUP);
   }
-  pending_.clear();
+  used_ = 0;
 }
 
 std::unique_ptr<BufferedOutput> openStandardOutput() {
   installSignalHandlers();
-  return std::make_unique<BufferedOutput>(STDOUT_FILENO);
+  return std::make_unique<BufferedOutput>(STDOUT_FILENO, JobBlockBytes, true);
 }
 
 }  // namespace morvel

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,42 +22,65 @@ namespace morvel {
 /// the rest is dropped.
 class BufferedOutput final : public TextSink {
  public:
-  /// Writes to the descriptor `output`, which it does not own.
-  explicit BufferedOutput(int output);
+  /// Output is handed to the host in pieces of about this size.
+  static constexpr size_t BlockBytes = 64 * 1024;
+  /// What a pipe is made to hold: the most an unprivileged process may ask for by default.
+  static constexpr int PipeBytes = 1024 * 1024;
+
+  /// Writes to the descriptor `output`, which it does not own, in pieces of about `blockBytes`.
+  /// With `growPipe`, a pipe as `output` is made to hold PipeBytes (where it holds less and the
+  /// host allows it) before the first write, so that the writer meets its reader seldom.
+  explicit BufferedOutput(int output, size_t blockBytes = BlockBytes, bool growPipe = false);
   BufferedOutput(const BufferedOutput&) = delete;
   BufferedOutput& operator=(const BufferedOutput&) = delete;
 
   void append(std::string_view text) override {
-    pending_.append(text);
-    if (pending_.size() >= BlockBytes) writePending();
+    if (text.size() > capacity_ - used_) {
+      appendLong(text);
+      return;
+    }
+    std::memcpy(buffer_.get() + used_, text.data(), text.size());
+    used_ += text.size();
+    if (used_ >= blockBytes_) writePending();
   }
   /// The code page 437 glyphs of `bytes` (cp437Glyph of each), in UTF-8.
   void appendGlyphs(std::string_view bytes) {
-    appendCp437Glyphs(bytes, pending_);
-    if (pending_.size() >= BlockBytes) writePending();
+    commit(putCp437Glyphs(bytes, room(bytes.size() * MaxGlyphBytes)));
   }
-  void push_back(char c) {
-    pending_.push_back(c);
-    if (pending_.size() >= BlockBytes) writePending();
-  }
+  void push_back(char c) { append(std::string_view(&c, 1)); }
   void flush() override { writePending(); }
+  /// The room is in the buffer: what is written there is not copied again.
+  char* room(size_t size) override {
+    if (size > capacity_ - used_) makeRoom(size);
+    return buffer_.get() + used_;
+  }
+  void commit(const char* end) override {
+    used_ = static_cast<size_t>(end - buffer_.get());
+    if (used_ >= blockBytes_) writePending();
+  }
 
  private:
-  // Output is handed to the host in pieces of about this size.
-  static constexpr size_t BlockBytes = 64 * 1024;
   void writePending();
+  [[gnu::noinline]] void appendLong(std::string_view text);
+  /// Writes what is held and grows the buffer where `size` bytes would still not fit.
+  [[gnu::noinline]] void makeRoom(size_t size);
   /// The run is ending: true when the output takes more before the ending's short wait is over;
   /// else from now on everything is dropped.
   bool readerTakesMoreBeforeTheEnd();
 
   int output_;
-  std::string pending_;  // taken, not yet written
+  size_t blockBytes_;
+  bool growPipe_;                   // until the first write
+  std::unique_ptr<char[]> buffer_;  // taken, not yet written: the first used_ bytes
+  size_t capacity_;
+  size_t used_ = 0;
   bool outputGone_ = false;
   bool dropping_ = false;  // the run is ending and the reader took too long
   std::optional<std::chrono::steady_clock::time_point> endingDeadline_;
 };
 
-/// Standard output for the command line's one job; installs the signal handlers.
+/// Standard output for the command line's one job, written in blocks of 256 KiB, a pipe grown
+/// to PipeBytes once there is something to write; installs the signal handlers.
 std::unique_ptr<BufferedOutput> openStandardOutput();
 
 }  // namespace morvel

@@ -22,7 +22,7 @@ bool HeadingPrinter::printNext() {
   OutputSpan span = channel_.freeSpan();
   if (layOutHeadingDirectly(common.level, common.text, label, settings_, span)) {
     channel_.commitSpan(span);
-  } else {
+  } else if (!channel_.showHeading(common.level, common.text, label, settings_)) {
     layOutHeading(common.level, common.text, label, settings_, channel_);
   }
   return true;

@@ -14,7 +14,8 @@ namespace morvel {
 
 /// Reads, numbers and lays out a job's headings. The common heading takes one pass: its line
 /// read in place, its label from a fixed buffer and, for a disk target, its lines written
-/// straight into the output block. Everything else takes the general steps (nextHeading,
+/// straight into the output block (for the screen, into what the screen writes, where the
+/// screen can: PrintChannel::showHeading). Everything else takes the general steps (nextHeading,
 /// numberHeading, layOutHeading), which define the bytes; both give the same.
 class HeadingPrinter final {
  public:

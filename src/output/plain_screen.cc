@@ -1,8 +1,12 @@
 #include "output/plain_screen.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "base/byte_search.h"
 #include "base/cp437.h"
+#include "base/fit_rule.h"
+#include "outline/heading_lines.h"
 
 namespace morvel {
 
@@ -10,11 +14,24 @@ namespace {
 
 // The text area's last row: the screen scrolls below it.
 constexpr int LastRow = 24;
+// A tab is the most one byte writes: up to 8 blanks.
+constexpr size_t MaxBytesPerByte = 8;
+static_assert(MaxGlyphBytes <= MaxBytesPerByte);
 
 // The bytes that act on the screen rather than being drawn.
 constexpr bool acts(uint8_t byte) {
   return byte == 7 || byte == 9 || byte == 10 || byte == 12 || byte == 13 || byte == 28 ||
          byte == 29;
+}
+
+// True when a byte of `bytes` acts on the screen; every such byte is a control code.
+bool anyActs(std::string_view bytes) {
+  for (size_t at = findControlByte(bytes.data(), bytes.size()); at < bytes.size();) {
+    if (acts(static_cast<uint8_t>(bytes[at]))) return true;
+    ++at;
+    at += findControlByte(bytes.data() + at, bytes.size() - at);
+  }
+  return false;
 }
 
 }  // namespace
@@ -23,45 +40,124 @@ PlainScreen::PlainScreen(TextSink& sink, int width, int row)
     : sink_(sink), width_(width), row_(row) {}
 
 void PlainScreen::showBytes(std::string_view bytes) {
-  size_t start = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const auto byte = static_cast<uint8_t>(bytes[i]);
-    if (!acts(byte)) continue;
-    drawRun(bytes.substr(start, i - start));
-    showControl(byte);
-    start = i + 1;
+  char* out = sink_.room(bytes.size() * MaxBytesPerByte);
+  const char* next = bytes.data();
+  const char* const end = next + bytes.size();
+  while (next != end) {
+    // Printable ASCII is its own glyph: a run of it is copied as it stands.
+    const size_t plain = findNonAscii(next, static_cast<size_t>(end - next));
+    std::memcpy(out, next, plain);
+    out += plain;
+    next += plain;
+    size_t cells = plain;
+    if (next != end) {
+      const auto byte = static_cast<uint8_t>(*next++);
+      if (acts(byte)) {
+        moveOn(cells);
+        out = showControl(byte, out);
+        continue;
+      }
+      out = putCp437Glyph(byte, out);
+      ++cells;
+    }
+    moveOn(cells);
   }
-  drawRun(bytes.substr(start));
+  sink_.commit(out);
 }
 
-void PlainScreen::drawRun(std::string_view run) {
-  if (run.empty()) return;
-  glyphs_.clear();
-  appendCp437Glyphs(run, glyphs_);
-  sink_.append(glyphs_);
+void PlainScreen::moveOn(size_t cells) {
+  if (cells == 0) return;
   // Each glyph moves the cursor on; past column W it goes to the next row.
-  const size_t cells = static_cast<size_t>(column_ - 1) + run.size();
+  cells += static_cast<size_t>(column_ - 1);
+  if (cells < static_cast<size_t>(width_)) {
+    column_ = static_cast<int>(cells) + 1;
+    return;
+  }
   column_ = static_cast<int>(cells % static_cast<size_t>(width_)) + 1;
   const size_t rows = cells / static_cast<size_t>(width_);
   row_ = static_cast<int>(std::min<size_t>(LastRow, static_cast<size_t>(row_) + rows));
 }
 
+bool PlainScreen::showHeading(int level, std::string_view text, std::string_view label,
+                              const PrintSettings& settings) {
+  const std::optional<HeadingFrame> frame = frameHeading(level, text, label, settings);
+  if (!frame) return false;
+  const std::string_view shownLabel = frame->heading.label();
+  const std::string_view shownText = frame->heading.text();
+  // Printable ASCII, the usual heading, is copied as it stands; other bytes are drawn as their
+  // glyphs, unless one of them acts.
+  const bool plain = isPrintableAscii(shownLabel.data(), shownLabel.size()) &&
+                     isPrintableAscii(shownText.data(), shownText.size());
+  if (!plain && (anyActs(shownLabel) || anyActs(shownText))) return false;
+  // At most one line more than the heading has bytes, each with its margin, continuation
+  // blanks, line ends and two line ends of the fit rule; each byte of the heading is shown once.
+  const int64_t size = frame->heading.size();
+  const int64_t perLine = frame->margin + frame->prefix + frame->lineEnds + 2;
+  if (perLine > MaxHeadingRoom / (size + 1)) return false;
+  char* out = sink_.room(static_cast<size_t>(1 + (size + 1) * perLine + size * MaxGlyphBytes));
+  if (frame->separated) {
+    nextLine();
+    *out++ = '\n';
+  }
+  forEachHeadingLine(*frame, [&](int64_t blanks, int64_t from, int64_t to) {
+    if (frame->margin > 0) {
+      out = fit(frame->margin, out);
+      std::memset(out, ' ', static_cast<size_t>(frame->margin));
+      out += frame->margin;
+      moveOn(static_cast<size_t>(frame->margin));
+    }
+    if (const int64_t length = blanks + to - from; length > 0) {
+      out = fit(length, out);
+      std::memset(out, ' ', static_cast<size_t>(blanks));
+      out += blanks;
+      frame->heading.forEachPiece(from, to, [&out, plain](std::string_view piece) {
+        if (plain) {
+          std::memcpy(out, piece.data(), piece.size());
+          out += piece.size();
+        } else {
+          out = putCp437Glyphs(piece, out);
+        }
+      });
+      moveOn(static_cast<size_t>(length));
+    }
+    for (int64_t n = 0; n < frame->lineEnds; ++n) {
+      nextLine();
+      *out++ = '\n';
+    }
+  });
+  sink_.commit(out);
+  return true;
+}
+
+char* PlainScreen::fit(int64_t length, char* out) {
+  if (!needsLineEndFirst(static_cast<size_t>(length), column_ - 1, width_)) return out;
+  nextLine();
+  *out = '\n';
+  return out + 1;
+}
+
 void PlainScreen::showLineEnd() {
-  column_ = 1;
-  row_ = std::min(LastRow, row_ + 1);
+  nextLine();
   sink_.append("\n");
 }
 
-void PlainScreen::showControl(uint8_t byte) {
+void PlainScreen::nextLine() {
+  column_ = 1;
+  row_ = std::min(LastRow, row_ + 1);
+}
+
+char* PlainScreen::showControl(uint8_t byte, char* out) {
   switch (byte) {
     case 13:
     case 10:
-      showLineEnd();
-      return;
+      nextLine();
+      *out = '\n';
+      return out + 1;
     case 9: {
       const int blanks = 8 - (column_ - 1) % 8;
-      drawRun(std::string_view("        ", static_cast<size_t>(blanks)));
-      return;
+      std::memset(out, ' ', static_cast<size_t>(blanks));
+      moveOn(static_cast<size_t>(blanks));
+      return out + blanks;
     }
     case 28:
       if (column_ < width_) {
@@ -70,7 +166,7 @@ void PlainScreen::showControl(uint8_t byte) {
         column_ = 1;
         row_ = std::min(LastRow, row_ + 1);
       }
-      return;
+      return out;
     case 29:
       if (column_ > 1) {
         --column_;
@@ -78,13 +174,13 @@ void PlainScreen::showControl(uint8_t byte) {
         --row_;
         column_ = width_;
       }
-      return;
+      return out;
     case 12:
       row_ = 1;
       column_ = 1;
-      return;
+      return out;
     default:  // 7: the tone is silent here
-      return;
+      return out;
   }
 }
 

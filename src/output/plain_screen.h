@@ -1,8 +1,8 @@
 // The screen (SCRN:) as batch mode writes it, for a run that shows no console.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "base/text_sink.h"
@@ -33,17 +33,29 @@ class PlainScreen final : public ScreenWriter {
   int columnsUsed() const override { return column_ - 1; }
   void showBytes(std::string_view bytes) override;
   void showLineEnd() override;
+  /// In one pass straight into the sink, where no byte of the heading acts on the screen (a
+  /// tab, a line end, a cursor move ...) and its lines take at most MaxHeadingRoom bytes.
+  bool showHeading(int level, std::string_view text, std::string_view label,
+                   const PrintSettings& settings) override;
+
+  /// The most bytes one heading may take in the sink to be shown in one pass.
+  static constexpr int64_t MaxHeadingRoom = 256 * 1024;
 
  private:
-  /// Draws `run` (no byte of it acting as a control code) as glyphs, in one piece.
-  void drawRun(std::string_view run);
-  void showControl(uint8_t byte);
+  /// Moves the cursor on by `cells` drawn glyphs.
+  void moveOn(size_t cells);
+  /// Column 1 of the next row.
+  void nextLine();
+  /// Acts on the control code `byte`, writing what it shows at `out`; returns the end.
+  char* showControl(uint8_t byte, char* out);
+  /// A line end at `out` when an item of `length` does not fit on the rest of the row (the fit
+  /// rule); returns the end.
+  char* fit(int64_t length, char* out);
 
   TextSink& sink_;
   int width_;
   int row_;
   int column_ = 1;
-  std::string glyphs_;  // one run's glyphs, reused
 };
 
 }  // namespace morvel

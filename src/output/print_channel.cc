@@ -72,6 +72,7 @@ std::unique_ptr<PrintTarget> PrintChannel::openDevice(const FileSpec& denoted,
       return std::make_unique<PrinterTarget>(*printer, portColumn_[port - 1]);
     }
     case Device::Screen:
+      onScreen_ = true;
       return std::make_unique<ScreenTarget>(screen_);
     case Device::Keyboard:
       throw ErrorCondition(cond::BadFileMode, OpenOperation);
@@ -89,6 +90,7 @@ void PrintChannel::writeFormFeed() { target(FormFeedOperation).writeText("\f", F
 void PrintChannel::close() {
   std::unique_ptr<PrintTarget> target = std::move(target_);
   disk_ = nullptr;
+  onScreen_ = false;
   if (target) target->close(CloseOperation);
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "base/print_settings.h"
 #include "host/file_system.h"
 #include "host/printer_port.h"
 #include "outline/open_outline.h"
@@ -51,6 +52,12 @@ class PrintChannel final : public TextOutput {
   void commitSpan(const OutputSpan& span) {
     if (disk_ != nullptr) disk_->commitSpan(span);
   }
+  /// Where the target is the screen: shows the heading in one pass as the screen can
+  /// (ScreenWriter::showHeading) and returns true; else false, with nothing written.
+  bool showHeading(int level, std::string_view text, std::string_view label,
+                   const PrintSettings& settings) {
+    return onScreen_ && screen_.showHeading(level, text, label, settings);
+  }
   /// The byte 12 as a text; the column does not change.
   void writeFormFeed();
   /// Finishes the target: a disk file gets the mark 26 and zero filler to a whole record. Does
@@ -79,6 +86,7 @@ class PrintChannel final : public TextOutput {
   std::array<int, 3> portColumn_{0, 0, 0};
   std::unique_ptr<PrintTarget> target_;
   DiskTarget* disk_ = nullptr;  // target_, when that is a disk file
+  bool onScreen_ = false;       // target_ is the screen
 };
 
 }  // namespace morvel

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "base/print_settings.h"
+
 namespace morvel {
 
 /// What the print channel needs of the screen when the print target is SCRN:.
@@ -17,6 +19,13 @@ class ScreenWriter {
   virtual void showBytes(std::string_view bytes) = 0;
   /// Shows a line end.
   virtual void showLineEnd() = 0;
+  /// Shows the heading of `level` with `text` and `label` exactly as layOutHeading shows it
+  /// through the screen target (the fit rule included) and returns true; or returns false with
+  /// nothing shown, and the heading takes the general steps. By default it always does.
+  virtual bool showHeading(int /*level*/, std::string_view /*text*/, std::string_view /*label*/,
+                           const PrintSettings& /*settings*/) {
+    return false;
+  }
 };
 
 }  // namespace morvel

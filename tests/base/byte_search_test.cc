@@ -32,6 +32,7 @@ void expectAllAgree(const std::string& s) {
   EXPECT_EQ(findControlByte(s.data(), s.size()), plainControl(s)) << s.size();
   EXPECT_EQ(findNonAscii(s.data(), s.size()), plainNonAscii(s)) << s.size();
   EXPECT_EQ(findLastBlank(s.data(), s.size()), plainLastBlank(s)) << s.size();
+  EXPECT_EQ(isPrintableAscii(s.data(), s.size()), plainNonAscii(s) == s.size()) << s.size();
 }
 
 TEST(ByteSearchTest, EveryByteAtEveryPlace) {

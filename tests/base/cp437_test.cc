@@ -75,6 +75,13 @@ TEST(Cp437Test, GlyphsOfARunAreTheGlyphsOfEachByte) {
     std::string glyphs = ">";
     appendCp437Glyphs(run, glyphs);
     EXPECT_EQ(glyphs, expected) << run.size() << " bytes";
+    // Written in place, in a room of exactly MaxGlyphBytes a byte: nothing past it is touched.
+    std::string room(1 + run.size() * MaxGlyphBytes + 1, '#');
+    room[0] = '>';
+    const char* end = putCp437Glyphs(run, room.data() + 1);
+    EXPECT_EQ(std::string_view(room.data(), static_cast<size_t>(end - room.data())), expected)
+        << run.size() << " bytes";
+    EXPECT_EQ(room.back(), '#') << run.size() << " bytes";
   }
 }
 

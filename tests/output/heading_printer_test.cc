@@ -110,17 +110,44 @@ const std::vector<PrintSettings>& settingsCases() {
   return cases;
 }
 
+// The targets: a disk file, the recording screen, and the command line's screen at both widths,
+// its cursor in column 1 or further on (where the fit rule may move a first line down).
+struct TargetCase {
+  const char* name;
+  const char* target;
+  bool plainScreen;
+  int width;
+  int row;
+  int column;
+};
+constexpr TargetCase TargetCases[] = {
+    {"disk", "OUT.TXT", false, 80, 1, 1},
+    {"recording screen", "SCRN:", false, 80, 1, 1},
+    {"plain screen", "SCRN:", true, 80, 1, 1},
+    {"plain screen of 40 further on", "SCRN:", true, 40, 24, 31},
+    {"plain screen at its last column", "SCRN:", true, 80, 3, 80},
+};
+
+JobHost hostOf(const TargetCase& target) {
+  JobHost host;
+  host.target = target.target;
+  host.plainScreen = target.plainScreen;
+  host.screenWidth = target.width;
+  host.screenRow = target.row;
+  host.screenColumn = target.column;
+  return host;
+}
+
 TEST(HeadingPrinterTest, EveryKindOfLineAndLabelGivesTheGeneralBytes) {
-  for (const std::string target : {"OUT.TXT", "SCRN:"}) {
+  for (const TargetCase& target : TargetCases) {
     for (const OutlineCase& outline : outlineCases()) {
       for (size_t s = 0; s < settingsCases().size(); ++s) {
         const PrintSettings& settings = settingsCases()[s];
-        JobHost host;
-        host.target = target;
+        const JobHost host = hostOf(target);
         const JobResult general = printJob(outline.bytes, settings, host, false);
         const JobResult onePass = printJob(outline.bytes, settings, host, true);
         EXPECT_EQ(onePass.bytes, general.bytes)
-            << outline.name << ", settings " << s << ", " << target;
+            << outline.name << ", settings " << s << ", " << target.name;
         EXPECT_EQ(onePass.headings, general.headings) << outline.name << ", settings " << s;
         EXPECT_EQ(onePass.condition, general.condition) << outline.name << ", settings " << s;
       }
@@ -265,7 +292,11 @@ TEST(HeadingPrinterTest, RandomOutlinesAndSettingsGiveTheGeneralBytes) {
     const std::string outline = randomOutline(random, tame ? 6000 : random.below(80), tame);
     const PrintSettings settings = randomSettings(random);
     JobHost host;
-    if (random.oneIn(6)) host.target = "SCRN:";
+    if (random.oneIn(4)) {
+      host = hostOf(TargetCases[1 + random.below(std::size(TargetCases) - 1)]);
+      if (host.plainScreen)
+        host.screenColumn = 1 + static_cast<int>(random.below(host.screenWidth));
+    }
     if (random.oneIn(2)) {
       host.readSize = [reads = Random(static_cast<uint32_t>(round))](size_t size) mutable {
         return reads.oneIn(4) ? size : 1 + reads.below(400);

@@ -6,12 +6,23 @@
 #include "outline/heading_record.h"
 #include "outline/outline_reader.h"
 #include "output/heading_printer.h"
+#include "output/plain_screen.h"
 #include "output/print_channel.h"
 #include "support/memory_file_system.h"
 #include "support/memory_printer.h"
 #include "support/recording_screen.h"
 
 namespace morvel::testing {
+
+namespace {
+
+struct StringSink final : TextSink {
+  void append(std::string_view more) override { text.append(more); }
+  void flush() override {}
+  std::string text;
+};
+
+}  // namespace
 
 JobResult printJob(const std::string& outline, const PrintSettings& settings, const JobHost& host,
                    bool onePass) {
@@ -20,7 +31,11 @@ JobResult printJob(const std::string& outline, const PrintSettings& settings, co
   files.readSize = host.readSize;
   files.writeFailsAt = host.writeFailsAt;
   MemoryPrinterPorts ports(0);
-  RecordingScreen screen;
+  RecordingScreen recording;
+  StringSink shown;
+  PlainScreen plain(shown, host.screenWidth, host.screenRow);
+  plain.moveTo(host.screenRow, host.screenColumn);
+  ScreenWriter& screen = host.plainScreen ? static_cast<ScreenWriter&>(plain) : recording;
   OutlineReader reader(files, ports);
   PrintChannel channel(files, ports, screen);
   LevelCounters counters;
@@ -50,7 +65,14 @@ JobResult printJob(const std::string& outline, const PrintSettings& settings, co
       result.condition += "; " + std::to_string(closing.code()) + " in " + closing.operation();
     }
   }
-  result.bytes = host.target == "SCRN:" ? screen.shown : files.contents(0, "OUT.TXT").value_or("");
+  if (host.target != "SCRN:") {
+    result.bytes = files.contents(0, "OUT.TXT").value_or("");
+  } else if (host.plainScreen) {
+    result.bytes = shown.text + "<cursor " + std::to_string(plain.row()) + "," +
+                   std::to_string(plain.columnsUsed() + 1) + ">";
+  } else {
+    result.bytes = recording.shown;
+  }
   return result;
 }
 

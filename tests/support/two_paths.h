@@ -25,11 +25,18 @@ struct JobResult {
 };
 
 /// How the job meets its host: the target ("OUT.TXT" or "SCRN:"), the sizes the outline is
-/// read in (nothing: whole reads) and a disk that fills up after so many bytes.
+/// read in (nothing: whole reads) and a disk that fills up after so many bytes. The screen is
+/// a recording one, or with `plainScreen` the command line's (PlainScreen), `screenWidth`
+/// columns wide with its cursor starting in `screenColumn` of row `screenRow`; its bytes are
+/// then the UTF-8 text followed by the cursor where the job left it.
 struct JobHost {
   std::string target = "OUT.TXT";
   std::function<size_t(size_t)> readSize;
   std::optional<std::pair<size_t, int16_t>> writeFailsAt;
+  bool plainScreen = false;
+  int screenWidth = 80;
+  int screenRow = 1;
+  int screenColumn = 1;
 };
 
 /// Prints `outline` with `settings` (their choices made) as a job does, through the general
