@@ -10,9 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/byte_search.h"
 #include "outline/outline_reader.h"
 #include "support/memory_file_system.h"
 #include "support/memory_printer.h"
+#include "support/search_levels.h"
 #include "support/two_paths.h"
 
 namespace morvel {
@@ -110,22 +112,28 @@ const std::vector<PrintSettings>& settingsCases() {
   return cases;
 }
 
+// At every level of the byte searches the machine has: each must find the same line ends and
+// break blanks.
 TEST(HeadingPrinterTest, EveryKindOfLineAndLabelGivesTheGeneralBytes) {
-  for (const std::string target : {"OUT.TXT", "SCRN:"}) {
-    for (const OutlineCase& outline : outlineCases()) {
-      for (size_t s = 0; s < settingsCases().size(); ++s) {
-        const PrintSettings& settings = settingsCases()[s];
-        JobHost host;
-        host.target = target;
-        const JobResult general = printJob(outline.bytes, settings, host, false);
-        const JobResult onePass = printJob(outline.bytes, settings, host, true);
-        EXPECT_EQ(onePass.bytes, general.bytes)
-            << outline.name << ", settings " << s << ", " << target;
-        EXPECT_EQ(onePass.headings, general.headings) << outline.name << ", settings " << s;
-        EXPECT_EQ(onePass.condition, general.condition) << outline.name << ", settings " << s;
+  testing::atEverySearchLevel([](SearchLevel level) {
+    for (const std::string target : {"OUT.TXT", "SCRN:"}) {
+      for (const OutlineCase& outline : outlineCases()) {
+        for (size_t s = 0; s < settingsCases().size(); ++s) {
+          const PrintSettings& settings = settingsCases()[s];
+          JobHost host;
+          host.target = target;
+          const JobResult general = printJob(outline.bytes, settings, host, false);
+          const JobResult onePass = printJob(outline.bytes, settings, host, true);
+          const std::string where = std::string(outline.name) + ", settings " + std::to_string(s) +
+                                    ", " + target + ", search level " +
+                                    std::to_string(static_cast<int>(level));
+          EXPECT_EQ(onePass.bytes, general.bytes) << where;
+          EXPECT_EQ(onePass.headings, general.headings) << where;
+          EXPECT_EQ(onePass.condition, general.condition) << where;
+        }
       }
     }
-  }
+  });
 }
 
 // Which lines the reader takes in place: a line it refuses goes to nextHeading, which must
@@ -142,6 +150,13 @@ TEST(HeadingPrinterTest, TheReaderTakesOnlyCommonLinesInPlace) {
       {".0000112  Text\r\n", true, 12, "Text"},
       {".00001 0  Text\r\n", true, 0, "Text"},
       {".ABCD  3  Text\r\n", true, 3, "3  Text"},
+      {".  BCD 1  Text\r\n", true, 1, "BCD 1  Text"},
+      {".A  CD 1  Text\r\n", true, 1, "CD 1  Text"},
+      {".ABCDE 1 x  y\r\n", true, 1, "y"},
+      {".ABCDE 1 xyz  \r\n", true, 1, ""},
+      {".ABCDE 1  \r\n", true, 1, ""},
+      {".ABCDE 1 x\r\n", true, 1, "ABCDE 1 x"},
+      {".ABCDE 1 \r\n", true, 1, "ABCDE 1 "},
       {".ABCDE 1 single\r\n", true, 1, "ABCDE 1 single"},
       {".ABCDE 1\r\n", true, 1, "ABCDE 1"},
       {".ABCDE 1  tab\there\r\n", true, 1, "tab\there"},
@@ -154,21 +169,24 @@ TEST(HeadingPrinterTest, TheReaderTakesOnlyCommonLinesInPlace) {
       {".00001 1  Te\x1axt\r\n", false, 1, "Te"},
       {"x00001 1  Text\r\n", false, 0, ""},
   };
-  for (const CommonCase& c : cases) {
-    const std::string bytes(c.line);
-    testing::MemoryFileSystem files;
-    files.addFile(0, "X.TLO", bytes);
-    testing::MemoryPrinterPorts ports(0);
-    OutlineReader reader(files, ports);
-    reader.open("X.TLO");
-    HeadingView view;
-    EXPECT_EQ(reader.nextCommonHeading(view), c.common) << c.line;
-    if (c.common) {
-      EXPECT_EQ(view.level, c.level) << c.line;
-      EXPECT_EQ(view.text, c.text) << c.line;
-      EXPECT_FALSE(reader.nextCommonHeading(view)) << c.line;  // nothing is left
+  testing::atEverySearchLevel([](SearchLevel level) {
+    for (const CommonCase& c : cases) {
+      const std::string bytes(c.line);
+      testing::MemoryFileSystem files;
+      files.addFile(0, "X.TLO", bytes);
+      testing::MemoryPrinterPorts ports(0);
+      OutlineReader reader(files, ports);
+      reader.open("X.TLO");
+      HeadingView view;
+      const int n = static_cast<int>(level);
+      EXPECT_EQ(reader.nextCommonHeading(view), c.common) << c.line << ", level " << n;
+      if (c.common) {
+        EXPECT_EQ(view.level, c.level) << c.line << ", level " << n;
+        EXPECT_EQ(view.text, c.text) << c.line << ", level " << n;
+        EXPECT_FALSE(reader.nextCommonHeading(view)) << c.line;  // nothing is left
+      }
     }
-  }
+  });
   // A line straddling two reads is left to nextHeading, which reads on.
   testing::MemoryFileSystem files;
   files.addFile(0, "X.TLO", ".00001 1  Text\r\n");
@@ -252,6 +270,9 @@ TEST(HeadingPrinterTest, RandomOutlinesAndSettingsGiveTheGeneralBytes) {
   Random random(19);
   size_t headings = 0, conditions = 0;
   for (int round = 0; round < 600; ++round) {
+    // Each round at one of the search levels in turn.
+    const auto level = static_cast<SearchLevel>(round % (static_cast<int>(bestSearchLevel()) + 1));
+    const SearchLevel before = limitSearchLevel(level);
     // Now and then a long outline, whose output spans several blocks.
     const bool tame = round % 50 == 49;
     const std::string outline = randomOutline(random, tame ? 6000 : random.below(80), tame);
@@ -266,6 +287,7 @@ TEST(HeadingPrinterTest, RandomOutlinesAndSettingsGiveTheGeneralBytes) {
     if (random.oneIn(8)) host.writeFailsAt = {{random.below(200000), int16_t{61}}};
     const JobResult general = printJob(outline, settings, host, false);
     const JobResult onePass = printJob(outline, settings, host, true);
+    limitSearchLevel(before);
     ASSERT_EQ(onePass.condition, general.condition) << "round " << round;
     ASSERT_EQ(onePass.headings, general.headings) << "round " << round;
     ASSERT_EQ(onePass.bytes, general.bytes) << "round " << round;
