@@ -285,7 +285,11 @@ TEST(HeadingPrinterTest, RandomOutlinesAndSettingsGiveTheGeneralBytes) {
       };
     }
     if (random.oneIn(8)) host.writeFailsAt = {{random.below(200000), int16_t{61}}};
+    if (tame && random.oneIn(2)) host.readFailsAt = {{random.below(outline.size()), int16_t{72}}};
     const JobResult general = printJob(outline, settings, host, false);
+    // A long outline is read ahead past its first blocks: the same lines, and a failed read
+    // in the same place.
+    host.readsAhead = tame;
     const JobResult onePass = printJob(outline, settings, host, true);
     limitSearchLevel(before);
     ASSERT_EQ(onePass.condition, general.condition) << "round " << round;

@@ -25,10 +25,13 @@ struct JobResult {
 };
 
 /// How the job meets its host: the target ("OUT.TXT" or "SCRN:"), the sizes the outline is
-/// read in (nothing: whole reads) and a disk that fills up after so many bytes.
+/// read in (nothing: whole reads), whether its reads may run ahead on a thread, a read that
+/// fails after so many bytes and a disk that fills up after so many bytes.
 struct JobHost {
   std::string target = "OUT.TXT";
   std::function<size_t(size_t)> readSize;
+  bool readsAhead = false;
+  std::optional<std::pair<size_t, int16_t>> readFailsAt;
   std::optional<std::pair<size_t, int16_t>> writeFailsAt;
 };
 
