@@ -2,9 +2,8 @@
 // settings: the same bytes, the same headings and the same condition, to a disk file or the
 // screen.
 //
-// Input: 8 bytes of settings and host (numbering and the level of the byte searches, style,
-// indent, spacing, separation, margin, width, then the target, the read sizes and a full disk),
-// then the outline's bytes.
+// Input: 8 bytes of settings and host (numbering, style, indent, spacing, separation, margin,
+// width, then the target, the read sizes and a full disk), then the outline's bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +12,6 @@
 #include <string>
 #include <string_view>
 
-#include "base/byte_search.h"
 #include "base/print_settings.h"
 #include "support/two_paths.h"
 
@@ -52,13 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (hostByte & 4) host.writeFailsAt = {{static_cast<size_t>(hostByte >> 3) * 97, int16_t{61}}};
 
-  // Every search level must give the same bytes: the one-pass path runs at the level asked
-  // (at most the machine's), the general steps always at the plain one.
-  const morvel::SearchLevel wanted = static_cast<morvel::SearchLevel>((data[0] >> 1) % 3);
-  morvel::limitSearchLevel(morvel::SearchLevel::Plain);
   const morvel::testing::JobResult general =
       morvel::testing::printJob(outline, settings, host, false);
-  morvel::limitSearchLevel(wanted);
   const morvel::testing::JobResult onePass =
       morvel::testing::printJob(outline, settings, host, true);
   if (!(general == onePass)) {

@@ -1,72 +1,23 @@
 #include "base/byte_search.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 
 #if defined(__SSE2__)
-#include <immintrin.h>
+#include <emmintrin.h>
 #endif
 
 namespace morvel {
 
-namespace {
-
-#if defined(__SSE2__) && defined(__GNUC__)
-// AVX2 is not part of every x86-64: its code is compiled for it alone and run only where the
-// processor says it has it.
-[[gnu::target("avx2")]] size_t findControlByteAvx2(const char* data, size_t size) {
-  size_t at = 0;
-  const __m256i limit = _mm256_set1_epi8(31);
-  for (; at + 32 <= size; at += 32) {
-    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at));
-    const auto mask = static_cast<uint32_t>(
-        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(bytes, limit), bytes)));
-    if (mask != 0) return at + static_cast<size_t>(std::countr_zero(mask));
-  }
-  for (; at < size; ++at) {
-    if (static_cast<unsigned char>(data[at]) < 32) return at;
-  }
-  return size;
-}
-
-SearchLevel machineLevel() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") ? SearchLevel::Avx2 : SearchLevel::Sse2;
-}
-#elif defined(__SSE2__)
-size_t findControlByteAvx2(const char*, size_t) { return 0; }  // never chosen
-SearchLevel machineLevel() { return SearchLevel::Sse2; }
-#else
-size_t findControlByteAvx2(const char*, size_t) { return 0; }  // never chosen
-SearchLevel machineLevel() { return SearchLevel::Plain; }
-#endif
-
-const SearchLevel BestLevel = machineLevel();
-SearchLevel level = BestLevel;
-
-}  // namespace
-
-SearchLevel bestSearchLevel() { return BestLevel; }
-
-SearchLevel limitSearchLevel(SearchLevel limit) {
-  const SearchLevel before = level;
-  level = std::min(limit, BestLevel);
-  return before;
-}
-
 size_t findControlByte(const char* data, size_t size) {
-  if (level == SearchLevel::Avx2) return findControlByteAvx2(data, size);
   size_t at = 0;
 #if defined(__SSE2__)
-  if (level == SearchLevel::Sse2) {
-    // A byte is below 32 exactly when the unsigned minimum of it and 31 is the byte itself.
-    const __m128i limit = _mm_set1_epi8(31);
-    for (; at + 16 <= size; at += 16) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-      const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, limit), bytes));
-      if (mask != 0) return at + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(mask)));
-    }
+  // A byte is below 32 exactly when the unsigned minimum of it and 31 is the byte itself.
+  const __m128i limit = _mm_set1_epi8(31);
+  for (; at + 16 <= size; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, limit), bytes));
+    if (mask != 0) return at + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(mask)));
   }
 #endif
   for (; at < size; ++at) {
@@ -78,16 +29,14 @@ size_t findControlByte(const char* data, size_t size) {
 size_t findNonAscii(const char* data, size_t size) {
   size_t at = 0;
 #if defined(__SSE2__)
-  if (level != SearchLevel::Plain) {
-    // As signed bytes, 128 to 255 are negative: below 32 covers them and the controls.
-    const __m128i below = _mm_set1_epi8(32);
-    const __m128i del = _mm_set1_epi8(127);
-    for (; at + 16 <= size; at += 16) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-      const __m128i other = _mm_or_si128(_mm_cmplt_epi8(bytes, below), _mm_cmpeq_epi8(bytes, del));
-      const int mask = _mm_movemask_epi8(other);
-      if (mask != 0) return at + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(mask)));
-    }
+  // As signed bytes, 128 to 255 are negative: below 32 covers them and the controls.
+  const __m128i below = _mm_set1_epi8(32);
+  const __m128i del = _mm_set1_epi8(127);
+  for (; at + 16 <= size; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const __m128i other = _mm_or_si128(_mm_cmplt_epi8(bytes, below), _mm_cmpeq_epi8(bytes, del));
+    const int mask = _mm_movemask_epi8(other);
+    if (mask != 0) return at + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(mask)));
   }
 #endif
   for (; at < size; ++at) {
@@ -101,7 +50,7 @@ size_t findLastBlank(const char* data, size_t size) {
   size_t end = size;
 #if defined(__SSE2__)
   const __m128i blank = _mm_set1_epi8(' ');
-  for (; level != SearchLevel::Plain && end >= 16; end -= 16) {
+  for (; end >= 16; end -= 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + end - 16));
     const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, blank));
     if (mask != 0)

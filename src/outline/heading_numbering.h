@@ -3,9 +3,7 @@
 
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <string>
-#include <tuple>
 
 #include "base/print_settings.h"
 
@@ -22,22 +20,8 @@ struct LevelCounters {
 
 /// The counter update of a heading of `level` (1 or deeper): the same level counts on, a
 /// shallower one counts on after every deeper counter went back to 1; previousLevel becomes
-/// `level`. Counters hold at the top of their range. Inline: every numbered heading takes it.
-inline void advanceCounters(LevelCounters& counters, int level) {
-  constexpr int Levels = static_cast<int>(std::tuple_size_v<decltype(LevelCounters::counter)>);
-  if (level <= counters.previousLevel) {
-    if (level < counters.previousLevel) {
-      for (int deeper = level + 1; deeper <= Levels; ++deeper) counters.counter[deeper - 1] = 1;
-    }
-    // Counters only grow while numbering is off too; holding at the top keeps them
-    // meaningful instead of wrapping to negative codes.
-    if (level <= Levels) {
-      int16_t& value = counters.counter[level - 1];
-      if (value < std::numeric_limits<int16_t>::max()) ++value;
-    }
-  }
-  counters.previousLevel = static_cast<int16_t>(level);
-}
+/// `level`. Counters hold at the top of their range.
+void advanceCounters(LevelCounters& counters, int level);
 
 /// Advances `counters` for a heading of `level` and writes its label into `label` (cleared
 /// first; empty for level 0 and while numbering is off; otherwise it ends in one blank).

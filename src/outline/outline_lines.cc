@@ -34,15 +34,6 @@ constexpr std::array<bool, 256> StopsRun = [] {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The top bit of each of the eight bytes at `bytes` that is a blank, and no other bit.
-uint64_t blanksOf(const char* bytes) {
-  constexpr uint64_t Low7 = 0x7F7F7F7F7F7F7F7Fu;
-  uint64_t word;
-  std::memcpy(&word, bytes, 8);
-  const uint64_t x = word ^ 0x2020202020202020u;  // a blank becomes a zero byte
-  return ~(((x & Low7) + Low7) | x | Low7);
-}
-
 }  // namespace
 
 OutlineLines::OutlineLines(std::unique_ptr<InputFile> file) : file_(std::move(file)) {
@@ -166,19 +157,7 @@ bool OutlineLines::commonHeading(HeadingView& heading) {
   if (!isDigit(units) || (tens != ' ' && !isDigit(tens))) return false;
   heading.level = static_cast<int16_t>((tens == ' ' ? 0 : tens - '0') * 10 + (units - '0'));
   size_t text = 1;
-  size_t at = 1;
-  if (std::endian::native == std::endian::little && end >= 10) {
-    // The pairs of blanks starting at 1 to 8 at once: the separator of a usual line is among
-    // them (".00042 3  Text").
-    const uint64_t pairs = blanksOf(line + 1) & blanksOf(line + 2);
-    if (pairs != 0) {
-      text = 1 + static_cast<size_t>(std::countr_zero(pairs)) / 8 + 2;
-      at = end;
-    } else {
-      at = 9;
-    }
-  }
-  for (; at + 1 < end; ++at) {
+  for (size_t at = 1; at + 1 < end; ++at) {
     if (line[at] == ' ' && line[at + 1] == ' ') {
       text = at + 2;
       break;

@@ -1,13 +1,11 @@
-// The searches at every level the machine has (plain, 16 and 32 bytes at a time) against a plain
-// loop, at every length and offset up to a few blocks, for every byte value at every place.
+// The 16-bytes-at-a-time searches against a plain loop, at every length and offset up to a few
+// blocks, for every byte value standing at every place.
 #include "base/byte_search.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
-
-#include "support/search_levels.h"
 
 namespace morvel {
 namespace {
@@ -30,52 +28,35 @@ size_t plainLastBlank(const std::string& s) {
   return s.size();
 }
 
-void expectAllAgree(const std::string& s, SearchLevel level) {
-  const int n = static_cast<int>(level);
-  EXPECT_EQ(findControlByte(s.data(), s.size()), plainControl(s)) << s.size() << ", level " << n;
-  EXPECT_EQ(findNonAscii(s.data(), s.size()), plainNonAscii(s)) << s.size() << ", level " << n;
-  EXPECT_EQ(findLastBlank(s.data(), s.size()), plainLastBlank(s)) << s.size() << ", level " << n;
+void expectAllAgree(const std::string& s) {
+  EXPECT_EQ(findControlByte(s.data(), s.size()), plainControl(s)) << s.size();
+  EXPECT_EQ(findNonAscii(s.data(), s.size()), plainNonAscii(s)) << s.size();
+  EXPECT_EQ(findLastBlank(s.data(), s.size()), plainLastBlank(s)) << s.size();
 }
 
-// Lengths past two blocks of the widest level (32 bytes).
 TEST(ByteSearchTest, EveryByteAtEveryPlace) {
-  testing::atEverySearchLevel([](SearchLevel level) {
-    for (size_t length = 0; length <= 70; ++length) {
-      for (size_t at = 0; at < length; ++at) {
-        for (int byte = 0; byte < 256; ++byte) {
-          std::string s(length, 'a');
-          s[at] = static_cast<char>(byte);
-          expectAllAgree(s, level);
-        }
+  for (size_t length = 0; length <= 50; ++length) {
+    for (size_t at = 0; at < length; ++at) {
+      for (int byte = 0; byte < 256; ++byte) {
+        std::string s(length, 'a');
+        s[at] = static_cast<char>(byte);
+        expectAllAgree(s);
       }
-      expectAllAgree(std::string(length, 'a'), level);
     }
-  });
+    expectAllAgree(std::string(length, 'a'));
+  }
 }
 
 TEST(ByteSearchTest, RandomTextsAgreeWithAPlainLoop) {
-  testing::atEverySearchLevel([](SearchLevel level) {
-    std::mt19937 random(16);
-    for (int round = 0; round < 20000; ++round) {
-      std::string s(random() % 300, 'x');
-      for (char& c : s) {
-        const unsigned pick = random() % 40;
-        c = pick == 0 ? static_cast<char>(random() % 256) : pick < 8 ? ' ' : 'a' + pick % 26;
-      }
-      expectAllAgree(s, level);
+  std::mt19937 random(16);
+  for (int round = 0; round < 20000; ++round) {
+    std::string s(random() % 300, 'x');
+    for (char& c : s) {
+      const unsigned pick = random() % 40;
+      c = pick == 0 ? static_cast<char>(random() % 256) : pick < 8 ? ' ' : 'a' + pick % 26;
     }
-  });
-}
-
-TEST(ByteSearchTest, LevelsAreLimitedToTheMachine) {
-  const SearchLevel best = bestSearchLevel();
-#if defined(__SSE2__)
-  EXPECT_GE(best, SearchLevel::Sse2);  // part of every x86-64
-#endif
-  // Asking for more than the machine has gives what it has; the level before comes back.
-  EXPECT_EQ(limitSearchLevel(SearchLevel::Plain), best);
-  EXPECT_EQ(limitSearchLevel(SearchLevel::Avx2), SearchLevel::Plain);
-  EXPECT_EQ(limitSearchLevel(best), best);
+    expectAllAgree(s);
+  }
 }
 
 }  // namespace

@@ -10,11 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "base/byte_search.h"
 #include "outline/outline_reader.h"
 #include "support/memory_file_system.h"
 #include "support/memory_printer.h"
-#include "support/search_levels.h"
 #include "support/two_paths.h"
 
 namespace morvel {
@@ -112,28 +110,22 @@ const std::vector<PrintSettings>& settingsCases() {
   return cases;
 }
 
-// At every level of the byte searches the machine has: each must find the same line ends and
-// break blanks.
 TEST(HeadingPrinterTest, EveryKindOfLineAndLabelGivesTheGeneralBytes) {
-  testing::atEverySearchLevel([](SearchLevel level) {
-    for (const std::string target : {"OUT.TXT", "SCRN:"}) {
-      for (const OutlineCase& outline : outlineCases()) {
-        for (size_t s = 0; s < settingsCases().size(); ++s) {
-          const PrintSettings& settings = settingsCases()[s];
-          JobHost host;
-          host.target = target;
-          const JobResult general = printJob(outline.bytes, settings, host, false);
-          const JobResult onePass = printJob(outline.bytes, settings, host, true);
-          const std::string where = std::string(outline.name) + ", settings " + std::to_string(s) +
-                                    ", " + target + ", search level " +
-                                    std::to_string(static_cast<int>(level));
-          EXPECT_EQ(onePass.bytes, general.bytes) << where;
-          EXPECT_EQ(onePass.headings, general.headings) << where;
-          EXPECT_EQ(onePass.condition, general.condition) << where;
-        }
+  for (const std::string target : {"OUT.TXT", "SCRN:"}) {
+    for (const OutlineCase& outline : outlineCases()) {
+      for (size_t s = 0; s < settingsCases().size(); ++s) {
+        const PrintSettings& settings = settingsCases()[s];
+        JobHost host;
+        host.target = target;
+        const JobResult general = printJob(outline.bytes, settings, host, false);
+        const JobResult onePass = printJob(outline.bytes, settings, host, true);
+        EXPECT_EQ(onePass.bytes, general.bytes)
+            << outline.name << ", settings " << s << ", " << target;
+        EXPECT_EQ(onePass.headings, general.headings) << outline.name << ", settings " << s;
+        EXPECT_EQ(onePass.condition, general.condition) << outline.name << ", settings " << s;
       }
     }
-  });
+  }
 }
 
 // Which lines the reader takes in place: a line it refuses goes to nextHeading, which must
@@ -169,24 +161,21 @@ TEST(HeadingPrinterTest, TheReaderTakesOnlyCommonLinesInPlace) {
       {".00001 1  Te\x1axt\r\n", false, 1, "Te"},
       {"x00001 1  Text\r\n", false, 0, ""},
   };
-  testing::atEverySearchLevel([](SearchLevel level) {
-    for (const CommonCase& c : cases) {
-      const std::string bytes(c.line);
-      testing::MemoryFileSystem files;
-      files.addFile(0, "X.TLO", bytes);
-      testing::MemoryPrinterPorts ports(0);
-      OutlineReader reader(files, ports);
-      reader.open("X.TLO");
-      HeadingView view;
-      const int n = static_cast<int>(level);
-      EXPECT_EQ(reader.nextCommonHeading(view), c.common) << c.line << ", level " << n;
-      if (c.common) {
-        EXPECT_EQ(view.level, c.level) << c.line << ", level " << n;
-        EXPECT_EQ(view.text, c.text) << c.line << ", level " << n;
-        EXPECT_FALSE(reader.nextCommonHeading(view)) << c.line;  // nothing is left
-      }
+  for (const CommonCase& c : cases) {
+    const std::string bytes(c.line);
+    testing::MemoryFileSystem files;
+    files.addFile(0, "X.TLO", bytes);
+    testing::MemoryPrinterPorts ports(0);
+    OutlineReader reader(files, ports);
+    reader.open("X.TLO");
+    HeadingView view;
+    EXPECT_EQ(reader.nextCommonHeading(view), c.common) << c.line;
+    if (c.common) {
+      EXPECT_EQ(view.level, c.level) << c.line;
+      EXPECT_EQ(view.text, c.text) << c.line;
+      EXPECT_FALSE(reader.nextCommonHeading(view)) << c.line;  // nothing is left
     }
-  });
+  }
   // A line straddling two reads is left to nextHeading, which reads on.
   testing::MemoryFileSystem files;
   files.addFile(0, "X.TLO", ".00001 1  Text\r\n");
@@ -270,9 +259,6 @@ TEST(HeadingPrinterTest, RandomOutlinesAndSettingsGiveTheGeneralBytes) {
   Random random(19);
   size_t headings = 0, conditions = 0;
   for (int round = 0; round < 600; ++round) {
-    // Each round at one of the search levels in turn.
-    const auto level = static_cast<SearchLevel>(round % (static_cast<int>(bestSearchLevel()) + 1));
-    const SearchLevel before = limitSearchLevel(level);
     // Now and then a long outline, whose output spans several blocks.
     const bool tame = round % 50 == 49;
     const std::string outline = randomOutline(random, tame ? 6000 : random.below(80), tame);
@@ -291,7 +277,6 @@ TEST(HeadingPrinterTest, RandomOutlinesAndSettingsGiveTheGeneralBytes) {
     // in the same place.
     host.readsAhead = tame;
     const JobResult onePass = printJob(outline, settings, host, true);
-    limitSearchLevel(before);
     ASSERT_EQ(onePass.condition, general.condition) << "round " << round;
     ASSERT_EQ(onePass.headings, general.headings) << "round " << round;
     ASSERT_EQ(onePass.bytes, general.bytes) << "round " << round;
