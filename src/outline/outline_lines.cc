@@ -21,7 +21,7 @@ constexpr size_t BlockSize = 512 * 128;
 // starts no thread; then the reader's blocks, larger, so that the two threads meet seldom.
 constexpr size_t OwnBlocks = 4;
 constexpr size_t ReaderBlocks = 3;
-constexpr size_t ReaderBlockSize = 2048 * 128;
+constexpr size_t ReaderBlockSize = 8192 * 128;
 
 constexpr char EndMark = 26;
 
