@@ -26,7 +26,7 @@ std::unique_ptr<BlockWriter> BlockWriter::start(OutputFile& file, size_t blockBy
 BlockWriter::BlockWriter(OutputFile& file, size_t blockBytes, size_t blocks, size_t recordBytes)
     : file_(file), recordBytes_(recordBytes) {
   for (size_t i = 0; i < blocks; ++i) {
-    storage_.push_back(std::make_unique<char[]>(blockBytes));
+    storage_.push_back(std::make_unique_for_overwrite<char[]>(blockBytes));
     free_.push_back(storage_.back().get());
   }
   // The thread starts with the mask it is created under: every signal blocked, so that each

@@ -30,6 +30,9 @@ class InputFile {
   /// Raises DiskMediaError (or DiskNotReady) for a failure of the host.
   virtual size_t read(char* buffer, size_t size) = 0;
   virtual FileIdentity identity() const = 0;
+  /// True when its reads wait for the disk alone, never for a writer (a regular file), so that
+  /// they may run ahead of the program, on a thread of their own. The default is false.
+  virtual bool readsAhead() const { return false; }
 };
 
 /// A new file open for writing.

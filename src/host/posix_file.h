@@ -23,6 +23,7 @@ class PosixInputFile final : public InputFile {
 
   size_t read(char* buffer, size_t size) override;
   FileIdentity identity() const override { return identity_; }
+  bool readsAhead() const override { return true; }  // only regular files are opened
 
  private:
   Descriptor fd_;

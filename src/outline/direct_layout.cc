@@ -16,15 +16,38 @@ namespace {
 
 constexpr int64_t Placeholder = 3;
 constexpr int64_t LabelContinuation = 3;
-// Blanks are put down 32 at a time and the bytes past the count written over: the room asked
-// for covers that overrun.
-constexpr int64_t Overrun = 32;
+// Blanks and line ends are put down 64 bytes at a time and the bytes past the count written
+// over: the room asked for covers that overrun.
+constexpr int64_t Overrun = 64;
 
 int64_t continuationBlanks(int level, std::string_view label, const PrintSettings& settings) {
   if (level == 0) return Placeholder;
   if (!settings.numberingOn) return 0;
   if (settings.sectionLabels) return static_cast<int64_t>(label.size());
   return LabelContinuation;
+}
+
+// Copies `count` bytes without a call, in overlapping pieces of fixed size: the stretches of
+// a heading are short, and a call to memcpy costs more than the copy.
+inline void copyShort(char* out, const char* from, size_t count) {
+  if (count >= 32) {
+    size_t at = 0;
+    for (; at + 32 < count; at += 32) std::memcpy(out + at, from + at, 32);
+    std::memcpy(out + count - 32, from + count - 32, 32);
+  } else if (count >= 16) {
+    std::memcpy(out, from, 16);
+    std::memcpy(out + count - 16, from + count - 16, 16);
+  } else if (count >= 8) {
+    std::memcpy(out, from, 8);
+    std::memcpy(out + count - 8, from + count - 8, 8);
+  } else if (count >= 4) {
+    std::memcpy(out, from, 4);
+    std::memcpy(out + count - 4, from + count - 4, 4);
+  } else if (count > 0) {
+    out[0] = from[0];
+    out[count / 2] = from[count / 2];
+    out[count - 1] = from[count - 1];
+  }
 }
 
 // The heading: the label followed by the text, where a position may lie in either.
@@ -56,12 +79,12 @@ class Heading {
     const int64_t split = static_cast<int64_t>(label_.size());
     if (from < split) {
       const int64_t stop = std::min(to, split);
-      std::memcpy(out, label_.data() + from, static_cast<size_t>(stop - from));
+      copyShort(out, label_.data() + from, static_cast<size_t>(stop - from));
       out += stop - from;
       from = stop;
     }
     if (from < to) {
-      std::memcpy(out, text_.data() + (from - split), static_cast<size_t>(to - from));
+      copyShort(out, text_.data() + (from - split), static_cast<size_t>(to - from));
       out += to - from;
     }
     return out;
@@ -82,6 +105,10 @@ char* putBlanks(char* out, int64_t count) {
 }
 
 char* putLineEnds(char* out, int64_t count) {
+  if (count <= 2) {  // the usual spacing: one fixed-size store
+    std::memcpy(out, "\r\n\r\n", 4);
+    return out + 2 * count;
+  }
   for (int64_t n = 0; n < count; ++n) {
     out[0] = '\r';
     out[1] = '\n';

@@ -1,6 +1,7 @@
 #include "outline/label_buffer.h"
 
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 namespace morvel {
@@ -30,13 +31,18 @@ bool LabelBuffer::number(int16_t level, const PrintSettings& settings, LevelCoun
     const int code = scheme + value - 1;
     if (code > LargestCode) return false;
     char* out = single_.data();
-    if (scheme == '1') {
-      out = std::to_chars(out, single_.data() + single_.size(), code - '0').ptr;
-    } else {
+    if (scheme != '1') {
       *out++ = static_cast<char>(code);
+    } else if (value >= 0 && value < 10) {  // most numbers: one or two digits, by hand
+      *out++ = static_cast<char>('0' + value);
+    } else if (value >= 0 && value < 100) {
+      *out++ = static_cast<char>('0' + value / 10);
+      *out++ = static_cast<char>('0' + value % 10);
+    } else {
+      out = std::to_chars(out, single_.data() + single_.size(), code - '0').ptr;
     }
-    *out++ = ':';
-    *out++ = ' ';
+    std::memcpy(out, ": ", 2);
+    out += 2;
     advanceCounters(counters, level);
     label = std::string_view(single_.data(), static_cast<size_t>(out - single_.data()));
     return true;

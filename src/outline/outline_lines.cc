@@ -17,6 +17,11 @@ namespace {
 // The host is read in blocks of whole 128-byte records, large enough that a read call costs
 // little per byte, small enough that memory stays bounded.
 constexpr size_t BlockSize = 512 * 128;
+// Blocks read by the outline itself before a reader takes over, so that a short outline
+// starts no thread; then the reader's blocks, larger, so that the two threads meet seldom.
+constexpr size_t OwnBlocks = 4;
+constexpr size_t ReaderBlocks = 3;
+constexpr size_t ReaderBlockSize = 8192 * 128;
 
 constexpr char EndMark = 26;
 
@@ -33,35 +38,48 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 OutlineLines::OutlineLines(std::unique_ptr<InputFile> file) : file_(std::move(file)) {
   block_.resize(BlockSize);
+  data_ = block_.data();
   line_.reserve(MaxLineBytes);
 }
 
 bool OutlineLines::haveByte(const char* operation) {
   while (position_ == filled_) {
     if (endOfData_) return false;
-    size_t count = 0;
-    try {
-      count = file_->read(block_.data(), block_.size());
-    } catch (const ErrorCondition& failure) {
-      throw ErrorCondition(failure.code(), operation);
-    }
-    position_ = 0;
-    filled_ = count;
-    if (count == 0) endOfData_ = true;
+    readBlock(operation);
   }
   return true;
+}
+
+void OutlineLines::readBlock(const char* operation) {
+  size_t count = 0;
+  try {
+    if (reader_) {
+      data_ = reader_->next(count);
+    } else {
+      count = file_->read(block_.data(), block_.size());
+      if (count == block_.size() && ++ownBlocksRead_ == OwnBlocks && file_->readsAhead()) {
+        // The bytes of this block stay in block_ while the reader reads on from here.
+        reader_ = BlockReader::start(*file_, ReaderBlockSize, ReaderBlocks);
+      }
+    }
+  } catch (const ErrorCondition& failure) {
+    throw ErrorCondition(failure.code(), operation);
+  }
+  position_ = 0;
+  filled_ = count;
+  if (count == 0) endOfData_ = true;
 }
 
 int OutlineLines::peekVisible(const char* operation) {
   for (;;) {
     if (!haveByte(operation)) return -1;
-    while (position_ < filled_ && block_[position_] == 0) ++position_;
-    if (position_ < filled_) return static_cast<unsigned char>(block_[position_]);
+    while (position_ < filled_ && data_[position_] == 0) ++position_;
+    if (position_ < filled_) return static_cast<unsigned char>(data_[position_]);
   }
 }
 
 bool OutlineLines::atEnd(const char* operation) {
-  return !haveByte(operation) || block_[position_] == EndMark;
+  return !haveByte(operation) || data_[position_] == EndMark;
 }
 
 // A byte 0 is dropped wherever it stands, so no rule ever sees it; the mark 26 is never taken,
@@ -103,7 +121,7 @@ void OutlineLines::readLine(const char* operation) {
       // one): the lowest flagged byte of the word is exactly the first byte below 32.
       if (std::endian::native == std::endian::little && position_ + 8 <= limit) {
         uint64_t word;
-        std::memcpy(&word, block_.data() + position_, 8);
+        std::memcpy(&word, data_ + position_, 8);
         uint64_t controls = (word - 0x2020202020202020u) & ~word & 0x8080808080808080u;
         if (controls == 0) {
           position_ += 8;
@@ -111,15 +129,15 @@ void OutlineLines::readLine(const char* operation) {
         }
         position_ += static_cast<size_t>(std::countr_zero(controls)) / 8;
       }
-      if (StopsRun[static_cast<unsigned char>(block_[position_])]) break;
+      if (StopsRun[static_cast<unsigned char>(data_[position_])]) break;
       ++position_;
     }
-    line_.append(block_.data() + start, position_ - start);
+    line_.append(data_ + start, position_ - start);
   }
 }
 
 bool OutlineLines::commonHeading(HeadingView& heading) {
-  const char* const line = block_.data() + position_;
+  const char* const line = data_ + position_;
   const size_t left = filled_ - position_;
   if (left == 0 || line[0] != '.') return false;
   // The line end must lie within the bytes read and leave the line short of the cut.

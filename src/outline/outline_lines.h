@@ -5,14 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "host/block_reader.h"
 #include "host/file_system.h"
 #include "outline/heading_record.h"
 
 namespace morvel {
 
-/// Reads `file` through one bounded block, so an outline of any size is read in constant
-/// memory, and cuts it into lines by the line rules. `operation` names the caller's operation in
-/// the condition a failing read raises (the host's code, that operation).
+/// Reads `file` through bounded blocks, so an outline of any size is read in constant memory,
+/// and cuts it into lines by the line rules. Past its first blocks, a long outline that reads
+/// ahead is read by a `BlockReader`, so that reading and printing overlap. `operation` names the
+/// caller's operation in the condition a failing read raises (the host's code, that operation).
 class OutlineLines final {
  public:
   /// Takes `file` over; nothing is read yet.
@@ -39,8 +41,15 @@ class OutlineLines final {
   /// The next byte other than 0 (the zeros before it dropped), not taken; -1 at the end of data.
   int peekVisible(const char* operation);
 
+  // The next bytes: into the own block for the first blocks, then from a reader's blocks.
+  void readBlock(const char* operation);
+
   std::unique_ptr<InputFile> file_;
+  // Destroyed before file_, which it reads.
+  std::unique_ptr<BlockReader> reader_;
   std::vector<char> block_;
+  const char* data_;  // the bytes being cut: block_, or a reader's block
+  size_t ownBlocksRead_ = 0;
   size_t position_ = 0;
   size_t filled_ = 0;
   bool endOfData_ = false;

@@ -6,7 +6,9 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/error_condition.h"
@@ -160,6 +162,40 @@ TEST(OutlineReaderTest, LargeFileReadsInConstantBlocks) {
   MemoryFileSystem files;
   files.addFile(0, "T", bytes);
   EXPECT_EQ(joined(allLines(files)), joined(expected));
+}
+
+// Past its first blocks a long outline is read ahead on a thread: the same lines, and a read
+// that fails raises its condition after the same lines, wherever it fails.
+TEST(OutlineReaderTest, LongOutlineReadAheadGivesTheSameLinesAndFailures) {
+  using namespace std::string_literals;
+  std::string bytes;
+  for (int i = 0; bytes.size() < 1500000; ++i) {
+    bytes += ".00001" + std::to_string(i % 10) + "  heading " + std::to_string(i);
+    bytes.append(static_cast<size_t>(i % 41), 'y');
+    bytes += i % 5 == 0 ? "\r\0\n"s : "\r\n"s;
+  }
+  // The lines read until the end or a condition, and that condition (0: none).
+  auto readAll = [&bytes](bool ahead, std::optional<size_t> failAt) {
+    MemoryFileSystem files;
+    files.addFile(0, "T", bytes);
+    files.readsAhead = ahead;
+    if (failAt) files.readFailsAt = {*failAt, cond::DiskMediaError};
+    MemoryPrinterPorts ports({true, true, true});
+    OutlineReader reader(files, ports);
+    reader.open("T");
+    std::vector<std::string> lines;
+    const int code = conditionOf([&] {
+      while (!reader.atEnd()) lines.push_back(reader.readLine());
+    });
+    return std::make_pair(lines, code);
+  };
+  const auto whole = readAll(false, std::nullopt);
+  EXPECT_EQ(readAll(true, std::nullopt), whole);
+  for (size_t failAt : {size_t{300000}, size_t{4 * 65536}, size_t{1000001}, bytes.size() - 3}) {
+    const auto inTurn = readAll(false, failAt);
+    EXPECT_EQ(inTurn.second, cond::DiskMediaError) << "failing at " << failAt;
+    EXPECT_EQ(readAll(true, failAt), inTurn) << "failing at " << failAt;
+  }
 }
 
 struct HeadingCase {

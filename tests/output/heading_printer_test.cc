@@ -169,6 +169,13 @@ TEST(HeadingPrinterTest, TheReaderTakesOnlyCommonLinesInPlace) {
       {".0000112  Text\r\n", true, 12, "Text"},
       {".00001 0  Text\r\n", true, 0, "Text"},
       {".ABCD  3  Text\r\n", true, 3, "3  Text"},
+      {".  BCD 1  Text\r\n", true, 1, "BCD 1  Text"},
+      {".A  CD 1  Text\r\n", true, 1, "CD 1  Text"},
+      {".ABCDE 1 x  y\r\n", true, 1, "y"},
+      {".ABCDE 1 xyz  \r\n", true, 1, ""},
+      {".ABCDE 1  \r\n", true, 1, ""},
+      {".ABCDE 1 x\r\n", true, 1, "ABCDE 1 x"},
+      {".ABCDE 1 \r\n", true, 1, "ABCDE 1 "},
       {".ABCDE 1 single\r\n", true, 1, "ABCDE 1 single"},
       {".ABCDE 1\r\n", true, 1, "ABCDE 1"},
       {".ABCDE 1  tab\there\r\n", true, 1, "tab\there"},
@@ -303,7 +310,11 @@ TEST(HeadingPrinterTest, RandomOutlinesAndSettingsGiveTheGeneralBytes) {
       };
     }
     if (random.oneIn(8)) host.writeFailsAt = {{random.below(200000), int16_t{61}}};
+    if (tame && random.oneIn(2)) host.readFailsAt = {{random.below(outline.size()), int16_t{72}}};
     const JobResult general = printJob(outline, settings, host, false);
+    // A long outline is read ahead past its first blocks: the same lines, and a failed read
+    // in the same place.
+    host.readsAhead = tame;
     const JobResult onePass = printJob(outline, settings, host, true);
     ASSERT_EQ(onePass.condition, general.condition) << "round " << round;
     ASSERT_EQ(onePass.headings, general.headings) << "round " << round;

@@ -27,6 +27,7 @@ class MemoryInput final : public InputFile {
   FileIdentity identity() const override {
     return owner_.identifiesFiles ? FileIdentity{1, file_->inode, true} : FileIdentity{};
   }
+  bool readsAhead() const override { return owner_.readsAhead; }
 
  private:
   std::shared_ptr<MemoryFileSystem::File> file_;

@@ -47,6 +47,9 @@ class MemoryFileSystem final : public FileSystem {
   bool identifiesFiles = true;
   /// True for output files whose writes may go on a thread of their own (as a regular file's).
   bool writesBehind = false;
+  /// True for input files whose reads may run ahead on a thread of their own (as a regular
+  /// file's); readSize and readFailsAt are then asked on that thread.
+  bool readsAhead = false;
 
   std::vector<std::string> listFiles(int drive) override;
   std::unique_ptr<InputFile> openRead(int drive, std::string_view hostName) override;

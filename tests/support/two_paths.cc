@@ -29,6 +29,8 @@ JobResult printJob(const std::string& outline, const PrintSettings& settings, co
   MemoryFileSystem files;
   files.addFile(0, "X.TLO", outline);
   files.readSize = host.readSize;
+  files.readsAhead = host.readsAhead;
+  files.readFailsAt = host.readFailsAt;
   files.writeFailsAt = host.writeFailsAt;
   MemoryPrinterPorts ports(0);
   RecordingScreen recording;

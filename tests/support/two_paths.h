@@ -25,13 +25,16 @@ struct JobResult {
 };
 
 /// How the job meets its host: the target ("OUT.TXT" or "SCRN:"), the sizes the outline is
-/// read in (nothing: whole reads) and a disk that fills up after so many bytes. The screen is
-/// a recording one, or with `plainScreen` the command line's (PlainScreen), `screenWidth`
-/// columns wide with its cursor starting in `screenColumn` of row `screenRow`; its bytes are
-/// then the UTF-8 text followed by the cursor where the job left it.
+/// read in (nothing: whole reads), whether its reads may run ahead on a thread, a read that
+/// fails after so many bytes and a disk that fills up after so many bytes. The screen is a
+/// recording one, or with `plainScreen` the command line's (PlainScreen), `screenWidth` columns
+/// wide with its cursor starting in `screenColumn` of row `screenRow`; its bytes are then the
+/// UTF-8 text followed by the cursor where the job left it.
 struct JobHost {
   std::string target = "OUT.TXT";
   std::function<size_t(size_t)> readSize;
+  bool readsAhead = false;
+  std::optional<std::pair<size_t, int16_t>> readFailsAt;
   std::optional<std::pair<size_t, int16_t>> writeFailsAt;
   bool plainScreen = false;
   int screenWidth = 80;
