@@ -1,10 +1,9 @@
 #include "host/block_writer.h"
 
-#include <signal.h>
-
 #include <system_error>
 
 #include "base/error_condition.h"
+#include "host/signal_free_thread.h"
 
 namespace morvel {
 
@@ -29,19 +28,7 @@ BlockWriter::BlockWriter(OutputFile& file, size_t blockBytes, size_t blocks, siz
     storage_.push_back(std::make_unique_for_overwrite<char[]>(blockBytes));
     free_.push_back(storage_.back().get());
   }
-  // The thread starts with the mask it is created under: every signal blocked, so that each
-  // one reaches the program's own thread, which acts on it.
-  sigset_t all;
-  sigset_t previous;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &previous);
-  try {
-    thread_ = std::thread([this] { run(); });
-  } catch (...) {
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    throw;
-  }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  thread_ = startSignalFreeThread([this] { run(); });
 }
 
 BlockWriter::~BlockWriter() {
