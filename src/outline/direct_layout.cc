@@ -78,14 +78,14 @@ bool layOutHeadingDirectly(int level, std::string_view text, std::string_view la
 
   char* next = out.next;
   if (frame->separated) next = putLineEnds(next, 1);
-  forEachHeadingLine(*frame, [&](int64_t blanks, int64_t from, int64_t to) {
-    next = putBlanks(next, frame->margin + blanks);
-    frame->heading.forEachPiece(from, to, [&](std::string_view piece) {
-      copyShort(next, piece.data(), piece.size());
-      next += piece.size();
-    });
-    next = putLineEnds(next, frame->lineEnds);
-  });
+  // The lines take copies of what they read: a char store may alias anything it can reach.
+  forEachHeadingLine(
+      *frame, [&next, heading = frame->heading, margin = frame->margin, lineEnds = frame->lineEnds](
+                  int64_t blanks, int64_t from, int64_t to) {
+        char* at = putBlanks(next, margin + blanks);
+        at = heading.copyTo(from, to, at, copyShort);
+        next = putLineEnds(at, lineEnds);
+      });
   out.next = next;
   return true;
 }

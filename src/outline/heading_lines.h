@@ -41,6 +41,23 @@ class HeadingBytes {
     return -1;
   }
 
+  /// Copies the positions [from, to) to `out` with `copy(out, bytes, count)`; returns the end.
+  template <typename Copy>
+  char* copyTo(int64_t from, int64_t to, char* out, Copy&& copy) const {
+    const int64_t split = static_cast<int64_t>(label_.size());
+    if (from < split) {
+      const int64_t stop = std::min(to, split);
+      copy(out, label_.data() + from, static_cast<size_t>(stop - from));
+      out += stop - from;
+      from = stop;
+    }
+    if (from < to) {
+      copy(out, text_.data() + (from - split), static_cast<size_t>(to - from));
+      out += to - from;
+    }
+    return out;
+  }
+
   /// Calls `piece(bytes)` for the positions [from, to) in order: a part of the label, a part of
   /// the text, or both.
   template <typename Piece>
@@ -107,7 +124,10 @@ inline std::optional<HeadingFrame> frameHeading(int level, std::string_view text
 /// one position of the heading or ends it (a break blank counts as held), so a heading of N
 /// positions has at most N + 1 lines.
 template <typename Line>
-void forEachHeadingLine(const HeadingFrame& frame, Line&& line) {
+void forEachHeadingLine(const HeadingFrame& heading, Line&& line) {
+  // A copy of its own: the line's writes (through a char pointer, which may point anywhere)
+  // cannot change it, so it stays in registers.
+  const HeadingFrame frame = heading;
   const int64_t size = frame.heading.size();
   // The line's working text: `lead` blanks (the first `hidden` of them never printed), then the
   // heading from position `at`.

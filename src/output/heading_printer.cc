@@ -20,12 +20,20 @@ bool HeadingPrinter::printNext() {
     label = label_;
   }
   OutputSpan span = channel_.freeSpan();
-  if (layOutHeadingDirectly(common.level, common.text, label, settings_, span)) {
+  if (layOutHeadingDirectly(common.level, common.text, label, settings_, span)) [[likely]] {
     channel_.commitSpan(span);
-  } else if (!channel_.showHeading(common.level, common.text, label, settings_)) {
-    layOutHeading(common.level, common.text, label, settings_, channel_);
+  } else {
+    printElsewhere(common, label);
   }
   return true;
+}
+
+// Out of the loop above, which a disk job runs for nearly every heading.
+[[gnu::noinline]] void HeadingPrinter::printElsewhere(const HeadingView& heading,
+                                                      std::string_view label) {
+  if (!channel_.showHeading(heading.level, heading.text, label, settings_)) {
+    layOutHeading(heading.level, heading.text, label, settings_, channel_);
+  }
 }
 
 }  // namespace morvel

@@ -31,6 +31,9 @@ class HeadingPrinter final {
   bool printNext();
 
  private:
+  // The heading where the disk block does not take it: on the screen, or through layOutHeading.
+  void printElsewhere(const HeadingView& heading, std::string_view label);
+
   OutlineReader& reader_;
   const PrintSettings& settings_;
   LevelCounters& counters_;
