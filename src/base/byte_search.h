@@ -17,6 +17,10 @@ size_t findNonAscii(const char* data, size_t size);
 /// (a heading, a label): no byte is looked at one by one past the first 8.
 bool isPrintableAscii(const char* data, size_t size);
 
+/// The index of the first of two blanks in a row in `data[0, size)`, or `size` when there are
+/// none.
+size_t findDoubleBlank(const char* data, size_t size);
+
 /// The index of the last blank (byte 32) in `data[0, size)`, or `size` when there is none.
 size_t findLastBlank(const char* data, size_t size);
 

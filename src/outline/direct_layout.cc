@@ -49,17 +49,22 @@ char* putBlanks(char* out, int64_t count) {
   return out + count;
 }
 
-char* putLineEnds(char* out, int64_t count) {
-  if (count <= 2) {  // the usual spacing: one fixed-size store
-    std::memcpy(out, "\r\n\r\n", 4);
-    return out + 2 * count;
-  }
+// Out of line: the compiler would otherwise prepare this loop for every heading.
+[[gnu::noinline]] char* putManyLineEnds(char* out, int64_t count) {
   for (int64_t n = 0; n < count; ++n) {
     out[0] = '\r';
     out[1] = '\n';
     out += 2;
   }
   return out;
+}
+
+char* putLineEnds(char* out, int64_t count) {
+  if (count <= 2) [[likely]] {  // the usual spacing: one fixed-size store
+    std::memcpy(out, "\r\n\r\n", 4);
+    return out + 2 * count;
+  }
+  return putManyLineEnds(out, count);
 }
 
 }  // namespace

@@ -156,13 +156,9 @@ bool OutlineLines::commonHeading(HeadingView& heading) {
   const char units = line[7];
   if (!isDigit(units) || (tens != ' ' && !isDigit(tens))) return false;
   heading.level = static_cast<int16_t>((tens == ' ' ? 0 : tens - '0') * 10 + (units - '0'));
-  size_t text = 1;
-  for (size_t at = 1; at + 1 < end; ++at) {
-    if (line[at] == ' ' && line[at + 1] == ' ') {
-      text = at + 2;
-      break;
-    }
-  }
+  // The text follows the first two blanks after the line's first byte, else that byte.
+  const size_t separator = findDoubleBlank(line + 1, end - 1);
+  const size_t text = separator == end - 1 ? 1 : separator + 3;
   heading.text = std::string_view(line + text, end - text);
   position_ += end + 2;
   return true;
