@@ -37,6 +37,36 @@ size_t findControlByte(const char* data, size_t size) {
   return size;
 }
 
+size_t findControlOrHighByte(const char* data, size_t size) {
+  size_t at = 0;
+#if defined(__SSE2__)
+  // Less 32, the bytes below 32 (and those from 160 up) have their top bit set: no compare.
+  const __m128i offset = _mm_set1_epi8(32);
+  auto flags = [&offset](const char* from) {
+    return _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), offset);
+  };
+  for (; at + 32 <= size; at += 32) {
+    const __m128i low = flags(data + at);
+    const __m128i high = flags(data + at + 16);
+    if (_mm_movemask_epi8(_mm_or_si128(low, high)) != 0) {
+      const auto mask = static_cast<unsigned>(_mm_movemask_epi8(low)) |
+                        static_cast<unsigned>(_mm_movemask_epi8(high)) << 16;
+      return at + static_cast<size_t>(std::countr_zero(mask));
+    }
+  }
+  if (at + 16 <= size) {
+    const int mask = _mm_movemask_epi8(flags(data + at));
+    if (mask != 0) return at + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+    at += 16;
+  }
+#endif
+  for (; at < size; ++at) {
+    const auto byte = static_cast<unsigned char>(data[at]);
+    if (byte < 32 || byte > 127) return at;
+  }
+  return size;
+}
+
 size_t findNonAscii(const char* data, size_t size) {
   size_t at = 0;
 #if defined(__SSE2__)

@@ -142,14 +142,15 @@ bool OutlineLines::commonHeading(HeadingView& heading) {
   if (left == 0 || line[0] != '.') return false;
   // The line end must lie within the bytes read and leave the line short of the cut.
   const size_t scan = std::min(left, MaxLineBytes);
-  size_t end = 0;
+  // The quick search may stop at a byte above 127; from there on the exact one.
+  size_t end = findControlOrHighByte(line, scan);
   for (;;) {
-    end += findControlByte(line + end, scan - end);
     if (end == scan) return false;
     const char c = line[end];
     if (c == '\r') break;
     if (c == 0 || c == '\n' || c == EndMark) return false;
-    ++end;  // another control byte is text
+    ++end;  // another control byte, or one above 127, is text
+    end += findControlByte(line + end, scan - end);
   }
   if (end + 1 == left || line[end + 1] != '\n' || end < 8) return false;
   const char tens = line[6];

@@ -36,6 +36,13 @@ size_t plainLastBlank(const std::string& s) {
 void expectAllAgree(const std::string& s) {
   EXPECT_EQ(findControlByte(s.data(), s.size()), plainControl(s)) << s.size();
   EXPECT_EQ(findNonAscii(s.data(), s.size()), plainNonAscii(s)) << s.size();
+  // No control byte is passed over, and it stops only at a control byte or one above 127.
+  const size_t stop = findControlOrHighByte(s.data(), s.size());
+  EXPECT_LE(stop, plainControl(s)) << s.size();
+  if (stop < s.size()) {
+    const auto byte = static_cast<unsigned char>(s[stop]);
+    EXPECT_TRUE(byte < 32 || byte > 127) << s.size() << " at " << stop;
+  }
   EXPECT_EQ(findLastBlank(s.data(), s.size()), plainLastBlank(s)) << s.size();
   EXPECT_EQ(findDoubleBlank(s.data(), s.size()), plainDoubleBlank(s)) << s.size();
   EXPECT_EQ(isPrintableAscii(s.data(), s.size()), plainNonAscii(s) == s.size()) << s.size();
