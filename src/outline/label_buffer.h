@@ -38,8 +38,9 @@ class LabelBuffer final {
   int formed_ = 0;
   // Puts a label of up to four bytes (the first in the lowest bits) into single_ at once.
   void storeLabel(uint32_t bytes) {
-    const unsigned char out[4] = {static_cast<unsigned char>(bytes), static_cast<unsigned char>(bytes >> 8),
-                                  static_cast<unsigned char>(bytes >> 16), static_cast<unsigned char>(bytes >> 24)};
+    const unsigned char out[4] = {
+        static_cast<unsigned char>(bytes), static_cast<unsigned char>(bytes >> 8),
+        static_cast<unsigned char>(bytes >> 16), static_cast<unsigned char>(bytes >> 24)};
     std::memcpy(single_.data(), out, 4);
   }
   std::array<char, 8> single_{};  // an alpha or numeric label
