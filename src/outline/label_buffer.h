@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -36,12 +37,10 @@ class LabelBuffer final {
   std::array<uint8_t, Levels + 1> partEnd_{};
   std::array<int16_t, Levels + 1> partValue_{};
   int formed_ = 0;
-  // Puts a label of up to four bytes (the first in the lowest bits) into single_ at once.
+  // Puts a label of up to four bytes, the first in the lowest bits, into single_ at once.
   void storeLabel(uint32_t bytes) {
-    const unsigned char out[4] = {
-        static_cast<unsigned char>(bytes), static_cast<unsigned char>(bytes >> 8),
-        static_cast<unsigned char>(bytes >> 16), static_cast<unsigned char>(bytes >> 24)};
-    std::memcpy(single_.data(), out, 4);
+    if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap32(bytes);
+    std::memcpy(single_.data(), &bytes, sizeof bytes);
   }
   std::array<char, 8> single_{};  // an alpha or numeric label
 };
