@@ -15,14 +15,54 @@ size_t findControlByte(const char* data, size_t size) {
 #if defined(__SSE2__)
   // A byte is below 32 exactly when the unsigned minimum of it and 31 is the byte itself.
   const __m128i limit = _mm_set1_epi8(31);
-  for (; at + 16 <= size; at += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, limit), bytes));
-    if (mask != 0) return at + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+  auto controls = [&limit](const char* from) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, limit), bytes)));
+  };
+  // A line runs to about a hundred bytes: 32 at a time halves the loop's own steps.
+  for (; at + 32 <= size; at += 32) {
+    const unsigned mask = controls(data + at) | controls(data + at + 16) << 16;
+    if (mask != 0) return at + static_cast<size_t>(std::countr_zero(mask));
+  }
+  if (at + 16 <= size) {
+    const unsigned mask = controls(data + at);
+    if (mask != 0) return at + static_cast<size_t>(std::countr_zero(mask));
+    at += 16;
   }
 #endif
   for (; at < size; ++at) {
     if (static_cast<unsigned char>(data[at]) < 32) return at;
+  }
+  return size;
+}
+
+size_t findControlOrHighByte(const char* data, size_t size) {
+  size_t at = 0;
+#if defined(__SSE2__)
+  // Less 32, the bytes below 32 (and those from 160 up) have their top bit set: no compare.
+  const __m128i offset = _mm_set1_epi8(32);
+  auto flags = [&offset](const char* from) {
+    return _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), offset);
+  };
+  for (; at + 32 <= size; at += 32) {
+    const __m128i low = flags(data + at);
+    const __m128i high = flags(data + at + 16);
+    if (_mm_movemask_epi8(_mm_or_si128(low, high)) != 0) {
+      const auto mask = static_cast<unsigned>(_mm_movemask_epi8(low)) |
+                        static_cast<unsigned>(_mm_movemask_epi8(high)) << 16;
+      return at + static_cast<size_t>(std::countr_zero(mask));
+    }
+  }
+  if (at + 16 <= size) {
+    const int mask = _mm_movemask_epi8(flags(data + at));
+    if (mask != 0) return at + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+    at += 16;
+  }
+#endif
+  for (; at < size; ++at) {
+    const auto byte = static_cast<unsigned char>(data[at]);
+    if (byte < 32 || byte > 127) return at;
   }
   return size;
 }
@@ -96,6 +136,25 @@ bool isPrintableAscii(const char* data, size_t size) {
     if (outsidePrintable(load8(data + at))) return false;
     if (at + 8 == size) return true;
   }
+}
+
+size_t findDoubleBlank(const char* data, size_t size) {
+  size_t at = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes show the pairs that start in their first fifteen; the next look starts at
+  // the sixteenth.
+  const __m128i blank = _mm_set1_epi8(' ');
+  for (; at + 16 <= size; at += 15) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const auto blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, blank)));
+    const unsigned pairs = blanks & blanks >> 1;
+    if (pairs != 0) return at + static_cast<size_t>(std::countr_zero(pairs));
+  }
+#endif
+  for (; at + 1 < size; ++at) {
+    if (data[at] == ' ' && data[at + 1] == ' ') return at;
+  }
+  return size;
 }
 
 size_t findLastBlank(const char* data, size_t size) {

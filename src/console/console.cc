@@ -113,6 +113,7 @@ void Console::listFiles() {
 // --- Keys, tones and the break ---
 
 std::optional<Key> Console::pollKey() {
+  if (!screen_.changed() && terminal_.quiet()) return std::nullopt;
   if (terminal_.takeBreak()) {
     silence();
     return Key::character(3);

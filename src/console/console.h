@@ -53,6 +53,9 @@ class Console final : public Prompter, public ScreenWriter, private AnswerReader
   std::string ask(const Question& question) override;
   /// The next waiting key (Ctrl-C, code 3, for a pending break), or nothing; never waits.
   std::optional<Key> pollKey();
+  /// False for a terminal that gives no keys (batch mode): a poll there finds only what a
+  /// signal brought (a break, a termination).
+  bool readsKeys() const { return terminal_.readsKeys(); }
   /// The 800 Hz beep (waits for a tone still sounding; a pending break shows the break instead).
   void beep();
   /// The 1000 Hz + 500 Hz error tone; never waits (a pending break shows the break instead, and

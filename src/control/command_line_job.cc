@@ -93,10 +93,13 @@ int runCommandLineJob(const JobAnswers& answers, TextSink& sink, FileSystem& fil
       }
       screen.moveTo(rowAfterJobScreen(outlineName, settings.printTarget), 1);
       // No key abandons the job; a termination signal ends it.
-      printHeadings(reader, settings, counters, channel, [&signals] {
-        signals.checkTermination();
-        return false;
-      });
+      printHeadings(
+          reader, settings, counters, channel,
+          [&signals] {
+            signals.checkTermination();
+            return false;
+          },
+          SignalOnlyPollEvery);
     } catch (const ErrorCondition& condition) {
       reports.push_back(JobCycle::reportText(condition));
       status = 1;

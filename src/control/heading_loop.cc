@@ -8,11 +8,16 @@
 namespace morvel {
 
 void printHeadings(OutlineReader& reader, const PrintSettings& settings, LevelCounters& counters,
-                   PrintChannel& channel, const std::function<bool()>& abandoned) {
+                   PrintChannel& channel, const std::function<bool()>& abandoned, int pollEvery) {
   HeadingPrinter printer(reader, settings, counters, channel);
+  int untilPoll = pollEvery;
   while (printer.printNext()) {
+    if (--untilPoll > 0) continue;
+    untilPoll = pollEvery;
     if (abandoned()) return;
   }
+  // A signal during the headings since the last poll is seen before the form feed.
+  if (untilPoll != pollEvery && abandoned()) return;
   channel.writeFormFeed();
 }
 

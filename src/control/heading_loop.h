@@ -11,10 +11,16 @@
 namespace morvel {
 
 /// Prints every heading `reader` gives under `settings`, counting in `counters`, then the form
-/// feed. `abandoned` is asked after each heading: true ends the job at once, without the form
-/// feed. Raises what the reader and the channel raise.
+/// feed. `abandoned` is asked after each heading, or after every `pollEvery`-th and after the
+/// last: true ends the job at once, without the form feed. Raises what the reader and the
+/// channel raise.
 void printHeadings(OutlineReader& reader, const PrintSettings& settings, LevelCounters& counters,
-                   PrintChannel& channel, const std::function<bool()>& abandoned);
+                   PrintChannel& channel, const std::function<bool()>& abandoned,
+                   int pollEvery = 1);
+
+/// How often a job asks for a key where no key can come, only a signal (batch mode, the command
+/// line): a signal is seen a few microseconds later, and the job saves a call per heading.
+inline constexpr int SignalOnlyPollEvery = 64;
 
 /// Closes the print target and the outline; both are closed even when the first one raises, and
 /// the first condition is then raised.

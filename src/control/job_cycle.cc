@@ -81,8 +81,10 @@ void JobCycle::runJob() {
   console_.flush();
 
   // Exactly Esc abandons the job; any other key (or a break, code 3) is taken and dropped.
-  printHeadings(reader_, settings_, counters_, channel_,
-                [this] { return console_.pollKey() == Key::character(27); });
+  printHeadings(
+      reader_, settings_, counters_, channel_,
+      [this] { return console_.pollKey() == Key::character(27); },
+      console_.readsKeys() ? 1 : SignalOnlyPollEvery);
 }
 
 bool JobCycle::applyErrorPolicy(const ErrorCondition& condition) {

@@ -113,6 +113,9 @@ std::optional<std::string> BatchTerminal::readEntry() {
 
 bool BatchTerminal::takeBreak() { return takeBreakSignal(); }
 
+// Batch mode has no keys to poll: only a signal can be waiting.
+bool BatchTerminal::quiet() { return noSignalWaiting() && !breakSignalPending(); }
+
 void BatchTerminal::finish(const std::vector<std::string>&) { flush(); }
 
 }  // namespace morvel

@@ -49,6 +49,7 @@ class BatchTerminal final : public Terminal {
   std::optional<std::string> readEntry() override;
   /// Consumes a pending SIGINT.
   bool takeBreak() override;
+  bool quiet() override;
   /// Flushes; nothing more is left to restore.
   void finish(const std::vector<std::string>& rows) override;
 

@@ -135,6 +135,8 @@ std::optional<Key> CursesTerminal::pollKey() {
 
 bool CursesTerminal::takeBreak() { return takeBreakSignal(); }
 
+bool CursesTerminal::quiet() { return noSignalWaiting() && !breakSignalPending() && input_.idle(); }
+
 void CursesTerminal::finish(const std::vector<std::string>& rows) {
   if (!open_) return;
   open_ = false;

@@ -50,6 +50,7 @@ class CursesTerminal final : public Terminal {
   /// wait; while a byte is held (an Esc that may begin a sequence) it reads the clock.
   std::optional<Key> pollKey() override;
   bool takeBreak() override;
+  bool quiet() override;
   /// Leaves full-screen mode, puts back the modes the terminal had at start and writes `rows` to
   /// the normal screen when the terminal has an alternate screen (which would take the last
   /// screen away).

@@ -68,7 +68,8 @@ void checkTermination() {
 }
 
 bool noSignalWaiting() {
-  return terminationSignal == 0 && inputWakeup == 0 && continuedFlag == 0 && resizedFlag == 0;
+  // One test instead of four: asked for every printed heading.
+  return (terminationSignal | inputWakeup | continuedFlag | resizedFlag) == 0;
 }
 
 void requestTermination(int signalNumber) {

@@ -70,6 +70,9 @@ class Terminal {
   virtual std::optional<std::string> readEntry() { return std::nullopt; }
   /// Consumes a pending Ctrl-Break (SIGINT); true when there was one.
   virtual bool takeBreak() = 0;
+  /// True only when nothing can be waiting: `pollKey` would give nothing and `takeBreak` false,
+  /// both without a change of state. One call instead of two for every printed heading.
+  virtual bool quiet() { return false; }
 
   /// The end of the run: restores the terminal and leaves `rows` (the model's 25 rows, code page
   /// 437 bytes) visible where full-screen mode would otherwise take them away. Flushes all output.

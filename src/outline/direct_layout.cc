@@ -21,8 +21,11 @@ constexpr int64_t Overrun = 64;
 // a heading are short, and a call to memcpy costs more than the copy.
 inline void copyShort(char* out, const char* from, size_t count) {
   if (count >= 32) {
-    size_t at = 0;
-    for (; at + 32 < count; at += 32) std::memcpy(out + at, from + at, 32);
+    // Most lines of text: 32 to 64 bytes, a head and a tail piece.
+    if (count > 64) [[unlikely]] {
+      for (size_t at = 32; at + 32 < count; at += 32) std::memcpy(out + at, from + at, 32);
+    }
+    std::memcpy(out, from, 32);
     std::memcpy(out + count - 32, from + count - 32, 32);
   } else if (count >= 16) {
     std::memcpy(out, from, 16);
@@ -49,17 +52,22 @@ char* putBlanks(char* out, int64_t count) {
   return out + count;
 }
 
-char* putLineEnds(char* out, int64_t count) {
-  if (count <= 2) {  // the usual spacing: one fixed-size store
-    std::memcpy(out, "\r\n\r\n", 4);
-    return out + 2 * count;
-  }
+// Out of line: the compiler would otherwise prepare this loop for every heading.
+[[gnu::noinline]] char* putManyLineEnds(char* out, int64_t count) {
   for (int64_t n = 0; n < count; ++n) {
     out[0] = '\r';
     out[1] = '\n';
     out += 2;
   }
   return out;
+}
+
+char* putLineEnds(char* out, int64_t count) {
+  if (count <= 2) [[likely]] {  // the usual spacing: one fixed-size store
+    std::memcpy(out, "\r\n\r\n", 4);
+    return out + 2 * count;
+  }
+  return putManyLineEnds(out, count);
 }
 
 }  // namespace

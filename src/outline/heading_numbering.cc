@@ -13,27 +13,6 @@ constexpr const char* Operation = "numberHeading";
 constexpr int Levels = 20;
 constexpr int LargestCode = 255;
 
-}  // namespace
-
-void advanceCounters(LevelCounters& counters, int level) {
-  auto bump = [&counters](int at) {
-    if (at > Levels) return;
-    int16_t& value = counters.counter[at - 1];
-    // Counters only grow while numbering is off too; holding at the top keeps them
-    // meaningful instead of wrapping to negative codes.
-    if (value < std::numeric_limits<int16_t>::max()) ++value;
-  };
-  if (level == counters.previousLevel) {
-    bump(level);
-  } else if (level < counters.previousLevel) {
-    for (int deeper = level + 1; deeper <= Levels; ++deeper) counters.counter[deeper - 1] = 1;
-    bump(level);
-  }
-  counters.previousLevel = static_cast<int16_t>(level);
-}
-
-namespace {
-
 // The code that the scheme character of `level` and its counter give; raises IllegalFunctionCall
 // when the scheme has no character there or the code lies past the character set.
 int labelCode(const PrintSettings& settings, const LevelCounters& counters, int level) {

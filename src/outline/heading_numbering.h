@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "base/print_settings.h"
@@ -20,8 +21,25 @@ struct LevelCounters {
 
 /// The counter update of a heading of `level` (1 or deeper): the same level counts on, a
 /// shallower one counts on after every deeper counter went back to 1; previousLevel becomes
-/// `level`. Counters hold at the top of their range.
-void advanceCounters(LevelCounters& counters, int level);
+/// `level`. Counters hold at the top of their range. Inline: the heading loop runs it for
+/// every heading.
+inline void advanceCounters(LevelCounters& counters, int level) {
+  constexpr int Levels = 20;
+  auto bump = [&counters](int at) {
+    if (at > Levels) return;
+    int16_t& value = counters.counter[at - 1];
+    // Counters only grow while numbering is off too; holding at the top keeps them
+    // meaningful instead of wrapping to negative codes.
+    if (value < std::numeric_limits<int16_t>::max()) ++value;
+  };
+  if (level == counters.previousLevel) {
+    bump(level);
+  } else if (level < counters.previousLevel) {
+    for (int deeper = level + 1; deeper <= Levels; ++deeper) counters.counter[deeper - 1] = 1;
+    bump(level);
+  }
+  counters.previousLevel = static_cast<int16_t>(level);
+}
 
 /// Advances `counters` for a heading of `level` and writes its label into `label` (cleared
 /// first; empty for level 0 and while numbering is off; otherwise it ends in one blank).

@@ -30,21 +30,26 @@ bool LabelBuffer::number(int16_t level, const PrintSettings& settings, LevelCoun
   if (!settings.sectionLabels) {
     const int code = scheme + value - 1;
     if (code > LargestCode) return false;
-    char* out = single_.data();
+    // The common labels are put down in one store: the layout reads them back at once, and
+    // a read that spans several smaller stores waits for them to reach the cache.
+    size_t length = 0;
     if (scheme != '1') {
-      *out++ = static_cast<char>(code);
+      storeLabel(static_cast<unsigned char>(code) | uint32_t{':'} << 8 | uint32_t{' '} << 16);
+      length = 3;
     } else if (value >= 0 && value < 10) {  // most numbers: one or two digits, by hand
-      *out++ = static_cast<char>('0' + value);
+      storeLabel(uint32_t('0' + value) | uint32_t{':'} << 8 | uint32_t{' '} << 16);
+      length = 3;
     } else if (value >= 0 && value < 100) {
-      *out++ = static_cast<char>('0' + value / 10);
-      *out++ = static_cast<char>('0' + value % 10);
+      storeLabel(uint32_t('0' + value / 10) | uint32_t('0' + value % 10) << 8 |
+                 uint32_t{':'} << 16 | uint32_t{' '} << 24);
+      length = 4;
     } else {
-      out = std::to_chars(out, single_.data() + single_.size(), code - '0').ptr;
+      char* out = std::to_chars(single_.data(), single_.data() + single_.size(), code - '0').ptr;
+      std::memcpy(out, ": ", 2);
+      length = static_cast<size_t>(out + 2 - single_.data());
     }
-    std::memcpy(out, ": ", 2);
-    out += 2;
     advanceCounters(counters, level);
-    label = std::string_view(single_.data(), static_cast<size_t>(out - single_.data()));
+    label = std::string_view(single_.data(), length);
     return true;
   }
 

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "base/print_settings.h"
@@ -35,6 +37,11 @@ class LabelBuffer final {
   std::array<uint8_t, Levels + 1> partEnd_{};
   std::array<int16_t, Levels + 1> partValue_{};
   int formed_ = 0;
+  // Puts a label of up to four bytes, the first in the lowest bits, into single_ at once.
+  void storeLabel(uint32_t bytes) {
+    if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap32(bytes);
+    std::memcpy(single_.data(), &bytes, sizeof bytes);
+  }
   std::array<char, 8> single_{};  // an alpha or numeric label
 };
 

@@ -142,27 +142,24 @@ bool OutlineLines::commonHeading(HeadingView& heading) {
   if (left == 0 || line[0] != '.') return false;
   // The line end must lie within the bytes read and leave the line short of the cut.
   const size_t scan = std::min(left, MaxLineBytes);
-  size_t end = 0;
+  // The quick search may stop at a byte above 127; from there on the exact one.
+  size_t end = findControlOrHighByte(line, scan);
   for (;;) {
-    end += findControlByte(line + end, scan - end);
     if (end == scan) return false;
     const char c = line[end];
     if (c == '\r') break;
     if (c == 0 || c == '\n' || c == EndMark) return false;
-    ++end;  // another control byte is text
+    ++end;  // another control byte, or one above 127, is text
+    end += findControlByte(line + end, scan - end);
   }
   if (end + 1 == left || line[end + 1] != '\n' || end < 8) return false;
   const char tens = line[6];
   const char units = line[7];
   if (!isDigit(units) || (tens != ' ' && !isDigit(tens))) return false;
   heading.level = static_cast<int16_t>((tens == ' ' ? 0 : tens - '0') * 10 + (units - '0'));
-  size_t text = 1;
-  for (size_t at = 1; at + 1 < end; ++at) {
-    if (line[at] == ' ' && line[at + 1] == ' ') {
-      text = at + 2;
-      break;
-    }
-  }
+  // The text follows the first two blanks after the line's first byte, else that byte.
+  const size_t separator = findDoubleBlank(line + 1, end - 1);
+  const size_t text = separator == end - 1 ? 1 : separator + 3;
   heading.text = std::string_view(line + text, end - text);
   position_ += end + 2;
   return true;

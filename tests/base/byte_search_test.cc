@@ -22,6 +22,11 @@ size_t plainNonAscii(const std::string& s) {
   }
   return s.size();
 }
+size_t plainDoubleBlank(const std::string& s) {
+  for (size_t i = 0; i + 1 < s.size(); ++i)
+    if (s[i] == ' ' && s[i + 1] == ' ') return i;
+  return s.size();
+}
 size_t plainLastBlank(const std::string& s) {
   for (size_t i = s.size(); i > 0; --i)
     if (s[i - 1] == ' ') return i - 1;
@@ -31,7 +36,15 @@ size_t plainLastBlank(const std::string& s) {
 void expectAllAgree(const std::string& s) {
   EXPECT_EQ(findControlByte(s.data(), s.size()), plainControl(s)) << s.size();
   EXPECT_EQ(findNonAscii(s.data(), s.size()), plainNonAscii(s)) << s.size();
+  // No control byte is passed over, and it stops only at a control byte or one above 127.
+  const size_t stop = findControlOrHighByte(s.data(), s.size());
+  EXPECT_LE(stop, plainControl(s)) << s.size();
+  if (stop < s.size()) {
+    const auto byte = static_cast<unsigned char>(s[stop]);
+    EXPECT_TRUE(byte < 32 || byte > 127) << s.size() << " at " << stop;
+  }
   EXPECT_EQ(findLastBlank(s.data(), s.size()), plainLastBlank(s)) << s.size();
+  EXPECT_EQ(findDoubleBlank(s.data(), s.size()), plainDoubleBlank(s)) << s.size();
   EXPECT_EQ(isPrintableAscii(s.data(), s.size()), plainNonAscii(s) == s.size()) << s.size();
 }
 
@@ -45,6 +58,18 @@ TEST(ByteSearchTest, EveryByteAtEveryPlace) {
       }
     }
     expectAllAgree(std::string(length, 'a'));
+  }
+}
+
+// Lone blanks before a pair, the pair at every place, on both sides of the 16-byte steps.
+TEST(ByteSearchTest, EveryPairOfBlanksAtEveryPlace) {
+  for (size_t length = 2; length <= 50; ++length) {
+    for (size_t at = 0; at + 1 < length; ++at) {
+      std::string s(length, 'a');
+      for (size_t lone = at % 2; lone + 1 < at; lone += 2) s[lone] = ' ';
+      s[at] = s[at + 1] = ' ';
+      expectAllAgree(s);
+    }
   }
 }
 

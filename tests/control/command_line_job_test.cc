@@ -254,10 +254,13 @@ TEST(CommandLineJob, NeedsNoFilesInTheCurrentDirectory) {
   EXPECT_EQ(files.contents(1, "out.txt")->substr(0, 19), "\r\n        A: Budget");
 }
 
+// The job looks for a signal after every 64th heading and after the last: a termination seen
+// there ends it with the headings printed so far and no form feed.
 TEST_F(CommandLineJobTest, TerminationClosesTheTarget) {
-  signals_.checks = 1 + 8 + 1;  // the file question, the eight settings, the first heading
+  signals_.checks = 1 + 8;  // the file question and the eight settings; then the job's look
   EXPECT_EQ(run({"budget", "out.txt"}), 128 + 15);
-  EXPECT_EQ(file("out.txt"), diskImage("\r\n        A: Budget\r\n           1: Salaries\r\n"));
+  EXPECT_EQ(file("out.txt"), diskImage("\r\n        A: Budget\r\n           1: Salaries\r\n"
+                                       "           2: Rent\r\n\r\n        B: Plans\r\n"));
   EXPECT_TRUE(reports_.empty());
   EXPECT_GE(output_.flushes, 1);
 }

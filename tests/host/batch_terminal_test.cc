@@ -172,6 +172,31 @@ TEST_F(BatchTerminalTest, ThePollFindsNoKey) {
   EXPECT_EQ(console_->askAnswer(), "typed ahead");
 }
 
+// The job's poll after every heading answers from the signal flags while nothing is waiting;
+// a break and then a termination that arrive between two headings are still seen at the next
+// poll. In a child, since signals concern the whole process.
+TEST_F(BatchTerminalTest, ThePollSeesABreakAndATerminationBetweenHeadings) {
+  start("");
+  EXPECT_EXIT(
+      {
+        installSignalHandlers();
+        bool ok = terminal_->quiet() && console_->pollKey() == std::nullopt;
+        raise(SIGINT);
+        ok = ok && !terminal_->quiet() && console_->pollKey() == Key::character(3);
+        ok = ok && terminal_->quiet() && console_->pollKey() == std::nullopt;
+        raise(SIGTERM);
+        ok = ok && !terminal_->quiet();
+        try {
+          (void)console_->pollKey();
+          ok = false;
+        } catch (const TerminationSignal& signal) {
+          ok = ok && signal.signalNumber == SIGTERM;
+        }
+        std::_Exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 // Output that cannot be written is a terminal gone away: the run ends as on SIGHUP, and nothing
 // more is tried. Each case in a child of its own, since the ending concerns the whole process.
 TEST(BatchTerminalDeathTest, UnwritableOutputEndsAsOnHangUp) {
