@@ -1,5 +1,8 @@
 #include "support/two_paths.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "base/error_condition.h"
 #include "outline/heading_layout.h"
 #include "outline/heading_numbering.h"
@@ -45,17 +48,26 @@ JobResult printJob(const std::string& outline, const PrintSettings& settings, co
   try {
     reader.open("X.TLO");
     channel.open(host.target, reader.openedOutline());
+    // Every heading takes at least one byte of the outline: a reader that gives more has gone
+    // wrong, and the run ends there (a crash, for the test and the fuzzer alike) instead of
+    // filling the memory.
+    const size_t mostHeadings = outline.size() + 1;
     if (onePass) {
       HeadingPrinter printer(reader, settings, counters, channel);
-      while (printer.printNext()) ++result.headings;
+      while (result.headings <= mostHeadings && printer.printNext()) ++result.headings;
     } else {
       HeadingRecord heading;
       std::string label;
-      while (reader.nextHeading(heading)) {
+      while (result.headings <= mostHeadings && reader.nextHeading(heading)) {
         numberHeading(heading.level, settings, counters, label);
         layOutHeading(heading.level, heading.text, label, settings, channel);
         ++result.headings;
       }
+    }
+    if (result.headings > mostHeadings) {
+      std::fprintf(stderr, "printJob: more headings than the outline has bytes (%zu)\n",
+                   outline.size());
+      std::abort();
     }
     channel.writeFormFeed();
     channel.close();
