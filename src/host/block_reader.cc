@@ -25,7 +25,7 @@ std::unique_ptr<BlockReader> BlockReader::start(InputFile& file, size_t blockByt
 BlockReader::BlockReader(InputFile& file, size_t blockBytes, size_t blocks)
     : file_(file), blockBytes_(blockBytes) {
   for (size_t i = 0; i < blocks; ++i) {
-    storage_.push_back(std::make_unique_for_overwrite<char[]>(blockBytes));
+    storage_.push_back(std::make_unique_for_overwrite<char[]>(blockBytes + Slack));
     free_.push_back(storage_.back().get());
   }
   thread_ = startSignalFreeThread([this] { run(); });

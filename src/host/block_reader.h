@@ -21,6 +21,10 @@ namespace morvel {
 /// The file is not touched by anyone else while the reader lives.
 class BlockReader final {
  public:
+  /// Bytes past the end of every block that are never read into but may be loaded: a scan of a
+  /// block's last bytes may load a whole piece past them.
+  static constexpr size_t Slack = 64;
+
   /// Starts the thread with `blocks` blocks of `blockBytes` (at least two); nullptr when the
   /// host has no thread to give (the caller then reads for itself). `file` outlives the reader.
   static std::unique_ptr<BlockReader> start(InputFile& file, size_t blockBytes, size_t blocks);

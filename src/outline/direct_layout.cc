@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "outline/heading_lines.h"
+#include "outline/heading_record.h"
 
 namespace morvel {
 
@@ -41,6 +42,18 @@ inline void copyShort(char* out, const char* from, size_t count) {
     out[count / 2] = from[count / 2];
     out[count - 1] = from[count - 1];
   }
+}
+
+// A text of up to 64 bytes in two fixed pieces, whatever its length: the text's slack covers
+// the load past its end, the room of the line the store.
+inline void copyText(char* out, const char* from, size_t count) {
+  static_assert(TextSlack >= 64 && Overrun >= 64);
+  if (count > 64) [[unlikely]] {
+    copyShort(out, from, count);
+    return;
+  }
+  std::memcpy(out, from, 32);
+  std::memcpy(out + 32, from + 32, 32);
 }
 
 char* putBlanks(char* out, int64_t count) {
@@ -91,7 +104,7 @@ bool layOutHeadingDirectly(int level, std::string_view text, std::string_view la
       *frame, [&next, heading = frame->heading, margin = frame->margin, lineEnds = frame->lineEnds](
                   int64_t blanks, int64_t from, int64_t to) {
         char* at = putBlanks(next, margin + blanks);
-        at = heading.copyTo(from, to, at, copyShort);
+        at = heading.copyTo(from, to, at, copyShort, copyText);
         next = putLineEnds(at, lineEnds);
       });
   out.next = next;

@@ -41,18 +41,20 @@ class HeadingBytes {
     return -1;
   }
 
-  /// Copies the positions [from, to) to `out` with `copy(out, bytes, count)`; returns the end.
-  template <typename Copy>
-  char* copyTo(int64_t from, int64_t to, char* out, Copy&& copy) const {
+  /// Copies the positions [from, to) to `out`, the label's with `copyLabel(out, bytes, count)`
+  /// and the text's with `copyText`; returns the end.
+  template <typename CopyLabel, typename CopyText>
+  char* copyTo(int64_t from, int64_t to, char* out, CopyLabel&& copyLabel,
+               CopyText&& copyText) const {
     const int64_t split = static_cast<int64_t>(label_.size());
     if (from < split) {
       const int64_t stop = std::min(to, split);
-      copy(out, label_.data() + from, static_cast<size_t>(stop - from));
+      copyLabel(out, label_.data() + from, static_cast<size_t>(stop - from));
       out += stop - from;
       from = stop;
     }
     if (from < to) {
-      copy(out, text_.data() + (from - split), static_cast<size_t>(to - from));
+      copyText(out, text_.data() + (from - split), static_cast<size_t>(to - from));
       out += to - from;
     }
     return out;

@@ -25,6 +25,9 @@ constexpr size_t ReaderBlockSize = 8192 * 128;
 
 constexpr char EndMark = 26;
 
+// A common heading's text lies in a block: its slack covers the text's.
+static_assert(BlockReader::Slack >= TextSlack);
+
 // Bytes that an ordinary run of line text stops at.
 constexpr std::array<bool, 256> StopsRun = [] {
   std::array<bool, 256> table{};
@@ -37,7 +40,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 OutlineLines::OutlineLines(std::unique_ptr<InputFile> file) : file_(std::move(file)) {
-  block_.resize(BlockSize);
+  block_.resize(BlockSize + BlockReader::Slack);
   data_ = block_.data();
   line_.reserve(MaxLineBytes);
 }
@@ -56,8 +59,8 @@ void OutlineLines::readBlock(const char* operation) {
     if (reader_) {
       data_ = reader_->next(count);
     } else {
-      count = file_->read(block_.data(), block_.size());
-      if (count == block_.size() && ++ownBlocksRead_ == OwnBlocks && file_->readsAhead()) {
+      count = file_->read(block_.data(), BlockSize);
+      if (count == BlockSize && ++ownBlocksRead_ == OwnBlocks && file_->readsAhead()) {
         // The bytes of this block stay in block_ while the reader reads on from here.
         reader_ = BlockReader::start(*file_, ReaderBlockSize, ReaderBlocks);
       }

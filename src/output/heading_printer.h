@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/print_settings.h"
+#include "base/text_limits.h"
 #include "outline/heading_numbering.h"
 #include "outline/heading_record.h"
 #include "outline/label_buffer.h"
@@ -22,7 +23,10 @@ class HeadingPrinter final {
   /// For one job; all four outlive the printer.
   HeadingPrinter(OutlineReader& reader, const PrintSettings& settings, LevelCounters& counters,
                  PrintChannel& channel)
-      : reader_(reader), settings_(settings), counters_(counters), channel_(channel) {}
+      : reader_(reader), settings_(settings), counters_(counters), channel_(channel) {
+    // A text read the general way gets the slack of a text in the reader's block.
+    heading_.text.reserve(MaxLineBytes + TextSlack);
+  }
   HeadingPrinter(const HeadingPrinter&) = delete;
   HeadingPrinter& operator=(const HeadingPrinter&) = delete;
 
