@@ -15,20 +15,10 @@ size_t findControlByte(const char* data, size_t size) {
 #if defined(__SSE2__)
   // A byte is below 32 exactly when the unsigned minimum of it and 31 is the byte itself.
   const __m128i limit = _mm_set1_epi8(31);
-  auto controls = [&limit](const char* from) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    return static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, limit), bytes)));
-  };
-  // A line runs to about a hundred bytes: 32 at a time halves the loop's own steps.
-  for (; at + 32 <= size; at += 32) {
-    const unsigned mask = controls(data + at) | controls(data + at + 16) << 16;
-    if (mask != 0) return at + static_cast<size_t>(std::countr_zero(mask));
-  }
-  if (at + 16 <= size) {
-    const unsigned mask = controls(data + at);
-    if (mask != 0) return at + static_cast<size_t>(std::countr_zero(mask));
-    at += 16;
+  for (; at + 16 <= size; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, limit), bytes));
+    if (mask != 0) return at + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(mask)));
   }
 #endif
   for (; at < size; ++at) {
