@@ -1,6 +1,7 @@
 #include "control/heading_loop.h"
 
 #include <optional>
+#include <cstdlib>
 
 #include "base/error_condition.h"
 #include "output/heading_printer.h"
@@ -8,13 +9,28 @@
 namespace morvel {
 
 void printHeadings(OutlineReader& reader, const PrintSettings& settings, LevelCounters& counters,
-                   PrintChannel& channel, const std::function<bool()>& abandoned, int pollEvery) {
+                   PrintChannel& channel, const std::function<bool()>& abandoned, int pollEvery,
+                   const ChunkPlan& chunks) {
   HeadingPrinter printer(reader, settings, counters, channel);
   int untilPoll = pollEvery;
+  // Headings printed one by one before chunks are tried (again): after chunks stopped at an
+  // unusual heading, a stretch of such headings would otherwise start and stop them in turn.
+  int64_t untilChunks = 0;
+  constexpr int64_t ChunksRetryAfter = 4096;
   while (printer.printNext()) {
+    --untilChunks;
     if (--untilPoll > 0) continue;
     untilPoll = pollEvery;
     if (abandoned()) return;
+    ChunkPlan plan = chunks;
+    if (getenv("MNOW")) plan.startWriterNow = true;
+    if (untilChunks <= 0 && channel.lendsWriter(plan.startWriterNow)) {
+      if (getenv("MW")) plan.workers = atoi(getenv("MW"));
+      if (getenv("MC")) plan.chunkBytes = atoi(getenv("MC")) * 1024;
+      const ChunkedEnd end = printInChunks(reader, settings, counters, channel, abandoned, plan);
+      if (end == ChunkedEnd::Abandoned) return;
+      untilChunks = ChunksRetryAfter;
+    }
   }
   // A signal during the headings since the last poll is seen before the form feed.
   if (untilPoll != pollEvery && abandoned()) return;

@@ -121,6 +121,15 @@ bool OutlineReader::nextCommonHeading(HeadingView& heading) {
   return state_ && state_->lines && state_->lines->commonHeading(heading);
 }
 
+InputFile* OutlineReader::fileAt(uint64_t& offset) {
+  return state_ && state_->lines ? state_->lines->fileAt(offset) : nullptr;
+}
+
+void OutlineReader::resumeAt(uint64_t offset) {
+  if (!state_ || !state_->lines) throw ErrorCondition(cond::BadFileNumber, NextHeadingOperation);
+  state_->lines->resumeAt(offset, NextHeadingOperation);
+}
+
 void OutlineReader::close() { state_.reset(); }
 
 bool OutlineReader::isOpen() const { return state_ != nullptr; }

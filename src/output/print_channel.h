@@ -58,6 +58,22 @@ class PrintChannel final : public TextOutput {
                    const PrintSettings& settings) {
     return onScreen_ && screen_.showHeading(level, text, label, settings);
   }
+  /// The disk target's writer, for a job that fills blocks of its own (DiskTarget::
+  /// writerForBlocks); nullptr for any other target.
+  BlockWriter* writerForBlocks(bool startNow) {
+    return disk_ != nullptr ? disk_->writerForBlocks(startNow, WriteTextOperation) : nullptr;
+  }
+  /// Counts the bytes that the blocks of the writer lent out added (DiskTarget::countLentBytes).
+  void countLentBytes(uint64_t size) {
+    if (disk_ != nullptr) disk_->countLentBytes(size);
+  }
+  bool lendsWriter(bool startNow) const {
+    return disk_ != nullptr && disk_->lendsWriter(startNow);
+  }
+  /// A failure of the writer lent out: the disk file closed, the condition raised.
+  [[noreturn]] void failLentWrite(const ErrorCondition& condition) {
+    disk_->failLentWrite(condition, WriteTextOperation);
+  }
   /// The byte 12 as a text; the column does not change.
   void writeFormFeed();
   /// Finishes the target: a disk file gets the mark 26 and zero filler to a whole record. Does

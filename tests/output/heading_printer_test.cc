@@ -327,5 +327,42 @@ TEST(HeadingPrinterTest, RandomOutlinesAndSettingsGiveTheGeneralBytes) {
   EXPECT_GT(conditions, 60u);
 }
 
+// The code of a condition ("61 in PrintChannel.writeText" gives "61").
+std::string codeOf(const std::string& condition) { return condition.substr(0, condition.find(' ')); }
+
+// A job in chunks (the heading loop's, on several threads) against the general steps, with
+// chunks small enough that lines of every kind meet their bounds: the same bytes, and the same
+// condition. A failed write may be raised by a later call than the general steps' (the writer
+// writes behind), so then only its code is held.
+TEST(ChunkedJobTest, RandomOutlinesAndSettingsGiveTheGeneralBytes) {
+  Random random(20);
+  size_t chunked = 0;
+  for (int round = 0; round < 400; ++round) {
+    const bool tame = round % 4 == 3;
+    const std::string outline = randomOutline(random, tame ? 600 : random.below(120), tame);
+    const PrintSettings settings = randomSettings(random);
+    JobHost host;
+    if (random.oneIn(8)) host.writeFailsAt = {{random.below(60000), int16_t{61}}};
+    if (random.oneIn(6)) host.readFailsAt = {{random.below(outline.size() + 1), int16_t{72}}};
+    const JobResult general = printJob(outline, settings, host, false);
+    ChunkPlan plan;
+    plan.workers = 1 + static_cast<int>(random.below(3));
+    plan.chunkBytes = 16 + random.below(random.oneIn(2) ? 300 : 5000);
+    plan.lookBytes = 4 + random.below(random.oneIn(2) ? 40 : 600);
+    plan.startWriterNow = true;
+    host.chunks = plan;
+    const JobResult inChunks = printJob(outline, settings, host, true);
+    if (host.writeFailsAt) {
+      ASSERT_EQ(codeOf(inChunks.condition), codeOf(general.condition)) << "round " << round;
+    } else {
+      ASSERT_EQ(inChunks.condition, general.condition) << "round " << round;
+    }
+    ASSERT_EQ(inChunks.bytes, general.bytes) << "round " << round;
+    chunked += general.bytes.size() > plan.chunkBytes * 2 ? 1 : 0;
+  }
+  // Most rounds print past several chunks.
+  EXPECT_GT(chunked, 150u);
+}
+
 }  // namespace
 }  // namespace morvel

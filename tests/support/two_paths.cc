@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/error_condition.h"
+#include "control/heading_loop.h"
 #include "outline/heading_layout.h"
 #include "outline/heading_numbering.h"
 #include "outline/heading_record.h"
@@ -35,6 +36,7 @@ JobResult printJob(const std::string& outline, const PrintSettings& settings, co
   files.readsAhead = host.readsAhead;
   files.readFailsAt = host.readFailsAt;
   files.writeFailsAt = host.writeFailsAt;
+  if (onePass && host.chunks) files.readsAt = files.writesBehind = true;
   MemoryPrinterPorts ports(0);
   RecordingScreen recording;
   StringSink shown;
@@ -52,24 +54,30 @@ JobResult printJob(const std::string& outline, const PrintSettings& settings, co
     // wrong, and the run ends there (a crash, for the test and the fuzzer alike) instead of
     // filling the memory.
     const size_t mostHeadings = outline.size() + 1;
-    if (onePass) {
-      HeadingPrinter printer(reader, settings, counters, channel);
-      while (result.headings <= mostHeadings && printer.printNext()) ++result.headings;
+    if (onePass && host.chunks) {
+      // The loop writes the form feed itself.
+      printHeadings(
+          reader, settings, counters, channel, [] { return false; }, 1, *host.chunks);
     } else {
-      HeadingRecord heading;
-      std::string label;
-      while (result.headings <= mostHeadings && reader.nextHeading(heading)) {
-        numberHeading(heading.level, settings, counters, label);
-        layOutHeading(heading.level, heading.text, label, settings, channel);
-        ++result.headings;
+      if (onePass) {
+        HeadingPrinter printer(reader, settings, counters, channel);
+        while (result.headings <= mostHeadings && printer.printNext()) ++result.headings;
+      } else {
+        HeadingRecord heading;
+        std::string label;
+        while (result.headings <= mostHeadings && reader.nextHeading(heading)) {
+          numberHeading(heading.level, settings, counters, label);
+          layOutHeading(heading.level, heading.text, label, settings, channel);
+          ++result.headings;
+        }
       }
+      if (result.headings > mostHeadings) {
+        std::fprintf(stderr, "printJob: more headings than the outline has bytes (%zu)\n",
+                     outline.size());
+        std::abort();
+      }
+      channel.writeFormFeed();
     }
-    if (result.headings > mostHeadings) {
-      std::fprintf(stderr, "printJob: more headings than the outline has bytes (%zu)\n",
-                   outline.size());
-      std::abort();
-    }
-    channel.writeFormFeed();
     channel.close();
   } catch (const ErrorCondition& condition) {
     result.condition = std::to_string(condition.code()) + " in " + condition.operation();
