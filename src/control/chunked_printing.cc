@@ -6,8 +6,6 @@
 #include "control/chunked_printing.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -77,7 +75,8 @@ class ChunkedJob final {
         plan_(plan),
         ring_(static_cast<size_t>(plan.workers) + 2),
         chainCounters_(counters) {
-    writer_.addBlocks(ring_.size());
+    // The target's own, and one for each chunk of the ring (kept for the rest of the job).
+    writer_.provideBlocks(DiskTarget::WriterBlocks + ring_.size());
     for (Chunk& chunk : ring_) {
       chunk.bytes = std::make_unique_for_overwrite<char[]>(Before + plan_.chunkBytes +
                                                            plan_.lookBytes + TextSlack);
@@ -326,6 +325,13 @@ class ChunkedJob final {
 
 }  // namespace
 
+int chunkWorkersOfThisHost() {
+  // A worker per core, the job's own thread and the writer's left a core of their own where
+  // there are cores enough; beyond three the writer is the limit.
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores >= 3 ? static_cast<int>(std::min(3u, cores - 1)) : 0;
+}
+
 ChunkedEnd printInChunks(OutlineReader& reader, const PrintSettings& settings,
                          LevelCounters& counters, PrintChannel& channel,
                          const std::function<bool()>& abandoned, const ChunkPlan& plan) {
@@ -346,7 +352,6 @@ ChunkedEnd printInChunks(OutlineReader& reader, const PrintSettings& settings,
     end = job.run(counters, resume, abandoned, failure);
   }
   if (failure) channel.failLentWrite(*failure);
-  if (getenv("MDEBUG")) fprintf(stderr, "chunks %lu -> %lu end %d\n", (unsigned long)origin, (unsigned long)resume, (int)end);
   if (end == ChunkedEnd::Stopped) reader.resumeAt(resume);
   return end;
 }

@@ -11,10 +11,14 @@
 
 namespace morvel {
 
+/// How many threads print chunks on this host: none on a host of one or two cores, where the
+/// job prints as fast by itself.
+int chunkWorkersOfThisHost();
+
 /// The sizes of a chunked job (tests make them small).
 struct ChunkPlan {
   /// Threads that print chunks; 0: a job is never printed in chunks.
-  int workers = 3;
+  int workers = chunkWorkersOfThisHost();
   /// Outline bytes per chunk.
   size_t chunkBytes = 256 * 1024;
   /// Bytes past a chunk's end within which the next chunk's first line is looked for.

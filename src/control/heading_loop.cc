@@ -1,7 +1,6 @@
 #include "control/heading_loop.h"
 
 #include <optional>
-#include <cstdlib>
 
 #include "base/error_condition.h"
 #include "output/heading_printer.h"
@@ -22,12 +21,8 @@ void printHeadings(OutlineReader& reader, const PrintSettings& settings, LevelCo
     if (--untilPoll > 0) continue;
     untilPoll = pollEvery;
     if (abandoned()) return;
-    ChunkPlan plan = chunks;
-    if (getenv("MNOW")) plan.startWriterNow = true;
-    if (untilChunks <= 0 && channel.lendsWriter(plan.startWriterNow)) {
-      if (getenv("MW")) plan.workers = atoi(getenv("MW"));
-      if (getenv("MC")) plan.chunkBytes = atoi(getenv("MC")) * 1024;
-      const ChunkedEnd end = printInChunks(reader, settings, counters, channel, abandoned, plan);
+    if (untilChunks <= 0 && channel.lendsWriter(chunks.startWriterNow)) {
+      const ChunkedEnd end = printInChunks(reader, settings, counters, channel, abandoned, chunks);
       if (end == ChunkedEnd::Abandoned) return;
       untilChunks = ChunksRetryAfter;
     }

@@ -66,9 +66,9 @@ void BlockWriter::finish() {
   if (failure_ != 0) raiseFailure();
 }
 
-void BlockWriter::addBlocks(size_t count) {
+void BlockWriter::provideBlocks(size_t count) {
   std::lock_guard<std::mutex> lock(mutex_);
-  for (size_t i = 0; i < count; ++i) {
+  while (storage_.size() < count) {
     storage_.push_back(std::make_unique_for_overwrite<char[]>(blockBytes_));
     free_.push_back(storage_.back().get());
   }

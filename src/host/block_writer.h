@@ -43,8 +43,8 @@ class BlockWriter final {
 
   // For a caller that fills several blocks at once (several threads may call these; the
   // blocks still reach the file in the order `queue` is called).
-  /// Adds `count` blocks to those the writer fills in turn.
-  void addBlocks(size_t count);
+  /// Makes sure that the writer has at least `count` blocks to fill in turn.
+  void provideBlocks(size_t count);
   /// The bytes of every block.
   size_t blockBytes() const { return blockBytes_; }
   /// A free block, waiting for a write in progress when none is free; raises as `handOver`.
