@@ -128,9 +128,10 @@ class ChunkedJob final {
       channel_.countLentBytes(chunk.used);
       counters = chunk.finish;
       resume = chunk.readFrom + chunk.end;
+      // Also after the last chunk: a signal during its headings is seen before the form feed.
+      if (abandoned()) return ChunkedEnd::Abandoned;
       if (chunk.stops) return ChunkedEnd::Stopped;
       give(chunk, k + ring_.size());
-      if (abandoned()) return ChunkedEnd::Abandoned;
     }
   }
 
