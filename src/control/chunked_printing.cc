@@ -18,12 +18,11 @@
 
 #include "base/error_condition.h"
 #include "base/text_limits.h"
-#include "host/block_writer.h"
 #include "host/signal_free_thread.h"
 #include "outline/common_heading.h"
 #include "outline/counter_transfer.h"
-#include "outline/direct_layout.h"
 #include "outline/label_buffer.h"
+#include "output/chunk_target.h"
 
 namespace morvel {
 
@@ -59,24 +58,23 @@ struct Chunk {
   LevelCounters finish;  // after its lines, as the chain hands on
   char* block = nullptr;
   size_t used = 0;
+  int row = 1;  // where the chunk left the screen's cursor (ChunkLayout)
+  int column = 1;
   std::optional<ErrorCondition> failure;  // no block could be had
 };
 
 class ChunkedJob final {
  public:
   ChunkedJob(InputFile& file, uint64_t origin, const LevelCounters& counters,
-             const PrintSettings& settings, PrintChannel& channel, BlockWriter& writer,
+             const PrintSettings& settings, ChunkTarget& target, size_t ring,
              const ChunkPlan& plan)
       : file_(file),
-        channel_(channel),
         origin_(origin),
         settings_(settings),
-        writer_(writer),
+        target_(target),
         plan_(plan),
-        ring_(static_cast<size_t>(plan.workers) + 2),
+        ring_(ring),
         chainCounters_(counters) {
-    // The target's own, and one for each chunk of the ring (kept for the rest of the job).
-    writer_.provideBlocks(DiskTarget::WriterBlocks + ring_.size());
     for (Chunk& chunk : ring_) {
       chunk.bytes = std::make_unique_for_overwrite<char[]>(Before + plan_.chunkBytes +
                                                            plan_.lookBytes + TextSlack);
@@ -120,14 +118,15 @@ class ChunkedJob final {
       char* block = chunk.block;
       chunk.block = nullptr;
       try {
-        writer_.queue(block, chunk.used);
+        target_.write(block, chunk.used, chunk.row, chunk.column);
       } catch (const ErrorCondition& condition) {
         failure = condition;
         return ChunkedEnd::Stopped;
       }
-      channel_.countLentBytes(chunk.used);
       counters = chunk.finish;
       resume = chunk.readFrom + chunk.end;
+      // The next chunk was laid out from column 1.
+      if (chunk.column != 1) chunk.stops = true;
       // Also after the last chunk: a signal during its headings is seen before the form feed.
       if (abandoned()) return ChunkedEnd::Abandoned;
       if (chunk.stops) return ChunkedEnd::Stopped;
@@ -150,7 +149,7 @@ class ChunkedJob final {
   void giveBackDone() {
     for (Chunk& chunk : ring_) {
       if (chunk.block != nullptr && chunk.state == Chunk::State::Done) {
-        writer_.giveBack(chunk.block);
+        target_.giveBack(chunk.block);
         chunk.block = nullptr;
       }
     }
@@ -158,6 +157,7 @@ class ChunkedJob final {
 
   void work() {
     LabelBuffer labels;
+    const std::unique_ptr<ChunkLayout> layout = target_.newLayout(settings_);
     for (;;) {
       Chunk* chunk;
       {
@@ -170,12 +170,12 @@ class ChunkedJob final {
       const bool found = read(*chunk);
       if (found) scan(*chunk);
       const bool chained = chain(*chunk, found);
-      if (chained) print(*chunk, labels);
+      if (chained) print(*chunk, labels, *layout);
       std::lock_guard<std::mutex> lock(mutex_);
       // Once the job stops, no chunk keeps a block: a worker may wait for one.
       chunk->state = chained && !stopping_ ? Chunk::State::Done : Chunk::State::Void;
       if (chunk->state == Chunk::State::Void && chunk->block != nullptr) {
-        writer_.giveBack(chunk->block);
+        target_.giveBack(chunk->block);
         chunk->block = nullptr;
       }
       changed_.notify_all();
@@ -262,7 +262,7 @@ class ChunkedJob final {
     std::optional<ErrorCondition> failure;
     char* block = nullptr;
     try {
-      block = writer_.take();
+      block = target_.take();
     } catch (const ErrorCondition& condition) {
       failure = condition;
     }
@@ -279,16 +279,16 @@ class ChunkedJob final {
 
   // Lays the chunk's headings out into its block; stops the chunk before the first heading
   // whose label or layout the job's own steps must give.
-  void print(Chunk& chunk, LabelBuffer& labels) {
+  void print(Chunk& chunk, LabelBuffer& labels, ChunkLayout& layout) {
     LevelCounters counters = chunk.start;
-    OutputSpan span{chunk.block, chunk.block + writer_.blockBytes()};
+    layout.start(chunk.block, target_.blockBytes());
     const char* line = chunk.bytes.get() + chunk.begin;
     for (const ScannedHeading& heading : chunk.headings) {
       const std::string_view text(line + heading.text, heading.textSize);
       const LevelCounters before = counters;
       std::string_view label;
       if (!labels.number(heading.level, settings_, counters, label) ||
-          !layOutHeadingDirectly(heading.level, text, label, settings_, span)) [[unlikely]] {
+          !layout.put(heading.level, text, label)) [[unlikely]] {
         counters = before;
         stopEarly(chunk, static_cast<size_t>(line - chunk.bytes.get()));
         break;
@@ -296,7 +296,9 @@ class ChunkedJob final {
       line += heading.taken;
     }
     chunk.finish = counters;
-    chunk.used = static_cast<size_t>(span.next - chunk.block);
+    chunk.used = layout.used();
+    chunk.row = layout.row();
+    chunk.column = layout.column();
   }
 
   void stopEarly(Chunk& chunk, size_t at) {
@@ -307,10 +309,9 @@ class ChunkedJob final {
   }
 
   InputFile& file_;
-  PrintChannel& channel_;  // counts the bytes of the blocks written
   const uint64_t origin_;
   const PrintSettings& settings_;
-  BlockWriter& writer_;
+  ChunkTarget& target_;
   const ChunkPlan plan_;
   std::vector<Chunk> ring_;
 
@@ -336,12 +337,14 @@ int chunkWorkersOfThisHost() {
 ChunkedEnd printInChunks(OutlineReader& reader, const PrintSettings& settings,
                          LevelCounters& counters, PrintChannel& channel,
                          const std::function<bool()>& abandoned, const ChunkPlan& plan) {
-  if (plan.workers <= 0 || !channel.lendsWriter(plan.startWriterNow)) return ChunkedEnd::NotRun;
+  if (plan.workers <= 0 || !channel.takesChunks(plan.startWriterNow)) return ChunkedEnd::NotRun;
   uint64_t origin = 0;
   InputFile* file = reader.fileAt(origin);
   if (file == nullptr) return ChunkedEnd::NotRun;
-  BlockWriter* writer = channel.writerForBlocks(plan.startWriterNow);
-  if (writer == nullptr) {
+  // Two chunks more than workers: one being written, one waiting to be.
+  const size_t ring = static_cast<size_t>(plan.workers) + 2;
+  const std::unique_ptr<ChunkTarget> target = channel.chunkTarget(plan.startWriterNow, ring);
+  if (!target) {
     reader.resumeAt(origin);
     return ChunkedEnd::NotRun;
   }
@@ -349,10 +352,10 @@ ChunkedEnd printInChunks(OutlineReader& reader, const PrintSettings& settings,
   std::optional<ErrorCondition> failure;
   ChunkedEnd end;
   {
-    ChunkedJob job(*file, origin, counters, settings, channel, *writer, plan);
+    ChunkedJob job(*file, origin, counters, settings, *target, ring, plan);
     end = job.run(counters, resume, abandoned, failure);
   }
-  if (failure) channel.failLentWrite(*failure);
+  if (failure) target->fail(*failure);
   if (end == ChunkedEnd::Stopped) reader.resumeAt(resume);
   return end;
 }

@@ -21,7 +21,7 @@ void printHeadings(OutlineReader& reader, const PrintSettings& settings, LevelCo
     if (--untilPoll > 0) continue;
     untilPoll = pollEvery;
     if (abandoned()) return;
-    if (untilChunks <= 0 && channel.lendsWriter(chunks.startWriterNow)) {
+    if (untilChunks <= 0 && channel.takesChunks(chunks.startWriterNow)) {
       const ChunkedEnd end = printInChunks(reader, settings, counters, channel, abandoned, chunks);
       if (end == ChunkedEnd::Abandoned) return;
       untilChunks = ChunksRetryAfter;

@@ -1,5 +1,7 @@
 #include "output/disk_target.h"
 
+#include "output/disk_chunks.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -109,6 +111,13 @@ BlockWriter* DiskTarget::writerForBlocks(bool startNow, const char* operation) {
   }
   if (used_ > 0) writeBlock(used_, operation);
   return writer_.get();
+}
+
+std::unique_ptr<ChunkTarget> DiskTarget::chunkTarget(bool startNow, size_t blocks,
+                                                     const char* operation) {
+  BlockWriter* writer = writerForBlocks(startNow, operation);
+  if (writer == nullptr) return nullptr;
+  return std::make_unique<DiskChunks>(*this, *writer, blocks, operation);
 }
 
 void DiskTarget::failLentWrite(const ErrorCondition& condition, const char* operation) {

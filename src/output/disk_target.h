@@ -10,6 +10,7 @@
 #include "base/error_condition.h"
 #include "host/file_system.h"
 #include "outline/text_output.h"
+#include "output/chunk_target.h"
 #include "output/print_target.h"
 
 namespace morvel {
@@ -76,6 +77,9 @@ class DiskTarget final : public PrintTarget {
   /// `startNow`); nullptr for a target that writes for itself or is closed. The target's own
   /// writes go on after the blocks queued in between. Raises as a write does.
   BlockWriter* writerForBlocks(bool startNow, const char* operation);
+  /// The writer (writerForBlocks) as a job's chunk target, with blocks for `blocks` chunks;
+  /// nullptr where writerForBlocks gives none. Raises as a write does.
+  std::unique_ptr<ChunkTarget> chunkTarget(bool startNow, size_t blocks, const char* operation);
   /// Whether `writerForBlocks` would give a writer (nothing is written).
   bool lendsWriter(bool startNow) const {
     return file_ != nullptr &&

@@ -58,21 +58,19 @@ class PrintChannel final : public TextOutput {
                    const PrintSettings& settings) {
     return onScreen_ && screen_.showHeading(level, text, label, settings);
   }
-  /// The disk target's writer, for a job that fills blocks of its own (DiskTarget::
-  /// writerForBlocks); nullptr for any other target.
-  BlockWriter* writerForBlocks(bool startNow) {
-    return disk_ != nullptr ? disk_->writerForBlocks(startNow, WriteTextOperation) : nullptr;
+  /// Whether the target can take a job printed in chunks now: a disk file that writes behind
+  /// (with `startNow` also before its own first blocks are written), or the plain screen with
+  /// its cursor in column 1.
+  bool takesChunks(bool startNow) const {
+    if (disk_ != nullptr) return disk_->lendsWriter(startNow);
+    return onScreen_ && screen_.takesChunks();
   }
-  /// Counts the bytes that the blocks of the writer lent out added (DiskTarget::countLentBytes).
-  void countLentBytes(uint64_t size) {
-    if (disk_ != nullptr) disk_->countLentBytes(size);
-  }
-  bool lendsWriter(bool startNow) const {
-    return disk_ != nullptr && disk_->lendsWriter(startNow);
-  }
-  /// A failure of the writer lent out: the disk file closed, the condition raised.
-  [[noreturn]] void failLentWrite(const ErrorCondition& condition) {
-    disk_->failLentWrite(condition, WriteTextOperation);
+  /// Where a job in chunks puts them, with room for `blocks` chunks at once; nullptr where
+  /// `takesChunks` is false. Raises as a write does.
+  std::unique_ptr<ChunkTarget> chunkTarget(bool startNow, size_t blocks) {
+    if (disk_ != nullptr) return disk_->chunkTarget(startNow, blocks, WriteTextOperation);
+    if (onScreen_ && screen_.takesChunks()) return screen_.chunkTarget(blocks);
+    return nullptr;
   }
   /// The byte 12 as a text; the column does not change.
   void writeFormFeed();
