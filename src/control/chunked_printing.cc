@@ -1,7 +1,7 @@
 // Chunks are read at offsets and printed by workers, each chunk first scanned for its levels
-// (CounterTransfer), then given its starting counters in turn (the chain) and the next block
-// of the writer, then laid out into that block. The job's own thread writes the blocks in
-// order and asks `abandoned` between them. The chain also hands the blocks out in order, so the
+// (CounterTransfer), then given its starting counters in turn (the chain) and the target's
+// next block, then laid out into that block. The job's own thread writes the blocks in order
+// and asks `abandoned` between them. The chain also hands the blocks out in order, so the
 // oldest chunk always gets one: a block comes back as soon as the chunks before it are written.
 #include "control/chunked_printing.h"
 
@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -79,22 +80,17 @@ class ChunkedJob final {
       chunk.bytes = std::make_unique_for_overwrite<char[]>(Before + plan_.chunkBytes +
                                                            plan_.lookBytes + TextSlack);
     }
-    for (int i = 0; i < plan_.workers; ++i) {
-      threads_.push_back(startSignalFreeThread([this] { work(); }));
+    try {
+      for (int i = 0; i < plan_.workers; ++i) {
+        threads_.push_back(startSignalFreeThread([this] { work(); }));
+      }
+    } catch (...) {
+      stop();
+      throw;
     }
   }
 
-  ~ChunkedJob() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    stopping_ = true;
-    changed_.notify_all();
-    // A worker may wait for a block that only a chunk done and not written holds.
-    giveBackDone();
-    lock.unlock();
-    for (std::thread& thread : threads_) thread.join();
-    lock.lock();
-    giveBackDone();
-  }
+  ~ChunkedJob() { stop(); }
   ChunkedJob(const ChunkedJob&) = delete;
   ChunkedJob& operator=(const ChunkedJob&) = delete;
 
@@ -135,6 +131,18 @@ class ChunkedJob final {
   }
 
  private:
+  void stop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    stopping_ = true;
+    changed_.notify_all();
+    // A worker may wait for a block that only a chunk done and not written holds.
+    giveBackDone();
+    lock.unlock();
+    for (std::thread& thread : threads_) thread.join();
+    lock.lock();
+    giveBackDone();
+  }
+
   uint64_t nominal(uint64_t k) const { return origin_ + k * plan_.chunkBytes; }
 
   void give(Chunk& chunk, uint64_t k) {
@@ -351,9 +359,13 @@ ChunkedEnd printInChunks(OutlineReader& reader, const PrintSettings& settings,
   uint64_t resume = origin;
   std::optional<ErrorCondition> failure;
   ChunkedEnd end;
-  {
+  try {
     ChunkedJob job(*file, origin, counters, settings, *target, ring, plan);
     end = job.run(counters, resume, abandoned, failure);
+  } catch (const std::system_error&) {
+    // No thread to give: the job prints on by itself.
+    reader.resumeAt(origin);
+    return ChunkedEnd::NotRun;
   }
   if (failure) target->fail(*failure);
   if (end == ChunkedEnd::Stopped) reader.resumeAt(resume);

@@ -1,4 +1,4 @@
-// A long disk job printed in chunks of the outline on several threads at once.
+// A long job printed in chunks of the outline on several threads at once.
 #pragma once
 
 #include <cstddef>
@@ -36,14 +36,15 @@ enum class ChunkedEnd {
 };
 
 /// Prints the headings from where `reader` stands, exactly as HeadingPrinter would, as long as
-/// they are common headings (takeCommonHeading) that number and lay out directly, in chunks of
-/// the outline read at offsets and printed on `plan.workers` threads into the blocks of the
-/// disk target's writer, which writes them in order. Each chunk is found by a sure line start
+/// they are common headings (takeCommonHeading) that number and lay out in one pass, in chunks
+/// of the outline read at offsets and printed on `plan.workers` threads into blocks of the
+/// target (PrintChannel::chunkTarget: a disk file that writes behind, the plain screen), which
+/// takes them in order. Each chunk is found by a sure line start
 /// (findSureLineStart) and numbered from the counters its predecessor leaves (CounterTransfer).
 /// Stops before the first heading that needs more (an unusual line, a label or layout that
 /// would raise or not fit a block, the end of the outline), with `counters` as they stand
-/// there. `abandoned` is asked after each chunk written. Raises a failed write as the disk
-/// target does (the target then closed), and what `abandoned` raises.
+/// there. `abandoned` is asked after each chunk written. Raises a failed write as the target
+/// does (a disk file then closed), and what `abandoned` raises.
 ChunkedEnd printInChunks(OutlineReader& reader, const PrintSettings& settings,
                          LevelCounters& counters, PrintChannel& channel,
                          const std::function<bool()>& abandoned, const ChunkPlan& plan);

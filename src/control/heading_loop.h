@@ -13,7 +13,7 @@ namespace morvel {
 
 /// Prints every heading `reader` gives under `settings`, counting in `counters`, then the form
 /// feed. `abandoned` is asked after each heading, or after every `pollEvery`-th and after the
-/// last: true ends the job at once, without the form feed. A long disk job goes on in chunks
+/// last: true ends the job at once, without the form feed. A long job goes on in chunks
 /// (printInChunks, by `chunks`) from a poll on, `abandoned` then asked after each chunk.
 /// Raises what the reader and the channel raise.
 void printHeadings(OutlineReader& reader, const PrintSettings& settings, LevelCounters& counters,
