@@ -352,10 +352,7 @@ ChunkedEnd printInChunks(OutlineReader& reader, const PrintSettings& settings,
   // Two chunks more than workers: one being written, one waiting to be.
   const size_t ring = static_cast<size_t>(plan.workers) + 2;
   const std::unique_ptr<ChunkTarget> target = channel.chunkTarget(plan.startWriterNow, ring);
-  if (!target) {
-    reader.resumeAt(origin);
-    return ChunkedEnd::NotRun;
-  }
+  if (!target) return ChunkedEnd::NotRun;  // the reader stands at origin
   uint64_t resume = origin;
   std::optional<ErrorCondition> failure;
   ChunkedEnd end;
@@ -363,8 +360,7 @@ ChunkedEnd printInChunks(OutlineReader& reader, const PrintSettings& settings,
     ChunkedJob job(*file, origin, counters, settings, *target, ring, plan);
     end = job.run(counters, resume, abandoned, failure);
   } catch (const std::system_error&) {
-    // No thread to give: the job prints on by itself.
-    reader.resumeAt(origin);
+    // No thread to give: the job prints on by itself, from origin.
     return ChunkedEnd::NotRun;
   }
   if (failure) target->fail(*failure);

@@ -55,6 +55,10 @@ bool OutlineLines::haveByte(const char* operation) {
 void OutlineLines::readBlock(const char* operation) {
   size_t count = 0;
   try {
+    if (seekFirst_) {
+      file_->seekTo(blockOffset_);
+      seekFirst_ = false;
+    }
     if (reader_) {
       data_ = reader_->next(count);
     } else {
@@ -141,23 +145,20 @@ void OutlineLines::readLine(const char* operation) {
 
 InputFile* OutlineLines::fileAt(uint64_t& offset) {
   if (endOfData_ || !file_->readsAt()) return nullptr;
-  reader_.reset();
   offset = blockOffset_ + position_;
+  // Until the caller says where to go on, the outline stands where it was.
+  resumeAt(offset);
   return file_.get();
 }
 
-void OutlineLines::resumeAt(uint64_t offset, const char* operation) {
+void OutlineLines::resumeAt(uint64_t offset) {
   reader_.reset();
-  try {
-    file_->seekTo(offset);
-  } catch (const ErrorCondition& failure) {
-    throw ErrorCondition(failure.code(), operation);
-  }
   data_ = block_.data();
   blockOffset_ = offset;
   position_ = filled_ = 0;
   ownBlocksRead_ = 0;
   endOfData_ = false;
+  seekFirst_ = true;
 }
 
 bool OutlineLines::commonHeading(HeadingView& heading) {

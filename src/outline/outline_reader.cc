@@ -126,8 +126,7 @@ InputFile* OutlineReader::fileAt(uint64_t& offset) {
 }
 
 void OutlineReader::resumeAt(uint64_t offset) {
-  if (!state_ || !state_->lines) throw ErrorCondition(cond::BadFileNumber, NextHeadingOperation);
-  state_->lines->resumeAt(offset, NextHeadingOperation);
+  if (state_ && state_->lines) state_->lines->resumeAt(offset);
 }
 
 void OutlineReader::close() { state_.reset(); }

@@ -50,10 +50,10 @@ class OutlineReader final {
   /// gives false and nothing is taken: `nextHeading` then deals with it. Never raises.
   bool nextCommonHeading(HeadingView& heading);
   /// For reading on at offsets (OutlineLines::fileAt): the open disk file and in `offset` where
-  /// its next line begins; nullptr otherwise. Nothing else reads it until `resumeAt`.
+  /// its next line begins; nullptr otherwise.
   InputFile* fileAt(uint64_t& offset);
-  /// Goes on with the line that begins at `offset` of the file `fileAt` gave. Raises the host's
-  /// condition when the file cannot go there.
+  /// Goes on with the line that begins at `offset` of the file `fileAt` gave; a failure to go
+  /// there is raised by the next read.
   void resumeAt(uint64_t offset);
   /// Releases the source; does nothing when not open.
   void close();
