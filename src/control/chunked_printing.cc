@@ -364,8 +364,9 @@ ChunkedEnd printInChunks(OutlineReader& reader, const PrintSettings& settings,
     return ChunkedEnd::NotRun;
   }
   if (failure) target->fail(*failure);
-  if (end == ChunkedEnd::Stopped) reader.resumeAt(resume);
-  return end;
+  if (end != ChunkedEnd::Stopped) return end;
+  reader.resumeAt(resume);
+  return resume - origin < plan.chunkBytes ? ChunkedEnd::StoppedSoon : ChunkedEnd::Stopped;
 }
 
 }  // namespace morvel

@@ -30,9 +30,10 @@ struct ChunkPlan {
 
 /// How `printInChunks` ended.
 enum class ChunkedEnd {
-  NotRun,     // nothing was done: the target or the outline does not allow it
-  Stopped,    // the reader stands at the first heading not printed, which the caller prints on
-  Abandoned,  // `abandoned` gave true after a chunk: the job ends, without the form feed
+  NotRun,       // nothing was done: the target or the outline does not allow it
+  Stopped,      // the reader stands at the first heading not printed, which the caller prints on
+  StoppedSoon,  // as Stopped, within the first chunk's bytes
+  Abandoned,    // `abandoned` gave true after a chunk: the job ends, without the form feed
 };
 
 /// Prints the headings from where `reader` stands, exactly as HeadingPrinter would, as long as

@@ -12,8 +12,8 @@ void printHeadings(OutlineReader& reader, const PrintSettings& settings, LevelCo
                    const ChunkPlan& chunks) {
   HeadingPrinter printer(reader, settings, counters, channel);
   int untilPoll = pollEvery;
-  // Headings printed one by one before chunks are tried (again): after chunks stopped at an
-  // unusual heading, a stretch of such headings would otherwise start and stop them in turn.
+  // Headings printed one by one before chunks are tried again, where they stopped within their
+  // first chunk: a stretch of unusual headings would otherwise start and stop them in turn.
   int64_t untilChunks = 0;
   constexpr int64_t ChunksRetryAfter = 4096;
   while (printer.printNext()) {
@@ -24,7 +24,7 @@ void printHeadings(OutlineReader& reader, const PrintSettings& settings, LevelCo
     if (untilChunks <= 0 && channel.takesChunks(chunks.startWriterNow)) {
       const ChunkedEnd end = printInChunks(reader, settings, counters, channel, abandoned, chunks);
       if (end == ChunkedEnd::Abandoned) return;
-      untilChunks = ChunksRetryAfter;
+      untilChunks = end == ChunkedEnd::Stopped ? 0 : ChunksRetryAfter;
     }
   }
   // A signal during the headings since the last poll is seen before the form feed.
