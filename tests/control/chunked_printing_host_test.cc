@@ -14,15 +14,10 @@
 #include "support/memory_printer.h"
 #include "support/recording_screen.h"
 #include "support/temporary_drive.h"
+#include "support/string_sink.h"
 
 namespace morvel::testing {
 namespace {
-
-struct StringSink final : TextSink {
-  void append(std::string_view more) override { text.append(more); }
-  void flush() override {}
-  std::string text;
-};
 
 class ChunkedHostTest : public TemporaryDriveTest {
  protected:
