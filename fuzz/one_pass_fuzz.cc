@@ -70,8 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   }
 
-  // Chunks small enough that every kind of line meets their bounds. A failed write may be
-  // raised by a later call (the file is written behind): then only its code is held.
+  // Chunks small enough that every kind of line meets their bounds.
   morvel::ChunkPlan plan;
   plan.workers = 1 + data[6] % 3;
   plan.chunkBytes = 16 + static_cast<size_t>(data[3] >> 3) * 13;
@@ -80,12 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   host.chunks = plan;
   const morvel::testing::JobResult inChunks =
       morvel::testing::printJob(outline, settings, host, true);
-  const auto codeOf = [](const std::string& condition) {
-    return condition.substr(0, condition.find(' '));
-  };
-  const bool sameCondition = host.writeFailsAt
-                                 ? codeOf(inChunks.condition) == codeOf(general.condition)
-                                 : inChunks.condition == general.condition;
+  const bool sameCondition =
+      morvel::testing::sameEnding(inChunks, general, host.writeFailsAt.has_value());
   if (!sameCondition || inChunks.bytes != general.bytes) {
     std::fprintf(stderr, "the job in chunks differs: \"%s\"/\"%s\", %zu/%zu bytes\n",
                  inChunks.condition.c_str(), general.condition.c_str(), inChunks.bytes.size(),

@@ -327,9 +327,6 @@ TEST(HeadingPrinterTest, RandomOutlinesAndSettingsGiveTheGeneralBytes) {
   EXPECT_GT(conditions, 60u);
 }
 
-// The code of a condition ("61 in PrintChannel.writeText" gives "61").
-std::string codeOf(const std::string& condition) { return condition.substr(0, condition.find(' ')); }
-
 // A job in chunks (the heading loop's, on several threads) against the general steps, with
 // chunks small enough that lines of every kind meet their bounds: the same bytes (for the
 // plain screen also where its cursor ends), and the same condition. A failed write may be raised by a later call than the general steps' (the writer
@@ -355,11 +352,9 @@ TEST(ChunkedJobTest, RandomOutlinesAndSettingsGiveTheGeneralBytes) {
     plan.startWriterNow = true;
     host.chunks = plan;
     const JobResult inChunks = printJob(outline, settings, host, true);
-    if (host.writeFailsAt) {
-      ASSERT_EQ(codeOf(inChunks.condition), codeOf(general.condition)) << "round " << round;
-    } else {
-      ASSERT_EQ(inChunks.condition, general.condition) << "round " << round;
-    }
+    ASSERT_TRUE(testing::sameEnding(inChunks, general, host.writeFailsAt.has_value()))
+        << "round " << round << ": \"" << inChunks.condition << "\", alone \""
+        << general.condition << "\"";
     ASSERT_EQ(inChunks.bytes, general.bytes) << "round " << round;
     chunked += general.bytes.size() > plan.chunkBytes * 2 ? 1 : 0;
   }
