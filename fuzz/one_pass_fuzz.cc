@@ -1,12 +1,12 @@
-// The heading printer's one-pass path against the general steps on any outline and any
-// settings: the same bytes, the same headings and the same condition, to a disk file or the
-// screen.
+// The heading printer's one-pass path, and the heading loop in chunks, against the general
+// steps on any outline and any settings: the same bytes, the same headings and the same
+// condition, to a disk file or the screen.
 //
 // Input: 8 bytes of settings and host (numbering, style, indent, spacing, separation, margin,
 // width, then the host: bit 0 the screen as the target, else a disk file that fills up where
 // bit 2 is set; for the screen, bit 2 the command line's screen, bit 3 its width of 40, the
 // high bits its starting column; bit 1 and the high bits the read sizes), then the outline's
-// bytes.
+// bytes. The high bits of the spacing, separation and width bytes size the chunks.
 
 #include <cstddef>
 #include <cstdint>
@@ -67,6 +67,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  "the one-pass path differs: %zu/%zu headings, \"%s\"/\"%s\", %zu/%zu bytes\n",
                  onePass.headings, general.headings, onePass.condition.c_str(),
                  general.condition.c_str(), onePass.bytes.size(), general.bytes.size());
+    std::abort();
+  }
+
+  // Chunks small enough that every kind of line meets their bounds.
+  morvel::ChunkPlan plan;
+  plan.workers = 1 + data[6] % 3;
+  plan.chunkBytes = 16 + static_cast<size_t>(data[3] >> 3) * 13;
+  plan.lookBytes = 4 + static_cast<size_t>(data[4] >> 3) * 7;
+  plan.startWriterNow = true;
+  host.chunks = plan;
+  const morvel::testing::JobResult inChunks =
+      morvel::testing::printJob(outline, settings, host, true);
+  const bool sameCondition =
+      morvel::testing::sameEnding(inChunks, general, host.writeFailsAt.has_value());
+  if (!sameCondition || inChunks.bytes != general.bytes) {
+    std::fprintf(stderr, "the job in chunks differs: \"%s\"/\"%s\", %zu/%zu bytes\n",
+                 inChunks.condition.c_str(), general.condition.c_str(), inChunks.bytes.size(),
+                 general.bytes.size());
     std::abort();
   }
   return 0;

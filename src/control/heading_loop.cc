@@ -8,13 +8,24 @@
 namespace morvel {
 
 void printHeadings(OutlineReader& reader, const PrintSettings& settings, LevelCounters& counters,
-                   PrintChannel& channel, const std::function<bool()>& abandoned, int pollEvery) {
+                   PrintChannel& channel, const std::function<bool()>& abandoned, int pollEvery,
+                   const ChunkPlan& chunks) {
   HeadingPrinter printer(reader, settings, counters, channel);
   int untilPoll = pollEvery;
+  // Headings printed one by one before chunks are tried again, where they stopped within their
+  // first chunk: a stretch of unusual headings would otherwise start and stop them in turn.
+  int64_t untilChunks = 0;
+  constexpr int64_t ChunksRetryAfter = 4096;
   while (printer.printNext()) {
+    --untilChunks;
     if (--untilPoll > 0) continue;
     untilPoll = pollEvery;
     if (abandoned()) return;
+    if (untilChunks <= 0 && channel.takesChunks(chunks.startWriterNow)) {
+      const ChunkedEnd end = printInChunks(reader, settings, counters, channel, abandoned, chunks);
+      if (end == ChunkedEnd::Abandoned) return;
+      untilChunks = end == ChunkedEnd::Stopped ? 0 : ChunksRetryAfter;
+    }
   }
   // A signal during the headings since the last poll is seen before the form feed.
   if (untilPoll != pollEvery && abandoned()) return;

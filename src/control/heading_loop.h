@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "base/print_settings.h"
+#include "control/chunked_printing.h"
 #include "outline/heading_numbering.h"
 #include "outline/outline_reader.h"
 #include "output/print_channel.h"
@@ -12,11 +13,12 @@ namespace morvel {
 
 /// Prints every heading `reader` gives under `settings`, counting in `counters`, then the form
 /// feed. `abandoned` is asked after each heading, or after every `pollEvery`-th and after the
-/// last: true ends the job at once, without the form feed. Raises what the reader and the
-/// channel raise.
+/// last: true ends the job at once, without the form feed. A long job goes on in chunks
+/// (printInChunks, by `chunks`) from a poll on, `abandoned` then asked after each chunk.
+/// Raises what the reader and the channel raise.
 void printHeadings(OutlineReader& reader, const PrintSettings& settings, LevelCounters& counters,
                    PrintChannel& channel, const std::function<bool()>& abandoned,
-                   int pollEvery = 1);
+                   int pollEvery = 1, const ChunkPlan& chunks = ChunkPlan{});
 
 /// How often a job asks for a key where no key can come, only a signal (batch mode, the command
 /// line): a signal is seen a few microseconds later, and the job saves a call per heading.

@@ -23,7 +23,7 @@ std::unique_ptr<BlockWriter> BlockWriter::start(OutputFile& file, size_t blockBy
 }
 
 BlockWriter::BlockWriter(OutputFile& file, size_t blockBytes, size_t blocks, size_t recordBytes)
-    : file_(file), recordBytes_(recordBytes) {
+    : file_(file), blockBytes_(blockBytes), recordBytes_(recordBytes) {
   for (size_t i = 0; i < blocks; ++i) {
     storage_.push_back(std::make_unique_for_overwrite<char[]>(blockBytes));
     free_.push_back(storage_.back().get());
@@ -66,6 +66,41 @@ void BlockWriter::finish() {
   if (failure_ != 0) raiseFailure();
 }
 
+void BlockWriter::provideBlocks(size_t count) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  while (storage_.size() < count) {
+    storage_.push_back(std::make_unique_for_overwrite<char[]>(blockBytes_));
+    free_.push_back(storage_.back().get());
+  }
+}
+
+char* BlockWriter::take() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  written_.wait(lock, [this] { return !free_.empty() || failure_ != 0; });
+  if (failure_ != 0) raiseFailure();
+  char* block = free_.back();
+  free_.pop_back();
+  return block;
+}
+
+void BlockWriter::queue(char* block, size_t size) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (failure_ != 0) {
+    free_.push_back(block);
+    raiseFailure();
+  }
+  queue_.emplace_back(block, size);
+  queued_.notify_one();
+}
+
+void BlockWriter::giveBack(char* block) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    free_.push_back(block);
+  }
+  written_.notify_all();
+}
+
 void BlockWriter::raiseFailure() const { throw ErrorCondition(failure_, WriteOperation); }
 
 void BlockWriter::run() {
@@ -102,7 +137,7 @@ void BlockWriter::run() {
       for (const auto& queued : queue_) free_.push_back(queued.first);
       queue_.clear();
     }
-    written_.notify_one();
+    written_.notify_all();  // the caller, and any thread waiting in take
     if (failure_ != 0) return;
   }
 }

@@ -41,6 +41,20 @@ class BlockWriter final {
   /// Waits until every block handed over is written; raises as `handOver` does.
   void finish();
 
+  // For a caller that fills several blocks at once (several threads may call these; the
+  // blocks still reach the file in the order `queue` is called).
+  /// Makes sure that the writer has at least `count` blocks to fill in turn.
+  void provideBlocks(size_t count);
+  /// The bytes of every block.
+  size_t blockBytes() const { return blockBytes_; }
+  /// A free block, waiting for a write in progress when none is free; raises as `handOver`.
+  char* take();
+  /// Queues the first `size` bytes of `block` (one `take` returned); raises as `handOver`,
+  /// the block then being free again.
+  void queue(char* block, size_t size);
+  /// Gives back a block that `take` returned, unwritten.
+  void giveBack(char* block);
+
   /// For the constructor's caller only (`start`).
   BlockWriter(OutputFile& file, size_t blockBytes, size_t blocks, size_t recordBytes);
 
@@ -49,6 +63,7 @@ class BlockWriter final {
   [[noreturn]] void raiseFailure() const;
 
   OutputFile& file_;
+  const size_t blockBytes_;
   const size_t recordBytes_;
   std::vector<std::unique_ptr<char[]>> storage_;
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/error_condition.h"
+
 namespace morvel {
 
 /// Which host file a name reached: device and inode. Two names are the same file when their
@@ -33,6 +35,21 @@ class InputFile {
   /// True when its reads wait for the disk alone, never for a writer (a regular file), so that
   /// they may run ahead of the program, on a thread of their own. The default is false.
   virtual bool readsAhead() const { return false; }
+  /// True when `readAt` and `seekTo` work (a regular file): the file may then be read at
+  /// offsets by several threads at once. The default is false.
+  virtual bool readsAt() const { return false; }
+  /// Reads up to `size` bytes from `offset` into `buffer`, as `read` would there, without
+  /// moving the position of `read`; returns how many. May be called from any thread. Raises as
+  /// `read`, and DiskMediaError where `readsAt` is false.
+  virtual size_t readAt(char* buffer, size_t size, uint64_t offset) {
+    (void)buffer, (void)size, (void)offset;
+    throw ErrorCondition(cond::DiskMediaError, "InputFile.readAt");
+  }
+  /// Makes `read` go on at `offset`. Raises DiskMediaError where `readsAt` is false.
+  virtual void seekTo(uint64_t offset) {
+    (void)offset;
+    throw ErrorCondition(cond::DiskMediaError, "InputFile.seekTo");
+  }
 };
 
 /// A new file open for writing.

@@ -34,6 +34,21 @@ size_t PosixInputFile::read(char* buffer, size_t size) {
   }
 }
 
+// Called from threads that take no signal: an interrupted read goes on.
+size_t PosixInputFile::readAt(char* buffer, size_t size, uint64_t offset) {
+  for (;;) {
+    ssize_t count = ::pread(fd_.get(), buffer, size, static_cast<off_t>(offset));
+    if (count >= 0) return static_cast<size_t>(count);
+    if (errno != EINTR) throw conditionFromErrno(errno, ReadOperation);
+  }
+}
+
+void PosixInputFile::seekTo(uint64_t offset) {
+  if (::lseek(fd_.get(), static_cast<off_t>(offset), SEEK_SET) < 0) {
+    throw conditionFromErrno(errno, ReadOperation);
+  }
+}
+
 void PosixOutputFile::write(const char* data, size_t size) {
   if (fd_.get() < 0) throw ErrorCondition(cond::BadFileNumber, WriteOperation);
   while (size > 0) {

@@ -24,6 +24,9 @@ class PosixInputFile final : public InputFile {
   size_t read(char* buffer, size_t size) override;
   FileIdentity identity() const override { return identity_; }
   bool readsAhead() const override { return true; }  // only regular files are opened
+  bool readsAt() const override { return true; }
+  size_t readAt(char* buffer, size_t size, uint64_t offset) override;
+  void seekTo(uint64_t offset) override;
 
  private:
   Descriptor fd_;

@@ -9,6 +9,7 @@
 #include "base/byte_search.h"
 #include "base/error_condition.h"
 #include "base/text_limits.h"
+#include "outline/common_heading.h"
 
 namespace morvel {
 
@@ -35,8 +36,6 @@ constexpr std::array<bool, 256> StopsRun = [] {
   return table;
 }();
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
 
 OutlineLines::OutlineLines(std::unique_ptr<InputFile> file) : file_(std::move(file)) {
@@ -56,6 +55,10 @@ bool OutlineLines::haveByte(const char* operation) {
 void OutlineLines::readBlock(const char* operation) {
   size_t count = 0;
   try {
+    if (seekFirst_) {
+      file_->seekTo(blockOffset_);
+      seekFirst_ = false;
+    }
     if (reader_) {
       data_ = reader_->next(count);
     } else {
@@ -68,6 +71,7 @@ void OutlineLines::readBlock(const char* operation) {
   } catch (const ErrorCondition& failure) {
     throw ErrorCondition(failure.code(), operation);
   }
+  blockOffset_ += filled_;
   position_ = 0;
   filled_ = count;
   if (count == 0) endOfData_ = true;
@@ -139,33 +143,28 @@ void OutlineLines::readLine(const char* operation) {
   }
 }
 
+InputFile* OutlineLines::fileAt(uint64_t& offset) {
+  if (endOfData_ || !file_->readsAt()) return nullptr;
+  offset = blockOffset_ + position_;
+  // Until the caller says where to go on, the outline stands where it was.
+  resumeAt(offset);
+  return file_.get();
+}
+
+void OutlineLines::resumeAt(uint64_t offset) {
+  reader_.reset();
+  data_ = block_.data();
+  blockOffset_ = offset;
+  position_ = filled_ = 0;
+  ownBlocksRead_ = 0;
+  endOfData_ = false;
+  seekFirst_ = true;
+}
+
 bool OutlineLines::commonHeading(HeadingView& heading) {
-  const char* const line = data_ + position_;
-  const size_t left = filled_ - position_;
-  if (left == 0 || line[0] != '.') return false;
-  // The line end must lie within the bytes read and leave the line short of the cut.
-  const size_t scan = std::min(left, MaxLineBytes);
-  // The quick search may stop at a byte above 127; from there on the exact one.
-  size_t end = findControlOrHighByte(line, scan);
-  for (;;) {
-    if (end == scan) return false;
-    const char c = line[end];
-    if (c == '\r') break;
-    if (c == 0 || c == '\n' || c == EndMark) return false;
-    ++end;  // another control byte, or one above 127, is text
-    end += findControlByte(line + end, scan - end);
-  }
-  if (end + 1 == left || line[end + 1] != '\n' || end < 8) return false;
-  const char tens = line[6];
-  const char units = line[7];
-  if (!isDigit(units) || (tens != ' ' && !isDigit(tens))) return false;
-  heading.level = static_cast<int16_t>((tens == ' ' ? 0 : tens - '0') * 10 + (units - '0'));
-  // The text follows the first two blanks after the line's first byte, else that byte.
-  const size_t separator = findDoubleBlank(line + 1, end - 1);
-  const size_t text = separator == end - 1 ? 1 : separator + 3;
-  heading.text = std::string_view(line + text, end - text);
-  position_ += end + 2;
-  return true;
+  const size_t taken = takeCommonHeading(data_ + position_, filled_ - position_, heading);
+  position_ += taken;
+  return taken != 0;
 }
 
 }  // namespace morvel

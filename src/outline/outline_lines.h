@@ -36,6 +36,13 @@ class OutlineLines final {
   /// fills `heading` with a view into the block and takes the line, else gives false and takes
   /// nothing. Never raises.
   bool commonHeading(HeadingView& heading);
+  /// The file, and in `offset` where in it the next byte stands, for a reader of its own at
+  /// offsets (`InputFile::readAt`); nullptr when the file is not read so or the data ended.
+  /// Stops the read ahead and drops the bytes held: the lines go on from `offset` as read anew.
+  InputFile* fileAt(uint64_t& offset);
+  /// Goes on with the byte at `offset` of the file (a line's first byte), the bytes held
+  /// dropped; the next read goes there first.
+  void resumeAt(uint64_t offset);
 
  private:
   /// The next byte other than 0 (the zeros before it dropped), not taken; -1 at the end of data.
@@ -50,9 +57,11 @@ class OutlineLines final {
   std::vector<char> block_;
   const char* data_;  // the bytes being cut: block_, or a reader's block
   size_t ownBlocksRead_ = 0;
+  uint64_t blockOffset_ = 0;  // where in the file data_ begins
   size_t position_ = 0;
   size_t filled_ = 0;
   bool endOfData_ = false;
+  bool seekFirst_ = false;  // the next read goes to blockOffset_ first
   std::string line_;
 };
 

@@ -121,6 +121,14 @@ bool OutlineReader::nextCommonHeading(HeadingView& heading) {
   return state_ && state_->lines && state_->lines->commonHeading(heading);
 }
 
+InputFile* OutlineReader::fileAt(uint64_t& offset) {
+  return state_ && state_->lines ? state_->lines->fileAt(offset) : nullptr;
+}
+
+void OutlineReader::resumeAt(uint64_t offset) {
+  if (state_ && state_->lines) state_->lines->resumeAt(offset);
+}
+
 void OutlineReader::close() { state_.reset(); }
 
 bool OutlineReader::isOpen() const { return state_ != nullptr; }

@@ -49,6 +49,12 @@ class OutlineReader final {
   /// again) and the line is taken. Any other line, or a reader that is not open on a disk file,
   /// gives false and nothing is taken: `nextHeading` then deals with it. Never raises.
   bool nextCommonHeading(HeadingView& heading);
+  /// For reading on at offsets (OutlineLines::fileAt): the open disk file and in `offset` where
+  /// its next line begins; nullptr otherwise.
+  InputFile* fileAt(uint64_t& offset);
+  /// Goes on with the line that begins at `offset` of the file `fileAt` gave; a failure to go
+  /// there is raised by the next read.
+  void resumeAt(uint64_t offset);
   /// Releases the source; does nothing when not open.
   void close();
 

@@ -1,5 +1,7 @@
 #include "output/disk_target.h"
 
+#include "output/disk_chunks.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -85,6 +87,7 @@ void DiskTarget::writeBlock(size_t size, const char* operation) {
     drop();
     throw ErrorCondition(condition.code(), operation);
   }
+  recordPhase_ = (recordPhase_ + size) % RecordBytes;
   used_ = 0;
 }
 
@@ -96,6 +99,30 @@ void DiskTarget::startWriter() {
     block_ = writer_->firstBlock();
     blockBytes_ = WriterBlockBytes;
   }
+}
+
+BlockWriter* DiskTarget::writerForBlocks(bool startNow, const char* operation) {
+  if (!file_) return nullptr;
+  if (!writer_) {
+    if (!startNow || ending_ != Ending::MarkAndFiller || !file_->writesBehind()) return nullptr;
+    if (used_ > 0) writeBlock(used_, operation);
+    startWriter();
+    return writer_.get();
+  }
+  if (used_ > 0) writeBlock(used_, operation);
+  return writer_.get();
+}
+
+std::unique_ptr<ChunkTarget> DiskTarget::chunkTarget(bool startNow, size_t blocks,
+                                                     const char* operation) {
+  BlockWriter* writer = writerForBlocks(startNow, operation);
+  if (writer == nullptr) return nullptr;
+  return std::make_unique<DiskChunks>(*this, *writer, blocks, operation);
+}
+
+void DiskTarget::failLentWrite(const ErrorCondition& condition, const char* operation) {
+  drop();
+  throw ErrorCondition(condition.code(), operation);
 }
 
 void DiskTarget::drop() {
@@ -115,9 +142,10 @@ void DiskTarget::close(const char* operation) {
   if (!file_) return;
   if (ending_ == Ending::MarkAndFiller) {
     append(&EndOfFileMark, 1, operation);
-    size_t whole = (used_ + RecordBytes - 1) / RecordBytes * RecordBytes;
-    std::memset(block_ + used_, 0, whole - used_);
-    writeBlock(whole, operation);
+    const size_t filler = (RecordBytes - (recordPhase_ + used_) % RecordBytes) % RecordBytes;
+    if (used_ + filler > blockBytes_) writeBlock(used_, operation);
+    std::memset(block_ + used_, 0, filler);
+    writeBlock(used_ + filler, operation);
   } else if (used_ > 0) {
     writeBlock(used_, operation);
   }

@@ -7,8 +7,10 @@
 #include <string_view>
 
 #include "host/block_writer.h"
+#include "base/error_condition.h"
 #include "host/file_system.h"
 #include "outline/text_output.h"
+#include "output/chunk_target.h"
 #include "output/print_target.h"
 
 namespace morvel {
@@ -70,6 +72,25 @@ class DiskTarget final : public PrintTarget {
   /// it (a full block is written out by the next write, as `append` leaves it).
   OutputSpan freeSpan() { return OutputSpan{block_ + used_, block_ + blockBytes_}; }
   void commitSpan(const OutputSpan& span) { used_ = static_cast<size_t>(span.next - block_); }
+  /// For a job that fills blocks of its own on several threads: the writer, once the bytes
+  /// written so far are handed to it (a target without a writer yet starts one when
+  /// `startNow`); nullptr for a target that writes for itself or is closed. The target's own
+  /// writes go on after the blocks queued in between. Raises as a write does.
+  BlockWriter* writerForBlocks(bool startNow, const char* operation);
+  /// The writer (writerForBlocks) as a job's chunk target, with blocks for `blocks` chunks;
+  /// nullptr where writerForBlocks gives none. Raises as a write does.
+  std::unique_ptr<ChunkTarget> chunkTarget(bool startNow, size_t blocks, const char* operation);
+  /// Whether `writerForBlocks` would give a writer (nothing is written).
+  bool lendsWriter(bool startNow) const {
+    return file_ != nullptr &&
+           (writer_ != nullptr ||
+            (startNow && ending_ == Ending::MarkAndFiller && file_->writesBehind()));
+  }
+  /// A failure raised by the writer lent out (once nothing else uses it): the file is closed
+  /// as after a failed write and the condition raised from `operation`.
+  /// Counts `size` bytes that blocks filled elsewhere added to the file, before block_.
+  void countLentBytes(uint64_t size) { recordPhase_ = (recordPhase_ + size) % RecordBytes; }
+  [[noreturn]] void failLentWrite(const ErrorCondition& condition, const char* operation);
   /// Writes the mark 26, the filler (unless the ending is Nothing) and the last block, then
   /// closes the file.
   void close(const char* operation) override;
@@ -95,6 +116,9 @@ class DiskTarget final : public PrintTarget {
   // Bytes of the block in use; the whole block once the file has been dropped, so that every
   // write takes the out-of-line steps, which raise BadFileNumber.
   size_t used_ = 0;
+  // Bytes of the file before block_, past its last whole record: blocks filled elsewhere
+  // (writerForBlocks) may end within a record.
+  size_t recordPhase_ = 0;
 };
 
 }  // namespace morvel

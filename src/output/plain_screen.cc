@@ -7,6 +7,7 @@
 #include "base/cp437.h"
 #include "base/fit_rule.h"
 #include "outline/heading_lines.h"
+#include "output/screen_chunks.h"
 
 namespace morvel {
 
@@ -127,6 +128,17 @@ bool PlainScreen::showHeading(int level, std::string_view text, std::string_view
   });
   sink_.commit(out);
   return true;
+}
+
+std::unique_ptr<ChunkTarget> PlainScreen::chunkTarget(size_t blocks) {
+  if (!takesChunks()) return nullptr;
+  return std::make_unique<ScreenChunks>(*this, blocks);
+}
+
+void PlainScreen::showLaidOut(std::string_view shown, int row, int column) {
+  sink_.append(shown);
+  row_ = row < LastRow ? std::min(LastRow, row_ + row - 1) : LastRow;
+  column_ = column;
 }
 
 char* PlainScreen::fit(int64_t length, char* out) {

@@ -38,6 +38,14 @@ class PlainScreen final : public ScreenWriter {
   bool showHeading(int level, std::string_view text, std::string_view label,
                    const PrintSettings& settings) override;
 
+  /// A chunk starts where its heading would: in column 1 (ScreenChunks).
+  bool takesChunks() const override { return column_ == 1; }
+  std::unique_ptr<ChunkTarget> chunkTarget(size_t blocks) override;
+  /// Shows `shown`, text as showHeading shows it, and moves the cursor as it moved a screen
+  /// that showed it from column 1 of row 1 to `row` and `column` (the rows beyond the last
+  /// scrolled).
+  void showLaidOut(std::string_view shown, int row, int column);
+
   /// The most bytes one heading may take in the sink to be shown in one pass.
   static constexpr int64_t MaxHeadingRoom = 256 * 1024;
 

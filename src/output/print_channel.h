@@ -58,6 +58,20 @@ class PrintChannel final : public TextOutput {
                    const PrintSettings& settings) {
     return onScreen_ && screen_.showHeading(level, text, label, settings);
   }
+  /// Whether the target can take a job printed in chunks now: a disk file that writes behind
+  /// (with `startNow` also before its own first blocks are written), or the plain screen with
+  /// its cursor in column 1.
+  bool takesChunks(bool startNow) const {
+    if (disk_ != nullptr) return disk_->lendsWriter(startNow);
+    return onScreen_ && screen_.takesChunks();
+  }
+  /// Where a job in chunks puts them, with room for `blocks` chunks at once; nullptr where
+  /// `takesChunks` is false. Raises as a write does.
+  std::unique_ptr<ChunkTarget> chunkTarget(bool startNow, size_t blocks) {
+    if (disk_ != nullptr) return disk_->chunkTarget(startNow, blocks, WriteTextOperation);
+    if (onScreen_ && screen_.takesChunks()) return screen_.chunkTarget(blocks);
+    return nullptr;
+  }
   /// The byte 12 as a text; the column does not change.
   void writeFormFeed();
   /// Finishes the target: a disk file gets the mark 26 and zero filler to a whole record. Does

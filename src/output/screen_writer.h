@@ -1,9 +1,12 @@
 // The console as a print target.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string_view>
 
 #include "base/print_settings.h"
+#include "output/chunk_target.h"
 
 namespace morvel {
 
@@ -26,6 +29,11 @@ class ScreenWriter {
                            const PrintSettings& /*settings*/) {
     return false;
   }
+  /// Whether the screen can take a job printed in chunks now (`chunkTarget`); by default not.
+  virtual bool takesChunks() const { return false; }
+  /// Where a job in chunks puts them, with room for `blocks` chunks at once; nullptr where
+  /// `takesChunks` is false.
+  virtual std::unique_ptr<ChunkTarget> chunkTarget(size_t /*blocks*/) { return nullptr; }
 };
 
 }  // namespace morvel

@@ -17,9 +17,12 @@
 #include "support/memory_file_system.h"
 #include "support/memory_printer.h"
 #include "support/memory_terminal.h"
+#include "support/string_sink.h"
 
 namespace morvel {
 namespace {
+
+using testing::StringSink;
 
 using testing::Budget;
 using testing::diskImage;
@@ -35,13 +38,6 @@ JobAnswers answersOf(std::initializer_list<std::string> given) {
 }
 
 // Standard output as a string.
-struct StringSink final : TextSink {
-  void append(std::string_view more) override { text.append(more); }
-  void flush() override { ++flushes; }
-  std::string text;
-  int flushes = 0;
-};
-
 // A termination signal at the check after `checks` checks.
 struct FakeSignals final : JobSignals {
   void checkTermination() override {

@@ -19,9 +19,12 @@
 #include "support/memory_file_system.h"
 #include "support/memory_printer.h"
 #include "support/memory_terminal.h"
+#include "support/string_sink.h"
 
 namespace morvel {
 namespace {
+
+using testing::StringSink;
 
 constexpr std::string_view Outline =
     ".00001 1  Budget for the coming year, with every department's share of it\r\n"
@@ -39,12 +42,6 @@ struct Streams final : StandardStreams {
 struct NoSignals final : JobSignals {
   void checkTermination() override {}
 };
-struct StringSink final : TextSink {
-  void append(std::string_view more) override { text.append(more); }
-  void flush() override {}
-  std::string text;
-};
-
 void addFiles(testing::MemoryFileSystem& files) {
   files.addFile(0, "BUDGET.TLO", std::string(Outline));
   files.addFile(0, "X,.TLO", std::string(Outline.substr(0, 120)) + "\r\n");

@@ -20,11 +20,13 @@ struct LoopRun {
   bool formFeed = false;
 };
 
-LoopRun runLoop(int count, int pollEvery, size_t abandonAtAsk) {
+LoopRun runLoop(int count, int pollEvery, size_t abandonAtAsk,
+               const ChunkPlan& chunks = ChunkPlan{}) {
   std::string outline;
   for (int n = 0; n < count; ++n) outline += ".00001 2  Heading\r\n";
   testing::MemoryFileSystem files;
   files.addFile(0, "X.TLO", outline);
+  files.readsAt = files.writesBehind = chunks.startWriterNow;
   testing::MemoryPrinterPorts ports(0);
   testing::RecordingScreen screen;
   OutlineReader reader(files, ports);
@@ -37,7 +39,7 @@ LoopRun runLoop(int count, int pollEvery, size_t abandonAtAsk) {
   channel.open("OUT.TXT", reader.openedOutline());
   printHeadings(
       reader, settings, counters, channel,
-      [&run, abandonAtAsk] { return ++run.asked == abandonAtAsk; }, pollEvery);
+      [&run, abandonAtAsk] { return ++run.asked == abandonAtAsk; }, pollEvery, chunks);
   closeJobFiles(channel, reader);
   const std::string printed = files.contents(0, "OUT.TXT").value_or("");
   for (size_t at = printed.find("Heading"); at != std::string::npos;
@@ -71,6 +73,35 @@ TEST(HeadingLoopTest, AsksAfterEveryNthHeadingAndAfterTheLast) {
     const std::string name = std::to_string(c.count) + " headings, every " +
                              std::to_string(c.pollEvery) + ", abandoned at ask " +
                              std::to_string(c.abandonAtAsk);
+    EXPECT_EQ(run.asked, c.asked) << name;
+    EXPECT_EQ(run.headings, c.headings) << name;
+    EXPECT_EQ(run.formFeed, c.formFeed) << name;
+  }
+}
+
+// In chunks of ten headings (190 bytes) from the first poll on, the job is asked after each
+// chunk written, the last one too.
+TEST(HeadingLoopTest, InChunksAsksAfterEveryChunkAndAfterTheLast) {
+  ChunkPlan plan;
+  plan.workers = 2;
+  plan.chunkBytes = 190;
+  plan.lookBytes = 40;
+  plan.startWriterNow = true;
+  constexpr size_t Never = 0;
+  const struct {
+    size_t abandonAtAsk;
+    size_t asked, headings;
+    bool formFeed;
+  } cases[] = {
+      {Never, 14, 130, true},  // after heading 1, then after each of 13 chunks
+      {1, 1, 1, false},        // before any chunk
+      {2, 2, 11, false},
+      {3, 3, 21, false},
+      {14, 14, 130, false},  // a signal during the last chunk: no form feed
+  };
+  for (const auto& c : cases) {
+    const LoopRun run = runLoop(130, 1, c.abandonAtAsk, plan);
+    const std::string name = "abandoned at ask " + std::to_string(c.abandonAtAsk);
     EXPECT_EQ(run.asked, c.asked) << name;
     EXPECT_EQ(run.headings, c.headings) << name;
     EXPECT_EQ(run.formFeed, c.formFeed) << name;

@@ -11,6 +11,7 @@
 
 #include "base/error_condition.h"
 #include "base/text_to_integer.h"
+#include "outline/common_heading.h"
 #include "outline/file_name.h"
 #include "outline/outline_reader.h"
 #include "support/condition_of.h"
@@ -88,6 +89,34 @@ TEST(ReaderRandomTest, LinesMatchTheRulesOverRandomBytes) {
       ASSERT_EQ(lines[i], expected[i]) << "round " << round << ", line " << i;
     }
   }
+}
+
+// A job read in chunks begins each at a sure line start: the lines read from there must be the
+// lines read from the start, from some line on.
+TEST(ReaderRandomTest, LinesFromASureLineStartAreTheLastLinesFromTheStart) {
+  Random random(20261226);
+  size_t starts = 0;
+  for (int round = 0; round < 400; ++round) {
+    // Line ends 13 10 everywhere, also right after the bytes that make them no sure start.
+    std::string bytes = randomOutline(random, random.below(1500));
+    static const std::string_view Ends[] = {"\r\n", "\r\n", "\n\r\n", {"\n\0\r\n", 4},
+                                            {"\n\0\0\r\n", 5}};
+    for (size_t ends = bytes.size() / 40; ends > 0; --ends) {
+      const size_t at = random.below(bytes.size() + 1);
+      bytes.insert(at, Ends[random.below(std::size(Ends))]);
+    }
+    const std::vector<std::string> all = testing::linesByTheRules(bytes);
+    const size_t mark = std::min(bytes.find('\x1a'), bytes.size());
+    for (size_t at = findSureLineStart(bytes.data(), 3, mark); at <= mark;
+         at = findSureLineStart(bytes.data(), at + 1, mark)) {
+      const std::vector<std::string> rest = testing::linesByTheRules(bytes.substr(at));
+      ASSERT_LE(rest.size(), all.size()) << "round " << round << ", at " << at;
+      ASSERT_TRUE(std::equal(rest.begin(), rest.end(), all.end() - rest.size()))
+          << "round " << round << ", at " << at;
+      ++starts;
+    }
+  }
+  EXPECT_GT(starts, 2000u);
 }
 
 TEST(ReaderRandomTest, HeadingsOverRandomBytes) {

@@ -327,5 +327,40 @@ TEST(HeadingPrinterTest, RandomOutlinesAndSettingsGiveTheGeneralBytes) {
   EXPECT_GT(conditions, 60u);
 }
 
+// A job in chunks (the heading loop's, on several threads) against the general steps, with
+// chunks small enough that lines of every kind meet their bounds: the same bytes (for the
+// plain screen also where its cursor ends), and the same condition. A failed write may be raised by a later call than the general steps' (the writer
+// writes behind), so then only its code is held.
+TEST(ChunkedJobTest, RandomOutlinesAndSettingsGiveTheGeneralBytes) {
+  Random random(20);
+  size_t chunked = 0;
+  for (int round = 0; round < 600; ++round) {
+    const bool tame = round % 4 == 3;
+    const std::string outline = randomOutline(random, tame ? 600 : random.below(120), tame);
+    const PrintSettings settings = randomSettings(random);
+    // Every target: the plain screen takes chunks where its cursor stands in column 1.
+    JobHost host = hostOf(TargetCases[random.below(std::size(TargetCases))]);
+    if (host.target != "SCRN:" && random.oneIn(8)) {
+      host.writeFailsAt = {{random.below(60000), int16_t{61}}};
+    }
+    if (random.oneIn(6)) host.readFailsAt = {{random.below(outline.size() + 1), int16_t{72}}};
+    const JobResult general = printJob(outline, settings, host, false);
+    ChunkPlan plan;
+    plan.workers = 1 + static_cast<int>(random.below(3));
+    plan.chunkBytes = 16 + random.below(random.oneIn(2) ? 300 : 5000);
+    plan.lookBytes = 4 + random.below(random.oneIn(2) ? 40 : 600);
+    plan.startWriterNow = true;
+    host.chunks = plan;
+    const JobResult inChunks = printJob(outline, settings, host, true);
+    ASSERT_TRUE(testing::sameEnding(inChunks, general, host.writeFailsAt.has_value()))
+        << "round " << round << ": \"" << inChunks.condition << "\", alone \""
+        << general.condition << "\"";
+    ASSERT_EQ(inChunks.bytes, general.bytes) << "round " << round;
+    chunked += general.bytes.size() > plan.chunkBytes * 2 ? 1 : 0;
+  }
+  // Most rounds print past several chunks.
+  EXPECT_GT(chunked, 200u);
+}
+
 }  // namespace
 }  // namespace morvel

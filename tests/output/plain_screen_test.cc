@@ -10,15 +10,12 @@
 #include "support/fake_clock.h"
 #include "support/memory_file_system.h"
 #include "support/memory_terminal.h"
+#include "support/string_sink.h"
 
 namespace morvel {
 namespace {
 
-struct StringSink final : TextSink {
-  void append(std::string_view more) override { text.append(more); }
-  void flush() override {}
-  std::string text;
-};
+using testing::StringSink;
 
 // The console's batch transcript ("\n" for a line end) as the UTF-8 batch mode writes.
 std::string glyphsOf(const std::string& transcript) {

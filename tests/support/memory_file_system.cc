@@ -28,6 +28,23 @@ class MemoryInput final : public InputFile {
     return owner_.identifiesFiles ? FileIdentity{1, file_->inode, true} : FileIdentity{};
   }
   bool readsAhead() const override { return owner_.readsAhead; }
+  bool readsAt() const override { return owner_.readsAt; }
+  // Called from several threads at once: short reads by the offset alone, nothing shared
+  // is changed.
+  size_t readAt(char* buffer, size_t size, uint64_t offset) override {
+    if (!owner_.readsAt) return InputFile::readAt(buffer, size, offset);
+    if (failAt_ && offset >= failAt_->first) throw ErrorCondition(failAt_->second, "read");
+    size = std::min<size_t>(size, 1 + offset % 4093);
+    size_t end = std::min<size_t>(file_->bytes.size(), offset + size);
+    if (failAt_) end = std::min(end, failAt_->first);
+    if (end <= offset) return 0;
+    std::memcpy(buffer, file_->bytes.data() + offset, end - offset);
+    return end - offset;
+  }
+  void seekTo(uint64_t offset) override {
+    if (!owner_.readsAt) InputFile::seekTo(offset);
+    position_ = offset;
+  }
 
  private:
   std::shared_ptr<MemoryFileSystem::File> file_;

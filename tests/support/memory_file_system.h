@@ -50,6 +50,9 @@ class MemoryFileSystem final : public FileSystem {
   /// True for input files whose reads may run ahead on a thread of their own (as a regular
   /// file's); readSize and readFailsAt are then asked on that thread.
   bool readsAhead = false;
+  /// True for input files that may be read at offsets, from several threads at once (as a
+  /// regular file's); such reads come short by the offset alone.
+  bool readsAt = false;
 
   std::vector<std::string> listFiles(int drive) override;
   std::unique_ptr<InputFile> openRead(int drive, std::string_view hostName) override;

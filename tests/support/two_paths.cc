@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/error_condition.h"
+#include "control/heading_loop.h"
 #include "outline/heading_layout.h"
 #include "outline/heading_numbering.h"
 #include "outline/heading_record.h"
@@ -14,16 +15,11 @@
 #include "support/memory_file_system.h"
 #include "support/memory_printer.h"
 #include "support/recording_screen.h"
+#include "support/string_sink.h"
 
 namespace morvel::testing {
 
 namespace {
-
-struct StringSink final : TextSink {
-  void append(std::string_view more) override { text.append(more); }
-  void flush() override {}
-  std::string text;
-};
 
 }  // namespace
 
@@ -35,6 +31,7 @@ JobResult printJob(const std::string& outline, const PrintSettings& settings, co
   files.readsAhead = host.readsAhead;
   files.readFailsAt = host.readFailsAt;
   files.writeFailsAt = host.writeFailsAt;
+  if (onePass && host.chunks) files.readsAt = files.writesBehind = true;
   MemoryPrinterPorts ports(0);
   RecordingScreen recording;
   StringSink shown;
@@ -52,24 +49,30 @@ JobResult printJob(const std::string& outline, const PrintSettings& settings, co
     // wrong, and the run ends there (a crash, for the test and the fuzzer alike) instead of
     // filling the memory.
     const size_t mostHeadings = outline.size() + 1;
-    if (onePass) {
-      HeadingPrinter printer(reader, settings, counters, channel);
-      while (result.headings <= mostHeadings && printer.printNext()) ++result.headings;
+    if (onePass && host.chunks) {
+      // The loop writes the form feed itself.
+      printHeadings(
+          reader, settings, counters, channel, [] { return false; }, 1, *host.chunks);
     } else {
-      HeadingRecord heading;
-      std::string label;
-      while (result.headings <= mostHeadings && reader.nextHeading(heading)) {
-        numberHeading(heading.level, settings, counters, label);
-        layOutHeading(heading.level, heading.text, label, settings, channel);
-        ++result.headings;
+      if (onePass) {
+        HeadingPrinter printer(reader, settings, counters, channel);
+        while (result.headings <= mostHeadings && printer.printNext()) ++result.headings;
+      } else {
+        HeadingRecord heading;
+        std::string label;
+        while (result.headings <= mostHeadings && reader.nextHeading(heading)) {
+          numberHeading(heading.level, settings, counters, label);
+          layOutHeading(heading.level, heading.text, label, settings, channel);
+          ++result.headings;
+        }
       }
+      if (result.headings > mostHeadings) {
+        std::fprintf(stderr, "printJob: more headings than the outline has bytes (%zu)\n",
+                     outline.size());
+        std::abort();
+      }
+      channel.writeFormFeed();
     }
-    if (result.headings > mostHeadings) {
-      std::fprintf(stderr, "printJob: more headings than the outline has bytes (%zu)\n",
-                   outline.size());
-      std::abort();
-    }
-    channel.writeFormFeed();
     channel.close();
   } catch (const ErrorCondition& condition) {
     result.condition = std::to_string(condition.code()) + " in " + condition.operation();
@@ -88,6 +91,23 @@ JobResult printJob(const std::string& outline, const PrintSettings& settings, co
     result.bytes = recording.shown;
   }
   return result;
+}
+
+bool sameEnding(const JobResult& inChunks, const JobResult& general, bool diskFills) {
+  if (inChunks.condition == general.condition) return true;
+  if (!diskFills) return false;
+  // A condition names its code first, and a second one (the close's) after "; ".
+  const auto codeOf = [](const std::string& condition) {
+    return condition.substr(0, condition.find(' '));
+  };
+  const auto names = [](const std::string& condition, const std::string& code) {
+    return condition.rfind(code + " in ", 0) == 0 ||
+           condition.find("; " + code + " in ") != std::string::npos;
+  };
+  const std::string first = codeOf(inChunks.condition);
+  const std::string generalFirst = codeOf(general.condition);
+  return !first.empty() && !generalFirst.empty() &&
+         (names(general.condition, first) || names(inChunks.condition, generalFirst));
 }
 
 }  // namespace morvel::testing

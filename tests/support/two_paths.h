@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "base/print_settings.h"
+#include "control/chunked_printing.h"
 
 namespace morvel::testing {
 
@@ -40,11 +41,22 @@ struct JobHost {
   int screenWidth = 80;
   int screenRow = 1;
   int screenColumn = 1;
+  /// With a plan, the one-pass job runs as the heading loop runs it (printHeadings), in chunks
+  /// by that plan from its first heading on, the outline read at offsets and the disk file
+  /// written behind; `headings` then stays 0.
+  std::optional<ChunkPlan> chunks;
 };
 
 /// Prints `outline` with `settings` (their choices made) as a job does, through the general
-/// steps or (`onePass`) through the heading printer, then the form feed and the close.
+/// steps or (`onePass`) through the heading printer (or the heading loop), then the form feed
+/// and the close.
 JobResult printJob(const std::string& outline, const PrintSettings& settings, const JobHost& host,
                    bool onePass);
+
+/// Whether a job in chunks ended as the general steps did: the same condition, or, on a disk
+/// that fills up (`diskFills`), where one names the other's first code (one met the full disk
+/// first; the other met another condition first and the full disk at the close). A disk file written behind in blocks
+/// of its own meets a full disk at another heading than the general steps' own blocks do.
+bool sameEnding(const JobResult& inChunks, const JobResult& general, bool diskFills);
 
 }  // namespace morvel::testing

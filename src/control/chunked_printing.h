@@ -1,0 +1,53 @@
+// A long job printed in chunks of the outline on several threads at once.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+#include "base/print_settings.h"
+#include "outline/heading_numbering.h"
+#include "outline/outline_reader.h"
+#include "output/print_channel.h"
+
+namespace morvel {
+
+/// How many threads print chunks on this host: none on a host of one or two cores, where the
+/// job prints as fast by itself.
+int chunkWorkersOfThisHost();
+
+/// The sizes of a chunked job (tests make them small).
+struct ChunkPlan {
+  /// Threads that print chunks; 0: a job is never printed in chunks.
+  int workers = chunkWorkersOfThisHost();
+  /// Outline bytes per chunk.
+  size_t chunkBytes = 256 * 1024;
+  /// Bytes past a chunk's end within which the next chunk's first line is looked for.
+  size_t lookBytes = 4096;
+  /// Whether a disk target that writes behind starts its writer for a short job too (tests);
+  /// otherwise only a job that has written the target's own first blocks is chunked.
+  bool startWriterNow = false;
+};
+
+/// How `printInChunks` ended.
+enum class ChunkedEnd {
+  NotRun,       // nothing was done: the target or the outline does not allow it
+  Stopped,      // the reader stands at the first heading not printed, which the caller prints on
+  StoppedSoon,  // as Stopped, within the first chunk's bytes
+  Abandoned,    // `abandoned` gave true after a chunk: the job ends, without the form feed
+};
+
+/// Prints the headings from where `reader` stands, exactly as HeadingPrinter would, as long as
+/// they are common headings (takeCommonHeading) that number and lay out in one pass, in chunks
+/// of the outline read at offsets and printed on `plan.workers` threads into blocks of the
+/// target (PrintChannel::chunkTarget: a disk file that writes behind, the plain screen), which
+/// takes them in order. Each chunk is found by a sure line start
+/// (findSureLineStart) and numbered from the counters its predecessor leaves (CounterTransfer).
+/// Stops before the first heading that needs more (an unusual line, a label or layout that
+/// would raise or not fit a block, the end of the outline), with `counters` as they stand
+/// there. `abandoned` is asked after each chunk written. Raises a failed write as the target
+/// does (a disk file then closed), and what `abandoned` raises.
+ChunkedEnd printInChunks(OutlineReader& reader, const PrintSettings& settings,
+                         LevelCounters& counters, PrintChannel& channel,
+                         const std::function<bool()>& abandoned, const ChunkPlan& plan);
+
+}  // namespace morvel

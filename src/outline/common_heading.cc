@@ -1,0 +1,15 @@
+#include "outline/common_heading.h"
+
+namespace morvel {
+
+size_t findSureLineStart(const char* bytes, size_t from, size_t to) {
+  for (size_t at = from; at <= to; ++at) {
+    if (bytes[at - 1] == '\n' && bytes[at - 2] == '\r' && bytes[at - 3] != 0 &&
+        bytes[at - 3] != '\n') {
+      return at;
+    }
+  }
+  return to + 1;
+}
+
+}  // namespace morvel
