@@ -67,8 +67,7 @@ struct Chunk {
 class ChunkedJob final {
  public:
   ChunkedJob(InputFile& file, uint64_t origin, const LevelCounters& counters,
-             const PrintSettings& settings, ChunkTarget& target, size_t ring,
-             const ChunkPlan& plan)
+             const PrintSettings& settings, ChunkTarget& target, size_t ring, const ChunkPlan& plan)
       : file_(file),
         origin_(origin),
         settings_(settings),
@@ -95,8 +94,8 @@ class ChunkedJob final {
   ChunkedJob& operator=(const ChunkedJob&) = delete;
 
   // Writes the chunks in order; a failed write ends it, in `failure`.
-  ChunkedEnd run(LevelCounters& counters, uint64_t& resume,
-                 const std::function<bool()>& abandoned, std::optional<ErrorCondition>& failure) {
+  ChunkedEnd run(LevelCounters& counters, uint64_t& resume, const std::function<bool()>& abandoned,
+                 std::optional<ErrorCondition>& failure) {
     resume = origin_;
     for (uint64_t k = 0; k < ring_.size(); ++k) give(ring_[k], k);
     for (uint64_t k = 0;; ++k) {
@@ -203,8 +202,8 @@ class ChunkedJob final {
     size_t size = 0;
     try {
       while (size < wanted) {
-        const size_t got = file_.readAt(chunk.bytes.get() + size, wanted - size,
-                                        chunk.readFrom + size);
+        const size_t got =
+            file_.readAt(chunk.bytes.get() + size, wanted - size, chunk.readFrom + size);
         if (got == 0) break;
         size += got;
       }
@@ -243,10 +242,10 @@ class ChunkedJob final {
         break;
       }
       chunk.transfer.add(heading.level);
-      chunk.headings.push_back(ScannedHeading{
-          static_cast<uint16_t>(taken),
-          static_cast<uint8_t>(heading.text.data() - (chunk.bytes.get() + at)),
-          static_cast<uint8_t>(heading.text.size()), heading.level});
+      chunk.headings.push_back(
+          ScannedHeading{static_cast<uint16_t>(taken),
+                         static_cast<uint8_t>(heading.text.data() - (chunk.bytes.get() + at)),
+                         static_cast<uint8_t>(heading.text.size()), heading.level});
       at += taken;
     }
     chunk.end = at;
@@ -326,9 +325,9 @@ class ChunkedJob final {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Chunk*> work_;
-  uint64_t chained_ = 0;            // chunks that took their counters
-  LevelCounters chainCounters_;     // the counters after them
-  uint64_t brokenFrom_ = Never;     // the first chunk not printed
+  uint64_t chained_ = 0;         // chunks that took their counters
+  LevelCounters chainCounters_;  // the counters after them
+  uint64_t brokenFrom_ = Never;  // the first chunk not printed
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };

@@ -17,8 +17,8 @@ namespace morvel {
 /// (printInChunks, by `chunks`) from a poll on, `abandoned` then asked after each chunk.
 /// Raises what the reader and the channel raise.
 void printHeadings(OutlineReader& reader, const PrintSettings& settings, LevelCounters& counters,
-                   PrintChannel& channel, const std::function<bool()>& abandoned,
-                   int pollEvery = 1, const ChunkPlan& chunks = ChunkPlan{});
+                   PrintChannel& channel, const std::function<bool()>& abandoned, int pollEvery = 1,
+                   const ChunkPlan& chunks = ChunkPlan{});
 
 /// How often a job asks for a key where no key can come, only a signal (batch mode, the command
 /// line): a signal is seen a few microseconds later, and the job saves a call per heading.

@@ -17,7 +17,6 @@ inline constexpr char EndMark = 26;
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace common_heading_detail
 
-
 /// The common heading at `line`, of which `left` bytes are at hand: it begins with ".", holds
 /// no byte 0, 10 or 26, ends in 13 10 within the bytes at hand and within 254 bytes, and its
 /// level field is a digit behind a blank or a digit. Then `heading` gets its level and its text

@@ -1,12 +1,11 @@
 #include "output/disk_target.h"
 
-#include "output/disk_chunks.h"
-
 #include <algorithm>
 #include <array>
 #include <cstring>
 
 #include "base/error_condition.h"
+#include "output/disk_chunks.h"
 
 namespace morvel {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string_view>
 
-#include "host/block_writer.h"
 #include "base/error_condition.h"
+#include "host/block_writer.h"
 #include "host/file_system.h"
 #include "outline/text_output.h"
 #include "output/chunk_target.h"

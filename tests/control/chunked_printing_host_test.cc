@@ -13,8 +13,8 @@
 #include "support/host_files.h"
 #include "support/memory_printer.h"
 #include "support/recording_screen.h"
-#include "support/temporary_drive.h"
 #include "support/string_sink.h"
+#include "support/temporary_drive.h"
 
 namespace morvel::testing {
 namespace {
@@ -40,7 +40,8 @@ class ChunkedHostTest : public TemporaryDriveTest {
     try {
       reader.open("B:PLAN.TLO");
       channel.open(target, reader.openedOutline());
-      printHeadings(reader, settings, counters, channel, [] { return false; }, 64, plan);
+      printHeadings(
+          reader, settings, counters, channel, [] { return false; }, 64, plan);
       closeJobFiles(channel, reader);
     } catch (const ErrorCondition& failure) {
       condition = std::to_string(failure.code());
@@ -77,8 +78,7 @@ TEST_F(ChunkedHostTest, GivesTheBytesOfTheJobPrintedAlone) {
     std::string condition;
   } cases[] = {
       {"to a file", "", "B:OUT.TXT", "<>"},
-      {"a negative level ends it", ".00001-1  negative\r\n.00001 1  after\r\n", "B:OUT.TXT",
-       "<5>"},
+      {"a negative level ends it", ".00001-1  negative\r\n.00001 1  after\r\n", "B:OUT.TXT", "<5>"},
       {"the mark 26 ends it", "\x1a.00001 1  after\r\n", "B:OUT.TXT", "<>"},
       {"to the screen", "", "SCRN:", "<>"},
   };

@@ -21,7 +21,7 @@ struct LoopRun {
 };
 
 LoopRun runLoop(int count, int pollEvery, size_t abandonAtAsk,
-               const ChunkPlan& chunks = ChunkPlan{}) {
+                const ChunkPlan& chunks = ChunkPlan{}) {
   std::string outline;
   for (int n = 0; n < count; ++n) outline += ".00001 2  Heading\r\n";
   testing::MemoryFileSystem files;
@@ -95,8 +95,7 @@ TEST(HeadingLoopTest, InChunksAsksAfterEveryChunkAndAfterTheLast) {
   } cases[] = {
       {Never, 14, 130, true},  // after heading 1, then after each of 13 chunks
       {1, 1, 1, false},        // before any chunk
-      {2, 2, 11, false},
-      {3, 3, 21, false},
+      {2, 2, 11, false},      {3, 3, 21, false},
       {14, 14, 130, false},  // a signal during the last chunk: no form feed
   };
   for (const auto& c : cases) {

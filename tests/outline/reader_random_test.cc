@@ -99,8 +99,8 @@ TEST(ReaderRandomTest, LinesFromASureLineStartAreTheLastLinesFromTheStart) {
   for (int round = 0; round < 400; ++round) {
     // Line ends 13 10 everywhere, also right after the bytes that make them no sure start.
     std::string bytes = randomOutline(random, random.below(1500));
-    static const std::string_view Ends[] = {"\r\n", "\r\n", "\n\r\n", {"\n\0\r\n", 4},
-                                            {"\n\0\0\r\n", 5}};
+    static const std::string_view Ends[] = {
+        "\r\n", "\r\n", "\n\r\n", {"\n\0\r\n", 4}, {"\n\0\0\r\n", 5}};
     for (size_t ends = bytes.size() / 40; ends > 0; --ends) {
       const size_t at = random.below(bytes.size() + 1);
       bytes.insert(at, Ends[random.below(std::size(Ends))]);

@@ -19,10 +19,6 @@
 
 namespace morvel::testing {
 
-namespace {
-
-}  // namespace
-
 JobResult printJob(const std::string& outline, const PrintSettings& settings, const JobHost& host,
                    bool onePass) {
   MemoryFileSystem files;
