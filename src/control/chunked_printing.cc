@@ -290,22 +290,33 @@ class ChunkedJob final {
     LevelCounters counters = chunk.start;
     layout.start(chunk.block, target_.blockBytes());
     const char* line = chunk.bytes.get() + chunk.begin;
-    for (const ScannedHeading& heading : chunk.headings) {
-      const std::string_view text(line + heading.text, heading.textSize);
-      const LevelCounters before = counters;
+    for (auto heading = chunk.headings.begin(); heading != chunk.headings.end(); ++heading) {
+      const std::string_view text(line + heading->text, heading->textSize);
       std::string_view label;
-      if (!labels.number(heading.level, settings_, counters, label) ||
-          !layout.put(heading.level, text, label)) [[unlikely]] {
-        counters = before;
+      const bool numbered = labels.number(heading->level, settings_, counters, label);
+      if (!numbered || !layout.put(heading->level, text, label)) [[unlikely]] {
+        // The counters as the headings before this one left them (a label not formed left them
+        // so already).
+        if (numbered) counters = countersAfter(chunk, heading);
         stopEarly(chunk, static_cast<size_t>(line - chunk.bytes.get()));
         break;
       }
-      line += heading.taken;
+      line += heading->taken;
     }
     chunk.finish = counters;
     chunk.used = layout.used();
     chunk.row = layout.row();
     chunk.column = layout.column();
+  }
+
+  // The counters after the chunk's headings before `stop`.
+  static LevelCounters countersAfter(const Chunk& chunk,
+                                     std::vector<ScannedHeading>::const_iterator stop) {
+    CounterTransfer transfer;
+    for (auto heading = chunk.headings.cbegin(); heading != stop; ++heading) {
+      transfer.add(heading->level);
+    }
+    return transfer.after(chunk.start);
   }
 
   void stopEarly(Chunk& chunk, size_t at) {

@@ -72,11 +72,6 @@ class DiskTarget final : public PrintTarget {
   /// it (a full block is written out by the next write, as `append` leaves it).
   OutputSpan freeSpan() { return OutputSpan{block_ + used_, block_ + blockBytes_}; }
   void commitSpan(const OutputSpan& span) { used_ = static_cast<size_t>(span.next - block_); }
-  /// For a job that fills blocks of its own on several threads: the writer, once the bytes
-  /// written so far are handed to it (a target without a writer yet starts one when
-  /// `startNow`); nullptr for a target that writes for itself or is closed. The target's own
-  /// writes go on after the blocks queued in between. Raises as a write does.
-  BlockWriter* writerForBlocks(bool startNow, const char* operation);
   /// The writer (writerForBlocks) as a job's chunk target, with blocks for `blocks` chunks;
   /// nullptr where writerForBlocks gives none. Raises as a write does.
   std::unique_ptr<ChunkTarget> chunkTarget(bool startNow, size_t blocks, const char* operation);
@@ -103,6 +98,11 @@ class DiskTarget final : public PrintTarget {
   void writeBlock(size_t size, const char* operation);
   // After the target's own first blocks, a file that writes behind gets a writer.
   void startWriter();
+  // For a job that fills blocks of its own on several threads: the writer, once the bytes
+  // written so far are handed to it (a target without a writer yet starts one when
+  // `startNow`); nullptr for a target that writes for itself or is closed. The target's own
+  // writes go on after the blocks queued in between. Raises as a write does.
+  BlockWriter* writerForBlocks(bool startNow, const char* operation);
   void drop();
 
   std::unique_ptr<OutputFile> file_;

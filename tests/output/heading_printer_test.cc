@@ -327,6 +327,36 @@ TEST(HeadingPrinterTest, RandomOutlinesAndSettingsGiveTheGeneralBytes) {
   EXPECT_GT(conditions, 60u);
 }
 
+// A heading that a chunk cannot lay out in one pass, after others of the same chunk: the job's
+// own steps show it, numbered on from the headings before it.
+TEST(ChunkedJobTest, AHeadingLeftToTheJobIsNumberedOnFromTheOnesBefore) {
+  const struct {
+    const char* name;
+    const char* unusual;  // the fifth heading's line
+    TargetCase target;
+  } cases[] = {
+      {"a tab on the screen", ".00001 1  with\ta tab\r\n", TargetCases[2]},
+      {"a line ended by 13 alone", ".00001 1  cut short\r", TargetCases[0]},
+      {"a line ended by 13 alone on the screen", ".00001 1  cut short\r", TargetCases[2]},
+  };
+  for (const auto& c : cases) {
+    std::string outline;
+    for (int n = 1; n <= 12; ++n) outline += n == 5 ? c.unusual : ".00001 1  heading\r\n";
+    PrintSettings settings;
+    settings.chooseLabels();
+    JobHost host = hostOf(c.target);
+    const JobResult general = printJob(outline, settings, host, false);
+    ChunkPlan plan;
+    plan.workers = 2;
+    plan.startWriterNow = true;
+    host.chunks = plan;
+    const JobResult inChunks = printJob(outline, settings, host, true);
+    EXPECT_EQ(inChunks.condition, general.condition) << c.name;
+    EXPECT_EQ(inChunks.bytes, general.bytes) << c.name;
+    EXPECT_NE(general.bytes.find("E: "), std::string::npos) << c.name;
+  }
+}
+
 // A job in chunks (the heading loop's, on several threads) against the general steps, with
 // chunks small enough that lines of every kind meet their bounds: the same bytes (for the
 // plain screen also where its cursor ends), and the same condition. A failed write may be raised by
