@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "base/byte_search.h"
 #include "base/error_condition.h"
 #include "base/text_limits.h"
 #include "outline/common_heading.h"
