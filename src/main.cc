@@ -5,19 +5,19 @@
 #include <string_view>
 #include <vector>
 
+#include "base/clock.h"
+#include "base/file_system.h"
 #include "console/console.h"
 #include "control/command_line.h"
 #include "control/command_line_job.h"
 #include "control/job_cycle.h"
-#include "host/buffered_output.h"
-#include "host/clock.h"
-#include "host/file_system.h"
-#include "host/host_printer_ports.h"
-#include "host/host_terminal.h"
-#include "host/signals.h"
-#include "host/standard_error.h"
-#include "host/standard_output.h"
-#include "host/standard_streams.h"
+#include "host/printers/host_printer_ports.h"
+#include "host/signals/signals.h"
+#include "host/streams/buffered_output.h"
+#include "host/streams/standard_error.h"
+#include "host/streams/standard_output.h"
+#include "host/streams/standard_streams.h"
+#include "host/terminal/host_terminal.h"
 #include "outline/outline_reader.h"
 #include "output/print_channel.h"
 

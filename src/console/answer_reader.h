@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "base/terminal.h"
 #include "console/answer_editor.h"
 #include "console/screen_model.h"
-#include "host/terminal.h"
 
 namespace morvel {
 

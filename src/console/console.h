@@ -6,16 +6,16 @@
 #include <string_view>
 #include <vector>
 
+#include "base/clock.h"
+#include "base/file_system.h"
 #include "base/key.h"
 #include "base/prompter.h"
+#include "base/terminal.h"
 #include "base/tone_length.h"
 #include "console/answer_editor.h"
 #include "console/answer_reader.h"
 #include "console/screen_model.h"
 #include "console/tones.h"
-#include "host/clock.h"
-#include "host/file_system.h"
-#include "host/terminal.h"
 #include "output/screen_writer.h"
 
 namespace morvel {

@@ -1,7 +1,7 @@
 #include "console/listing.h"
 
 #include "console/listing_entry.h"
-#include "host/signals.h"
+#include "host/signals/signals.h"
 
 namespace morvel {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/terminal.h"
+#include "base/terminal.h"
 
 namespace morvel {
 

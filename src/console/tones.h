@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "host/clock.h"
-#include "host/terminal.h"
+#include "base/clock.h"
+#include "base/terminal.h"
 
 namespace morvel {
 

@@ -19,7 +19,7 @@
 
 #include "base/error_condition.h"
 #include "base/text_limits.h"
-#include "host/signal_free_thread.h"
+#include "host/signals/signal_free_thread.h"
 #include "outline/common_heading.h"
 #include "outline/counter_transfer.h"
 #include "outline/label_buffer.h"

@@ -6,7 +6,7 @@
 #include "control/option_prompter.h"
 #include "control/settings_dialog.h"
 #include "control/settings_questions.h"
-#include "host/signals.h"
+#include "host/signals/signals.h"
 #include "outline/outline_reader.h"
 #include "output/plain_screen.h"
 #include "output/print_channel.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "base/file_system.h"
+#include "base/printer_port.h"
 #include "base/text_sink.h"
 #include "control/command_line.h"
-#include "host/file_system.h"
-#include "host/printer_port.h"
-#include "host/standard_streams.h"
+#include "host/streams/standard_streams.h"
 
 namespace morvel {
 
@@ -22,7 +22,7 @@ class JobSignals {
   virtual void checkTermination() = 0;
 };
 
-/// The signals of the host (host/signals.h).
+/// The signals of the host (host/signals/signals.h).
 JobSignals& hostJobSignals();
 
 /// Runs the job of `answers` as the run's only job, through the same dialog and heading loop as

@@ -4,7 +4,7 @@
 #include "control/job_screen.h"
 #include "control/settings_dialog.h"
 #include "control/settings_questions.h"
-#include "host/signals.h"
+#include "host/signals/signals.h"
 
 namespace morvel {
 

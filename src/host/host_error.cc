@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "host/printer_port.h"
+#include "base/printer_port.h"
 
 namespace morvel {
 

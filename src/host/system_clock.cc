@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "host/clock.h"
-#include "host/signals.h"
+#include "base/clock.h"
+#include "host/signals/signals.h"
 
 namespace morvel {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/block_reader.h"
-#include "host/file_system.h"
+#include "base/file_system.h"
+#include "host/files/block_reader.h"
 #include "outline/heading_record.h"
 
 namespace morvel {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/file_system.h"
-#include "host/printer_port.h"
+#include "base/file_system.h"
+#include "base/printer_port.h"
 #include "outline/file_name.h"
 #include "outline/heading_record.h"
 #include "outline/open_outline.h"

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "host/block_writer.h"
+#include "host/files/block_writer.h"
 #include "output/chunk_target.h"
 #include "output/disk_target.h"
 

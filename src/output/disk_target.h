@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "base/error_condition.h"
-#include "host/block_writer.h"
-#include "host/file_system.h"
+#include "base/file_system.h"
+#include "host/files/block_writer.h"
 #include "outline/text_output.h"
 #include "output/chunk_target.h"
 #include "output/print_target.h"

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string_view>
 
+#include "base/file_system.h"
 #include "base/print_settings.h"
-#include "host/file_system.h"
-#include "host/printer_port.h"
+#include "base/printer_port.h"
 #include "outline/open_outline.h"
 #include "outline/text_output.h"
 #include "output/disk_target.h"

@@ -20,8 +20,8 @@ control_cc=$(first control cc)
 # (or, for a new file, its content), and what the check must print for it.
 cases=(
   "upward include|$outline_cc|#include \"console/console.h\"|outline/ includes \"console/console.h\"; console/ stands after outline/"
-  "upward include in a header|$base_h|#include \"host/clock.h\"|base/ includes \"host/clock.h\"; host/ stands after base/"
-  "angle include of a project header|$outline_cc|#include <host/clock.h>|includes <host/clock.h>, a header of the program"
+  "upward include in a header|$base_h|#include \"host/signals/signals.h\"|base/ includes \"host/signals/signals.h\"; host/ stands after base/"
+  "angle include of a project header|$outline_cc|#include <host/signals/signals.h>|includes <host/signals/signals.h>, a header of the program"
   "POSIX header outside host|$outline_cc|#include <unistd.h>|includes <unistd.h>, a header of the host"
   "POSIX sys header outside host|$control_cc|#include <sys/stat.h>|includes <sys/stat.h>, a header of the host"
   "ncurses outside host|$console_cc|#include <ncursesw/curses.h>|includes <ncursesw/curses.h>, a header of the host"

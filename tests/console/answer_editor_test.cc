@@ -6,7 +6,7 @@
 
 #include "console/console.h"
 #include "console/console_fixture.h"
-#include "host/signals.h"
+#include "host/signals/signals.h"
 
 namespace morvel {
 namespace {

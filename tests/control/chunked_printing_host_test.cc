@@ -7,8 +7,8 @@
 #include <string>
 
 #include "base/error_condition.h"
+#include "base/file_system.h"
 #include "control/heading_loop.h"
-#include "host/file_system.h"
 #include "output/plain_screen.h"
 #include "support/host_files.h"
 #include "support/memory_printer.h"

@@ -11,7 +11,7 @@
 #include "base/error_condition.h"
 #include "console/console.h"
 #include "control/job_cycle.h"
-#include "host/signals.h"
+#include "host/signals/signals.h"
 #include "support/budget_outline.h"
 #include "support/fake_clock.h"
 #include "support/memory_file_system.h"

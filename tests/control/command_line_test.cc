@@ -8,7 +8,7 @@
 
 #include "control/option_prompter.h"
 #include "control/settings_dialog.h"
-#include "host/standard_error.h"
+#include "host/streams/standard_error.h"
 
 namespace morvel {
 namespace {

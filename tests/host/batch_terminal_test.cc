@@ -1,4 +1,4 @@
-#include "host/batch_terminal.h"
+#include "host/terminal/batch_terminal.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "host/signals.h"
+#include "host/signals/signals.h"
 #include "support/fake_clock.h"
 #include "support/memory_file_system.h"
 

@@ -1,7 +1,7 @@
 // The reader thread of an outline: blocks in order up to the end, every signal blocked in it, a
 // failed read raised in its place after the blocks before it, a termination seen at once, and
 // a reader that goes before the end stops.
-#include "host/block_reader.h"
+#include "host/files/block_reader.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/error_condition.h"
-#include "host/signals.h"
+#include "host/signals/signals.h"
 #include "support/child_process.h"
 
 namespace morvel::testing {

@@ -1,6 +1,6 @@
 // The writer thread of a disk file: blocks in order, every signal blocked in it, a failed write
 // raised at a later hand-over with only whole records left, nothing queued lost.
-#include "host/block_writer.h"
+#include "host/files/block_writer.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "host/buffered_output.h"
+#include "host/streams/buffered_output.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // libcups loaded at run time: every function MORVEL calls, or nothing at all.
-#include "host/cups_library.h"
+#include "host/printers/cups_library.h"
 
 #include <gtest/gtest.h>
 

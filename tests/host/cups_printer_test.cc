@@ -1,5 +1,5 @@
 // CUPS destinations as printer ports, against a private CUPS server started for these tests.
-#include "host/cups_printer.h"
+#include "host/printers/cups_printer.h"
 
 #include <arpa/inet.h>
 #include <cups/cups.h>
@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "base/cp437.h"
-#include "host/host_printer_ports.h"
-#include "host/signals.h"
+#include "host/printers/host_printer_ports.h"
+#include "host/signals/signals.h"
 #include "support/child_process.h"
 #include "support/host_files.h"
 #include "support/temporary_drive.h"

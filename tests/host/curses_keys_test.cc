@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/curses_terminal.h"
+#include "host/terminal/curses_terminal.h"
 
 namespace morvel {
 namespace {

@@ -1,5 +1,5 @@
 // The ports LPT1 to LPT3 as MORVEL_LPT1 ... MORVEL_LPT3 configure them.
-#include "host/host_printer_ports.h"
+#include "host/printers/host_printer_ports.h"
 
 #include <cups/cups.h>
 #include <gtest/gtest.h>

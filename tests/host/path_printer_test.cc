@@ -1,5 +1,5 @@
 // Printer ports on real paths: files, /dev/full and pipes.
-#include "host/path_printer.h"
+#include "host/printers/path_printer.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "host/signals.h"
+#include "host/signals/signals.h"
 #include "support/child_process.h"
 #include "support/host_files.h"
 #include "support/temporary_drive.h"

@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "base/error_condition.h"
-#include "host/file_system.h"
-#include "host/signals.h"
+#include "base/file_system.h"
+#include "host/signals/signals.h"
 #include "support/child_process.h"
 #include "support/condition_of.h"
 #include "support/host_files.h"

@@ -1,4 +1,4 @@
-#include "host/short_alias.h"
+#include "host/files/short_alias.h"
 
 #include <gtest/gtest.h>
 

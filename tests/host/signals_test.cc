@@ -1,5 +1,5 @@
 // Signals change process-wide state, so each case runs in a child process of its own.
-#include "host/signals.h"
+#include "host/signals/signals.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "host/batch_terminal.h"
+#include "host/terminal/batch_terminal.h"
 #include "support/child_process.h"
 
 namespace morvel {

@@ -1,4 +1,4 @@
-#include "host/size_notice.h"
+#include "host/terminal/size_notice.h"
 
 #include <gtest/gtest.h>
 

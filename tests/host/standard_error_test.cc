@@ -1,4 +1,4 @@
-#include "host/standard_error.h"
+#include "host/streams/standard_error.h"
 
 #include <gtest/gtest.h>
 

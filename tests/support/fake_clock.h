@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/clock.h"
+#include "base/clock.h"
 
 namespace morvel::testing {
 

@@ -5,7 +5,7 @@
 
 #include "base/cp437.h"
 #include "base/tone_length.h"
-#include "host/signals.h"
+#include "host/signals/signals.h"
 
 namespace morvel::testing {
 

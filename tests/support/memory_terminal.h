@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/clock.h"
-#include "host/terminal.h"
+#include "base/clock.h"
+#include "base/terminal.h"
 
 namespace morvel::testing {
 

@@ -1,0 +1,145 @@
+#include "host/files/block_writer.h"
+
+#include <system_error>
+
+#include "base/error_condition.h"
+#include "host/signals/signal_free_thread.h"
+
+namespace morvel {
+
+namespace {
+
+constexpr const char* WriteOperation = "BlockWriter.write";
+
+}  // namespace
+
+std::unique_ptr<BlockWriter> BlockWriter::start(OutputFile& file, size_t blockBytes, size_t blocks,
+                                                size_t recordBytes) {
+  try {
+    return std::make_unique<BlockWriter>(file, blockBytes, blocks, recordBytes);
+  } catch (const std::system_error&) {
+    return nullptr;
+  }
+}
+
+BlockWriter::BlockWriter(OutputFile& file, size_t blockBytes, size_t blocks, size_t recordBytes)
+    : file_(file), blockBytes_(blockBytes), recordBytes_(recordBytes) {
+  for (size_t i = 0; i < blocks; ++i) {
+    storage_.push_back(std::make_unique_for_overwrite<char[]>(blockBytes));
+    free_.push_back(storage_.back().get());
+  }
+  thread_ = startSignalFreeThread([this] { run(); });
+}
+
+BlockWriter::~BlockWriter() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  queued_.notify_one();
+  thread_.join();
+}
+
+char* BlockWriter::firstBlock() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (failure_ != 0) raiseFailure();
+  char* block = free_.back();
+  free_.pop_back();
+  return block;
+}
+
+char* BlockWriter::handOver(char* block, size_t size) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (failure_ != 0) raiseFailure();
+  queue_.emplace_back(block, size);
+  queued_.notify_one();
+  written_.wait(lock, [this] { return !free_.empty() || failure_ != 0; });
+  if (failure_ != 0) raiseFailure();
+  char* next = free_.back();
+  free_.pop_back();
+  return next;
+}
+
+void BlockWriter::finish() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  written_.wait(lock, [this] { return (queue_.empty() && !writing_) || failure_ != 0; });
+  if (failure_ != 0) raiseFailure();
+}
+
+void BlockWriter::provideBlocks(size_t count) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  while (storage_.size() < count) {
+    storage_.push_back(std::make_unique_for_overwrite<char[]>(blockBytes_));
+    free_.push_back(storage_.back().get());
+  }
+}
+
+char* BlockWriter::take() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  written_.wait(lock, [this] { return !free_.empty() || failure_ != 0; });
+  if (failure_ != 0) raiseFailure();
+  char* block = free_.back();
+  free_.pop_back();
+  return block;
+}
+
+void BlockWriter::queue(char* block, size_t size) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (failure_ != 0) {
+    free_.push_back(block);
+    raiseFailure();
+  }
+  queue_.emplace_back(block, size);
+  queued_.notify_one();
+}
+
+void BlockWriter::giveBack(char* block) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    free_.push_back(block);
+  }
+  written_.notify_all();
+}
+
+void BlockWriter::raiseFailure() const { throw ErrorCondition(failure_, WriteOperation); }
+
+void BlockWriter::run() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    queued_.wait(lock, [this] { return !queue_.empty() || stopping_; });
+    if (queue_.empty()) return;  // stopping, with nothing left to write
+    auto [block, size] = queue_.front();
+    queue_.pop_front();
+    writing_ = true;
+    lock.unlock();
+    int16_t failed = 0;
+    try {
+      file_.write(block, size);
+    } catch (const ErrorCondition& condition) {
+      failed = condition.code();
+    } catch (...) {
+      failed = cond::DiskMediaError;
+    }
+    if (failed != 0) {
+      // The host may have taken part of the block: keep the whole records that reached the file.
+      try {
+        file_.truncateToMultipleOf(recordBytes_);
+      } catch (...) {
+        // The condition of the write is the one to report.
+      }
+    }
+    lock.lock();
+    writing_ = false;
+    free_.push_back(block);
+    if (failed != 0) {
+      failure_ = failed;
+      // Nothing after a failed block may reach the file: it would follow a gap.
+      for (const auto& queued : queue_) free_.push_back(queued.first);
+      queue_.clear();
+    }
+    written_.notify_all();  // the caller, and any thread waiting in take
+    if (failure_ != 0) return;
+  }
+}
+
+}  // namespace morvel

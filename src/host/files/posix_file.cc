@@ -1,0 +1,84 @@
+#include "host/files/posix_file.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+
+#include "base/error_condition.h"
+#include "host/host_error.h"
+#include "host/signals/signals.h"
+
+namespace morvel {
+
+namespace {
+
+constexpr const char* ReadOperation = "InputFile.read";
+constexpr const char* WriteOperation = "OutputFile.write";
+constexpr const char* CloseOperation = "OutputFile.close";
+
+}  // namespace
+
+FileIdentity identityOf(const struct stat& st) {
+  return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), true};
+}
+
+// Every read looks for a termination signal first: a long run of zero bytes in a sparse file
+// is read quickly but is long all the same.
+size_t PosixInputFile::read(char* buffer, size_t size) {
+  for (;;) {
+    checkTermination();
+    ssize_t count = ::read(fd_.get(), buffer, size);
+    if (count >= 0) return static_cast<size_t>(count);
+    if (errno != EINTR) throw conditionFromErrno(errno, ReadOperation);
+  }
+}
+
+// Called from threads that take no signal: an interrupted read goes on.
+size_t PosixInputFile::readAt(char* buffer, size_t size, uint64_t offset) {
+  for (;;) {
+    ssize_t count = ::pread(fd_.get(), buffer, size, static_cast<off_t>(offset));
+    if (count >= 0) return static_cast<size_t>(count);
+    if (errno != EINTR) throw conditionFromErrno(errno, ReadOperation);
+  }
+}
+
+void PosixInputFile::seekTo(uint64_t offset) {
+  if (::lseek(fd_.get(), static_cast<off_t>(offset), SEEK_SET) < 0) {
+    throw conditionFromErrno(errno, ReadOperation);
+  }
+}
+
+void PosixOutputFile::write(const char* data, size_t size) {
+  if (fd_.get() < 0) throw ErrorCondition(cond::BadFileNumber, WriteOperation);
+  while (size > 0) {
+    ssize_t count = ::write(fd_.get(), data, size);
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      throw conditionFromErrno(errno, WriteOperation);
+    }
+    if (count == 0) throw ErrorCondition(cond::DiskMediaError, WriteOperation);  // no progress
+    data += count;
+    size -= static_cast<size_t>(count);
+  }
+}
+
+void PosixOutputFile::truncateToMultipleOf(size_t unit) {
+  if (fd_.get() < 0 || unit == 0) return;
+  struct stat st {};
+  if (::fstat(fd_.get(), &st) != 0) throw conditionFromErrno(errno, WriteOperation);
+  auto size = static_cast<uint64_t>(st.st_size);
+  if (size % unit == 0) return;
+  if (::ftruncate(fd_.get(), static_cast<off_t>(size - size % unit)) != 0) {
+    throw conditionFromErrno(errno, WriteOperation);
+  }
+}
+
+void PosixOutputFile::close() {
+  int fd = fd_.release();
+  if (fd < 0) return;
+  // On Linux the descriptor is gone even when close is interrupted; EINTR is no failure.
+  if (::close(fd) != 0 && errno != EINTR) throw conditionFromErrno(errno, CloseOperation);
+}
+
+}  // namespace morvel
