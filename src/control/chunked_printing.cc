@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "base/error_condition.h"
-#include "base/text_limits.h"
+#include "base/format_facts.h"
 #include "host/signals/signal_free_thread.h"
-#include "outline/common_heading.h"
 #include "outline/counter_transfer.h"
-#include "outline/label_buffer.h"
+#include "outline/heading_numbering.h"
+#include "outline/heading_parse.h"
 #include "output/chunk_target.h"
 
 namespace morvel {
@@ -213,7 +213,7 @@ class ChunkedJob final {
     chunk.size = size;
     if (k > 0) {
       const size_t last = std::min(Before + plan_.lookBytes, size);
-      chunk.begin = findSureLineStart(chunk.bytes.get(), Before, last);
+      chunk.begin = findCertainLineStart(chunk.bytes.get(), Before, last);
       if (chunk.begin > last) return false;
     }
     const size_t next = static_cast<size_t>(nominal(k + 1) - chunk.readFrom);
@@ -223,7 +223,7 @@ class ChunkedJob final {
       return true;
     }
     const size_t last = std::min(next + plan_.lookBytes, size);
-    chunk.end = findSureLineStart(chunk.bytes.get(), std::max(next, Before), last);
+    chunk.end = findCertainLineStart(chunk.bytes.get(), std::max(next, Before), last);
     if (chunk.end > last) {
       chunk.end = next;  // its lines go on past the place of the next one's first line
       chunk.stops = true;
@@ -293,11 +293,10 @@ class ChunkedJob final {
     for (auto heading = chunk.headings.begin(); heading != chunk.headings.end(); ++heading) {
       const std::string_view text(line + heading->text, heading->textSize);
       std::string_view label;
-      const bool numbered = labels.number(heading->level, settings_, counters, label);
-      if (!numbered || !layout.put(heading->level, text, label)) [[unlikely]] {
-        // The counters as the headings before this one left them (a label not formed left them
-        // so already).
-        if (numbered) counters = countersAfter(chunk, heading);
+      if (!numberHeading(heading->level, settings_, counters, labels, label) ||
+          !layout.put(heading->level, text, label)) [[unlikely]] {
+        // The counters as the headings before this one left them.
+        counters = countersAfter(chunk, heading);
         stopEarly(chunk, static_cast<size_t>(line - chunk.bytes.get()));
         break;
       }

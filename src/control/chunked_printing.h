@@ -41,7 +41,7 @@ enum class ChunkedEnd {
 /// of the outline read at offsets and printed on `plan.workers` threads into blocks of the
 /// target (PrintChannel::chunkTarget: a disk file that writes behind, the plain screen), which
 /// takes them in order. Each chunk is found by a sure line start
-/// (findSureLineStart) and numbered from the counters its predecessor leaves (CounterTransfer).
+/// (findCertainLineStart) and numbered from the counters its predecessor leaves (CounterTransfer).
 /// Stops before the first heading that needs more (an unusual line, a label or layout that
 /// would raise or not fit a block, the end of the outline), with `counters` as they stand
 /// there. `abandoned` is asked after each chunk written. Raises a failed write as the target

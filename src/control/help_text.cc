@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/format_facts.h"
 #include "control/settings_questions.h"
 
 namespace morvel {
@@ -11,9 +12,7 @@ namespace {
 
 constexpr std::string_view Usage = "morvel [OPTION]... OUTLINE";
 
-constexpr std::string_view VersionText =
-    "MORVEL v. 1.2 -- TELSO! Formatting Outline Printer\n"
-    "version " MORVEL_VERSION "\n";
+constexpr std::string_view VersionText = MORVEL_TITLE "\nversion " MORVEL_VERSION "\n";
 
 // The help text before the options, and after them; the options come from the questions.
 constexpr std::string_view HelpHead =

@@ -1,5 +1,6 @@
 #include "control/job_cycle.h"
 
+#include "base/format_facts.h"
 #include "control/heading_loop.h"
 #include "control/job_screen.h"
 #include "control/settings_dialog.h"
@@ -7,12 +8,6 @@
 #include "host/signals/signals.h"
 
 namespace morvel {
-
-namespace {
-
-constexpr std::string_view Title = "MORVEL v. 1.2 -- TELSO! Formatting Outline Printer";
-
-}  // namespace
 
 JobCycle::JobCycle(Console& console, OutlineReader& reader, PrintChannel& channel)
     : console_(console), reader_(reader), channel_(channel) {}
@@ -62,7 +57,7 @@ std::string JobCycle::showStartScreen() {
   console_.clearScreen();
   closeFiles();
   console_.placeCursor(4, 12);
-  console_.showText(Title, true);
+  console_.showText(ProgramTitle, true);
   console_.showText("", true);
   console_.listFiles();
   console_.showText("", true);

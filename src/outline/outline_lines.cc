@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "base/error_condition.h"
-#include "base/text_limits.h"
-#include "outline/common_heading.h"
+#include "base/format_facts.h"
+#include "outline/heading_parse.h"
 
 namespace morvel {
 
@@ -22,8 +22,6 @@ constexpr size_t BlockSize = 512 * 128;
 constexpr size_t OwnBlocks = 4;
 constexpr size_t ReaderBlocks = 3;
 constexpr size_t ReaderBlockSize = 8192 * 128;
-
-constexpr char EndMark = 26;
 
 // A common heading's text lies in a block: its slack covers the text's.
 static_assert(BlockReader::Slack >= TextSlack);

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "base/error_condition.h"
-#include "base/text_to_integer.h"
+#include "outline/heading_parse.h"
 #include "outline/outline_lines.h"
 
 namespace morvel {
@@ -104,16 +104,12 @@ bool OutlineReader::nextHeading(HeadingRecord& heading) {
   if (!state_->lines) throw ErrorCondition(cond::IllegalFunctionCall, NextHeadingOperation);
   if (state_->lines->atEnd(NextHeadingOperation)) return false;
   state_->lines->readLine(NextHeadingOperation);
-  std::string_view line = state_->lines->line();
-  if (line.empty() || line[0] != '.') return false;
-
-  const int16_t level = textToInteger(line.size() > 6 ? line.substr(6, 2) : std::string_view());
+  const std::string_view line = state_->lines->line();
+  if (!isHeadingLine(line)) return false;
+  const int16_t level = headingLevel(line);
   if (level < 0) throw ErrorCondition(cond::IllegalFunctionCall, NextHeadingOperation);
-
-  size_t separator = line.find("  ");
   heading.level = level;
-  heading.text.assign(separator == std::string_view::npos ? line.substr(1)
-                                                          : line.substr(separator + 2));
+  heading.text.assign(headingText(line));
   return true;
 }
 

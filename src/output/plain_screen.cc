@@ -6,7 +6,7 @@
 #include "base/byte_search.h"
 #include "base/cp437.h"
 #include "base/fit_rule.h"
-#include "outline/heading_lines.h"
+#include "outline/heading_wrap.h"
 #include "output/screen_chunks.h"
 
 namespace morvel {
@@ -81,37 +81,37 @@ void PlainScreen::moveOn(size_t cells) {
 
 bool PlainScreen::showHeading(int level, std::string_view text, std::string_view label,
                               const PrintSettings& settings) {
-  const std::optional<HeadingFrame> frame = frameHeading(level, text, label, settings);
-  if (!frame) return false;
-  const std::string_view shownLabel = frame->heading.label();
-  const std::string_view shownText = frame->heading.text();
+  const HeadingFrame frame = frameHeading(level, text, label, settings);
+  if (!frame.writable()) return false;
+  const std::string_view shownLabel = frame.heading.label();
+  const std::string_view shownText = frame.heading.text();
   // Printable ASCII, the usual heading, is copied as it stands; other bytes are drawn as their
   // glyphs, unless one of them acts.
   const bool plain = isPrintableAscii(shownLabel.data(), shownLabel.size()) &&
                      isPrintableAscii(shownText.data(), shownText.size());
   if (!plain && (anyActs(shownLabel) || anyActs(shownText))) return false;
-  // At most one line more than the heading has bytes, each with its margin, continuation
-  // blanks, line ends and two line ends of the fit rule; each byte of the heading is shown once.
-  const int64_t size = frame->heading.size();
-  const int64_t perLine = frame->margin + frame->prefix + frame->lineEnds + 2;
-  if (perLine > MaxHeadingRoom / (size + 1)) return false;
-  char* out = sink_.room(static_cast<size_t>(1 + (size + 1) * perLine + size * MaxGlyphBytes));
-  if (frame->separated) {
+  // A line: its margin, continuation blanks, line ends and two line ends of the fit rule; each
+  // byte of the heading is shown once, as a glyph of up to MaxGlyphBytes.
+  const int64_t perLine = frame.margin + frame.prefix + frame.lineEnds + 2;
+  const int64_t room = headingRoom(frame, perLine, MaxGlyphBytes, 1);
+  if (room > roomLimit_) return false;
+  char* out = sink_.room(static_cast<size_t>(room));
+  if (frame.separated) {
     nextLine();
     *out++ = '\n';
   }
-  forEachHeadingLine(*frame, [&](int64_t blanks, int64_t from, int64_t to) {
-    if (frame->margin > 0) {
-      out = fit(frame->margin, out);
-      std::memset(out, ' ', static_cast<size_t>(frame->margin));
-      out += frame->margin;
-      moveOn(static_cast<size_t>(frame->margin));
+  forEachHeadingLine(frame, [&](int64_t blanks, int64_t from, int64_t to) {
+    if (frame.margin > 0) {
+      out = fit(frame.margin, out);
+      std::memset(out, ' ', static_cast<size_t>(frame.margin));
+      out += frame.margin;
+      moveOn(static_cast<size_t>(frame.margin));
     }
     if (const int64_t length = blanks + to - from; length > 0) {
       out = fit(length, out);
       std::memset(out, ' ', static_cast<size_t>(blanks));
       out += blanks;
-      frame->heading.forEachPiece(from, to, [&out, plain](std::string_view piece) {
+      frame.heading.forEachPiece(from, to, [&out, plain](std::string_view piece) {
         if (plain) {
           std::memcpy(out, piece.data(), piece.size());
           out += piece.size();
@@ -121,7 +121,7 @@ bool PlainScreen::showHeading(int level, std::string_view text, std::string_view
       });
       moveOn(static_cast<size_t>(length));
     }
-    for (int64_t n = 0; n < frame->lineEnds; ++n) {
+    for (int64_t n = 0; n < frame.lineEnds; ++n) {
       nextLine();
       *out++ = '\n';
     }

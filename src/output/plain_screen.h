@@ -1,6 +1,7 @@
 // The screen (SCRN:) as batch mode writes it, for a run that shows no console.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -34,7 +35,7 @@ class PlainScreen final : public ScreenWriter {
   void showBytes(std::string_view bytes) override;
   void showLineEnd() override;
   /// In one pass straight into the sink, where no byte of the heading acts on the screen (a
-  /// tab, a line end, a cursor move ...) and its lines take at most MaxHeadingRoom bytes.
+  /// tab, a line end, a cursor move ...) and its lines may take no more than the room limit.
   bool showHeading(int level, std::string_view text, std::string_view label,
                    const PrintSettings& settings) override;
 
@@ -48,6 +49,9 @@ class PlainScreen final : public ScreenWriter {
 
   /// The most bytes one heading may take in the sink to be shown in one pass.
   static constexpr int64_t MaxHeadingRoom = 256 * 1024;
+  /// Lowers the most bytes one heading may ask of the sink in one pass (MaxHeadingRoom at
+  /// most): a sink of fixed room gives what it has left.
+  void limitRoom(int64_t bytes) { roomLimit_ = std::min(bytes, MaxHeadingRoom); }
 
  private:
   /// Moves the cursor on by `cells` drawn glyphs.
@@ -64,6 +68,7 @@ class PlainScreen final : public ScreenWriter {
   int width_;
   int row_;
   int column_ = 1;
+  int64_t roomLimit_ = MaxHeadingRoom;
 };
 
 }  // namespace morvel

@@ -11,8 +11,8 @@
 
 #include "base/error_condition.h"
 #include "base/text_to_integer.h"
-#include "outline/common_heading.h"
 #include "outline/file_name.h"
+#include "outline/heading_parse.h"
 #include "outline/outline_reader.h"
 #include "support/condition_of.h"
 #include "support/line_rules.h"
@@ -107,8 +107,8 @@ TEST(ReaderRandomTest, LinesFromASureLineStartAreTheLastLinesFromTheStart) {
     }
     const std::vector<std::string> all = testing::linesByTheRules(bytes);
     const size_t mark = std::min(bytes.find('\x1a'), bytes.size());
-    for (size_t at = findSureLineStart(bytes.data(), 3, mark); at <= mark;
-         at = findSureLineStart(bytes.data(), at + 1, mark)) {
+    for (size_t at = findCertainLineStart(bytes.data(), 3, mark); at <= mark;
+         at = findCertainLineStart(bytes.data(), at + 1, mark)) {
       const std::vector<std::string> rest = testing::linesByTheRules(bytes.substr(at));
       ASSERT_LE(rest.size(), all.size()) << "round " << round << ", at " << at;
       ASSERT_TRUE(std::equal(rest.begin(), rest.end(), all.end() - rest.size()))
