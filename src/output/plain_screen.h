@@ -58,8 +58,10 @@ class PlainScreen final : public ScreenWriter {
   void moveOn(size_t cells);
   /// Column 1 of the next row.
   void nextLine();
-  /// Acts on the control code `byte`, writing what it shows at `out`; returns the end.
+  /// Acts on `byte`, one that acts on the screen (actsOnScreen), writing what it shows at
+  /// `out`; returns the end.
   char* showControl(uint8_t byte, char* out);
+  struct Shown;
   /// A line end at `out` when an item of `length` does not fit on the rest of the row (the fit
   /// rule); returns the end.
   char* fit(int64_t length, char* out);
