@@ -13,16 +13,16 @@ inline constexpr int Levels = 20;
 inline constexpr int LargestCode = 255;
 /// The byte that ends an outline wherever it stands, and that a disk file's text ends with.
 inline constexpr char EndMark = 26;
-/// A disk file is read and written in records of this many bytes.
-inline constexpr size_t RecordBytes = 128;
 /// The most bytes an input line of an outline or a typed answer holds.
 inline constexpr size_t MaxLineBytes = 255;
-/// The screen's rows that hold text (1 to 24): it scrolls below the last one.
-inline constexpr int TextRows = 24;
-
+/// A disk file is read and written in records of this many bytes.
+inline constexpr size_t RecordBytes = 128;
 /// The title line that the start screen and --version show; its version is the project's major
 /// and minor version (CMake's project()).
 #define MORVEL_TITLE "MORVEL v. " MORVEL_TITLE_VERSION " -- TELSO! Formatting Outline Printer"
 inline constexpr std::string_view ProgramTitle = MORVEL_TITLE;
+
+/// The screen's rows that hold text (1 to 24): it scrolls below the last one.
+inline constexpr int TextRows = 24;
 
 }  // namespace morvel

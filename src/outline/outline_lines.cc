@@ -16,12 +16,12 @@ namespace {
 
 // The host is read in blocks of whole 128-byte records, large enough that a read call costs
 // little per byte, small enough that memory stays bounded.
-constexpr size_t BlockSize = 512 * 128;
+constexpr size_t BlockSize = 512 * RecordBytes;
 // Blocks read by the outline itself before a reader takes over, so that a short outline
 // starts no thread; then the reader's blocks, larger, so that the two threads meet seldom.
 constexpr size_t OwnBlocks = 4;
 constexpr size_t ReaderBlocks = 3;
-constexpr size_t ReaderBlockSize = 8192 * 128;
+constexpr size_t ReaderBlockSize = 8192 * RecordBytes;
 
 // A common heading's text lies in a block: its slack covers the text's.
 static_assert(BlockReader::Slack >= TextSlack);

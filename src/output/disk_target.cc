@@ -124,12 +124,16 @@ void DiskTarget::failLentWrite(const ErrorCondition& condition, const char* oper
   throw ErrorCondition(condition.code(), operation);
 }
 
-void DiskTarget::drop() {
+std::unique_ptr<OutputFile> DiskTarget::release() {
   writer_.reset();
   block_ = own_.get();
   blockBytes_ = BlockBytes;
-  std::unique_ptr<OutputFile> file = std::move(file_);
   used_ = BlockBytes;
+  return std::move(file_);
+}
+
+void DiskTarget::drop() {
+  const std::unique_ptr<OutputFile> file = release();
   try {
     file->close();
   } catch (const ErrorCondition&) {
@@ -155,12 +159,8 @@ void DiskTarget::close(const char* operation) {
       drop();
       throw ErrorCondition(condition.code(), operation);
     }
-    writer_.reset();
-    block_ = own_.get();
-    blockBytes_ = BlockBytes;
   }
-  std::unique_ptr<OutputFile> file = std::move(file_);
-  used_ = BlockBytes;
+  const std::unique_ptr<OutputFile> file = release();
   try {
     file->close();
   } catch (const ErrorCondition& condition) {

@@ -8,6 +8,7 @@
 
 #include "base/error_condition.h"
 #include "base/file_system.h"
+#include "base/format_facts.h"
 #include "host/files/block_writer.h"
 #include "outline/text_output.h"
 #include "output/chunk_target.h"
@@ -29,7 +30,7 @@ class DiskTarget final : public PrintTarget {
   /// The bytes of one of the target's own blocks; only the last block, written on `close`, is
   /// shorter.
   static constexpr size_t BlockBytes = 64 * 1024;
-  static constexpr size_t RecordBytes = 128;
+  static constexpr size_t RecordBytes = morvel::RecordBytes;
   /// Blocks written by the target itself before a writer takes over.
   static constexpr size_t OwnBlocks = 4;
   /// Blocks a writer fills and writes in turn, and their size: larger than the target's own,
@@ -103,6 +104,8 @@ class DiskTarget final : public PrintTarget {
   // `startNow`); nullptr for a target that writes for itself or is closed. The target's own
   // writes go on after the blocks queued in between. Raises as a write does.
   BlockWriter* writerForBlocks(bool startNow, const char* operation);
+  // The file, the target left closed: no writer, every write taking the out-of-line steps.
+  std::unique_ptr<OutputFile> release();
   void drop();
 
   std::unique_ptr<OutputFile> file_;
