@@ -119,7 +119,7 @@ std::unique_ptr<ChunkTarget> DiskTarget::chunkTarget(bool startNow, size_t block
   return std::make_unique<DiskChunks>(*this, *writer, blocks, operation);
 }
 
-void DiskTarget::failLentWrite(const ErrorCondition& condition, const char* operation) {
+void DiskTarget::failChunkWrite(const ErrorCondition& condition, const char* operation) {
   drop();
   throw ErrorCondition(condition.code(), operation);
 }

@@ -76,17 +76,18 @@ class DiskTarget final : public PrintTarget {
   /// The writer (writerForBlocks) as a job's chunk target, with blocks for `blocks` chunks;
   /// nullptr where writerForBlocks gives none. Raises as a write does.
   std::unique_ptr<ChunkTarget> chunkTarget(bool startNow, size_t blocks, const char* operation);
-  /// Whether `writerForBlocks` would give a writer (nothing is written).
-  bool lendsWriter(bool startNow) const {
+  /// Whether the target can take a job printed in chunks: whether `writerForBlocks` would
+  /// give a writer, for blocks filled on other threads (nothing is written).
+  bool takesChunks(bool startNow) const {
     return file_ != nullptr &&
            (writer_ != nullptr ||
             (startNow && ending_ == Ending::MarkAndFiller && file_->writesBehind()));
   }
-  /// A failure raised by the writer lent out (once nothing else uses it): the file is closed
-  /// as after a failed write and the condition raised from `operation`.
-  /// Counts `size` bytes that blocks filled elsewhere added to the file, before block_.
-  void countLentBytes(uint64_t size) { recordPhase_ = (recordPhase_ + size) % RecordBytes; }
-  [[noreturn]] void failLentWrite(const ErrorCondition& condition, const char* operation);
+  /// Counts `size` bytes that blocks filled on other threads added to the file, before block_.
+  void countChunkBytes(uint64_t size) { recordPhase_ = (recordPhase_ + size) % RecordBytes; }
+  /// A failure raised by the writer while it wrote a job's chunks (once nothing else uses it):
+  /// the file is closed as after a failed write and the condition raised from `operation`.
+  [[noreturn]] void failChunkWrite(const ErrorCondition& condition, const char* operation);
   /// Writes the mark 26, the filler (unless the ending is Nothing) and the last block, then
   /// closes the file.
   void close(const char* operation) override;

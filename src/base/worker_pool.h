@@ -1,0 +1,22 @@
+// Threads kept for one job's work in parallel.
+#pragma once
+
+#include <functional>
+
+namespace morvel {
+
+/// Workers started once and given one task after another, each task run by every worker at
+/// once. A task must not throw.
+class WorkerPool {
+ public:
+  virtual ~WorkerPool() = default;
+  /// How many workers there are (at least one).
+  virtual int size() const = 0;
+  /// Has every worker run `task` once; returns at once. The workers must be idle: no task
+  /// since the last `wait`.
+  virtual void start(std::function<void()> task) = 0;
+  /// Waits until every worker has returned from the task of the last `start`.
+  virtual void wait() = 0;
+};
+
+}  // namespace morvel
