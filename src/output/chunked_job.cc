@@ -58,12 +58,12 @@ ChunkedJob::End ChunkedJob::run(LevelCounters& counters, uint64_t& resume, uint6
     }
     counters = chunk.finish;
     resume = chunk.readFrom + chunk.end;
-    ++chunks;
     // The next chunk was laid out from column 1.
     if (chunk.column != 1) chunk.stops = true;
     // Also after the last chunk: a signal during its headings is seen before the form feed.
     if (abandoned()) return End::Abandoned;
     if (chunk.stops) return End::Stopped;
+    ++chunks;
     adaptChunkBytes(chunk, chunk.used);
     give(chunk, k + ring_.size());
   }

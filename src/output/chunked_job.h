@@ -48,7 +48,7 @@ class ChunkedJob final {
   };
   /// Writes the chunks in order, up to the first heading they do not print; `counters` and
   /// `resume` (the offset of that heading's line) as it leaves them. A failed write or a block
-  /// not had ends it in `failure`. `chunks` counts the chunks printed whole. Raises what
+  /// not had ends it in `failure`. `chunks` counts the chunks printed whole before the one it stops in. Raises what
   /// `abandoned` raises.
   End run(LevelCounters& counters, uint64_t& resume, uint64_t& chunks,
           const std::function<bool()>& abandoned, std::optional<ErrorCondition>& failure);
