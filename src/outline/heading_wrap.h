@@ -44,7 +44,7 @@ void forEachHeadingLine(const HeadingFrame& heading, Line&& line) {
       // The rightmost blank behind the prefix (or the label's first character) where the line
       // may break; else a cut at the available width.
       const int64_t lowest = std::min(frame.prefix + 1, lead + 2);
-      const int64_t high = std::min(frame.available, length);
+      const int64_t high = std::min(frame.available + 1, length);
       int64_t blank = -1;
       if (high >= lowest) {
         blank = frame.heading.lastBlank(at + lowest - 1 - lead, at + high - 1 - lead);
