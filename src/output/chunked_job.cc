@@ -15,10 +15,8 @@ ChunkedJob::ChunkedJob(InputFile& file, uint64_t origin, const LevelCounters& co
       settings_(settings),
       target_(target),
       workers_(workers),
-      maxChunkBytes_(chunkBytes),
-      lookBytes_(lookBytes),
       chunkBytes_(chunkBytes),
-      nextNominal_(origin),
+      lookBytes_(lookBytes),
       ring_(ring),
       layout_(target.newLayout(settings)),
       chainCounters_(counters) {
@@ -64,7 +62,6 @@ ChunkedJob::End ChunkedJob::run(LevelCounters& counters, uint64_t& resume, uint6
     if (abandoned()) return End::Abandoned;
     if (chunk.stops) return End::Stopped;
     ++chunks;
-    adaptChunkBytes(chunk, chunk.used);
     give(chunk, k + ring_.size());
   }
 }
@@ -86,22 +83,10 @@ void ChunkedJob::give(OutlineChunk& chunk, uint64_t k) {
   std::lock_guard<std::mutex> lock(mutex_);
   chunk.state = OutlineChunk::State::Given;
   chunk.index = k;
-  chunk.nominal = nextNominal_;
-  chunk.nextNominal = nextNominal_ + chunkBytes_;
-  nextNominal_ = chunk.nextNominal;
+  chunk.nominal = origin_ + k * chunkBytes_;
+  chunk.nextNominal = chunk.nominal + chunkBytes_;
   work_.push_back(&chunk);
   changed_.notify_all();
-}
-
-void ChunkedJob::adaptChunkBytes(const OutlineChunk& chunk, size_t output) {
-  // A chunk's output is to fill about half a block: a chunk that outgrows its block leaves
-  // the rest to the job's own thread.
-  const size_t input = chunk.end - chunk.begin;
-  if (input == 0 || output == 0) return;
-  const double fitting = static_cast<double>(input) * static_cast<double>(target_.blockBytes()) /
-                         (2.0 * static_cast<double>(output));
-  const size_t least = std::max<size_t>(1, maxChunkBytes_ / 64);
-  chunkBytes_ = std::clamp(static_cast<size_t>(fitting), least, maxChunkBytes_);
 }
 
 void ChunkedJob::giveBackDone() {

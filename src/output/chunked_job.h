@@ -32,8 +32,8 @@ namespace morvel {
 /// it are written.
 class ChunkedJob final {
  public:
-  /// Chunks of at most `chunkBytes` nominal bytes (fewer where their output outgrows a block),
-  /// each chunk's first line looked for within `lookBytes`; `ring` chunks at once.
+  /// Chunks of `chunkBytes` nominal bytes, each chunk's first line looked for within
+  /// `lookBytes`; `ring` chunks at once.
   ChunkedJob(InputFile& file, uint64_t origin, const LevelCounters& counters,
              const PrintSettings& settings, ChunkTarget& target, WorkerPool& workers, size_t ring,
              size_t chunkBytes, size_t lookBytes);
@@ -48,8 +48,8 @@ class ChunkedJob final {
   };
   /// Writes the chunks in order, up to the first heading they do not print; `counters` and
   /// `resume` (the offset of that heading's line) as it leaves them. A failed write or a block
-  /// not had ends it in `failure`. `chunks` counts the chunks printed whole before the one it stops in. Raises what
-  /// `abandoned` raises.
+  /// not had ends it in `failure`. `chunks` counts the chunks printed whole before the one it stops
+  /// in. Raises what `abandoned` raises.
   End run(LevelCounters& counters, uint64_t& resume, uint64_t& chunks,
           const std::function<bool()>& abandoned, std::optional<ErrorCondition>& failure);
 
@@ -70,18 +70,14 @@ class ChunkedJob final {
   // where one of them cannot be printed so (then `counters` and `resume` stand before it).
   bool layOutRest(OutlineChunk& chunk, LevelCounters& counters, uint64_t& resume,
                   std::optional<ErrorCondition>& failure);
-  // The next chunks' size, from the output per byte of outline of the chunk just written.
-  void adaptChunkBytes(const OutlineChunk& chunk, size_t output);
 
   InputFile& file_;
   const uint64_t origin_;
   const PrintSettings& settings_;
   ChunkTarget& target_;
   WorkerPool& workers_;
-  const size_t maxChunkBytes_;
+  const size_t chunkBytes_;
   const size_t lookBytes_;
-  size_t chunkBytes_;         // of the chunks given from now on
-  uint64_t nextNominal_ = 0;  // the nominal start of the next chunk given
   std::vector<OutlineChunk> ring_;
   // The job thread's own, for what did not fit in a chunk's block.
   LabelBuffer labels_;

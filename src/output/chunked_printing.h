@@ -24,7 +24,7 @@ int chunkWorkersOfThisHost();
 struct ChunkPlan {
   /// Threads that print chunks; 0: a job is never printed in chunks.
   int workers = chunkWorkersOfThisHost();
-  /// Outline bytes per chunk at the most (fewer where a chunk's output outgrows a block).
+  /// Outline bytes per chunk.
   size_t chunkBytes = 256 * 1024;
   /// Bytes past a chunk's end within which the next chunk's first line is looked for.
   size_t lookBytes = 4096;

@@ -91,13 +91,13 @@ TEST(ReaderRandomTest, LinesMatchTheRulesOverRandomBytes) {
   }
 }
 
-// A job read in chunks begins each at a sure line start: the lines read from there must be the
-// lines read from the start, from some line on.
-TEST(ReaderRandomTest, LinesFromASureLineStartAreTheLastLinesFromTheStart) {
+// A job read in chunks begins each at a line that begins for certain: the lines read from there
+// must be the lines read from the start, from some line on.
+TEST(ReaderRandomTest, LinesFromACertainLineStartAreTheLastLinesFromTheStart) {
   Random random(20261226);
   size_t starts = 0;
   for (int round = 0; round < 400; ++round) {
-    // Line ends 13 10 everywhere, also right after the bytes that make them no sure start.
+    // Line ends 13 10 everywhere, also right after the bytes that make them no certain start.
     std::string bytes = randomOutline(random, random.below(1500));
     static const std::string_view Ends[] = {
         "\r\n", "\r\n", "\n\r\n", {"\n\0\r\n", 4}, {"\n\0\0\r\n", 5}};
