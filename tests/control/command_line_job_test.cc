@@ -212,12 +212,16 @@ TEST_F(CommandLineJobTest, EveryConditionEndsTheJob) {
     int status;
     std::string report;
   } kCases[] = {
-      {{"missing", "out.txt"}, 1, "File not found in OutlineReader.open"},
-      {{"budget", "COM1:" + std::string(65, 'x')}, 1, "Bad file name in PrintChannel.open"},
-      {{"budget", "PRN:"}, 1, "Bad file number in PrintChannel.open"},
-      {{"budget", "budget.tlo"}, 1, "File already open in PrintChannel.open"},
-      {{"budget", "out.txt", "1E6"}, 1, "Overflow in textToInteger"},
-      {{"budget", "out.txt", "", "", "", "", "", "", "&H10000"}, 1, "Overflow in textToInteger"},
+      {{"missing", "out.txt"}, 1, "missing.TLO: File not found in OutlineReader.open"},
+      {{"budget", "COM1:" + std::string(65, 'x')},
+       1,
+       "COM1:" + std::string(65, 'x') + ": Bad file name in PrintChannel.open"},
+      {{"budget", "PRN:"}, 1, "PRN:: Bad file number in PrintChannel.open"},
+      {{"budget", "budget.tlo"}, 1, "budget.tlo: File already open in PrintChannel.open"},
+      {{"budget", "out.txt", "1E6"}, 1, "budget.TLO: Overflow in textToInteger"},
+      {{"budget", "out.txt", "", "", "", "", "", "", "&H10000"},
+       1,
+       "budget.TLO: Overflow in textToInteger"},
   };
   for (const auto& c : kCases) {
     StringSink output;
@@ -304,7 +308,7 @@ TEST_F(CommandLineJobTest, DashAsOutlineReadsStandardInput) {
   }
   // "-" names standard input only as the whole answer; "-." is a file.
   EXPECT_EQ(run({"-.", "out.txt"}), 1);
-  EXPECT_EQ(reports_.back(), "File not found in OutlineReader.open");
+  EXPECT_EQ(reports_.back(), "-.TLO: File not found in OutlineReader.open");
 }
 
 // "-o -": standard output receives what the disk file holds up to its end mark; the screen
@@ -326,7 +330,7 @@ TEST_F(CommandLineJobTest, StandardOutputThatFails) {
   streams_.room = 0;
   streams_.failure = cond::DiskFull;
   EXPECT_EQ(run({"budget", "-"}), 1);
-  EXPECT_EQ(reports_, std::vector<std::string>{"Disk full in PrintChannel.close"});
+  EXPECT_EQ(reports_, std::vector<std::string>{"-: Disk full in PrintChannel.close"});
   reports_.clear();
   streams_.failure = -13;
   EXPECT_EQ(run({"budget", "-"}), 128 + 13);
@@ -337,7 +341,7 @@ TEST_F(CommandLineJobTest, DiskFullAtTheCloseIsACondition) {
   files_.writeFailsAt = std::make_pair(size_t{0}, cond::DiskFull);
   EXPECT_EQ(run({"budget", "out.txt"}), 1);
   ASSERT_EQ(reports_.size(), 1u);
-  EXPECT_EQ(reports_[0].rfind("Disk full in ", 0), 0u) << reports_[0];
+  EXPECT_EQ(reports_[0].rfind("out.txt: Disk full in ", 0), 0u) << reports_[0];
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <chrono>
 
+#include "base/error_condition.h"
+#include "host/host_error.h"
 #include "host/signals/signals.h"
 
 namespace morvel {
@@ -35,12 +37,17 @@ void growPipeTo(int output, int bytes) {
 }  // namespace
 
 // The buffer holds a block and one more long piece of text.
-BufferedOutput::BufferedOutput(int output, size_t blockBytes, bool growPipe)
+BufferedOutput::BufferedOutput(int output, size_t blockBytes, bool growPipe, WhenGone whenGone)
     : output_(output),
       blockBytes_(blockBytes),
       growPipe_(growPipe),
       buffer_(new char[2 * blockBytes]),
-      capacity_(2 * blockBytes) {}
+      capacity_(2 * blockBytes),
+      whenGone_(whenGone) {}
+
+void BufferedOutput::raiseFailure(const char* operation) {
+  if (failure_ != 0) throw ErrorCondition(failure_, operation);
+}
 
 void BufferedOutput::appendLong(std::string_view text) {
   makeRoom(text.size());
@@ -94,16 +101,25 @@ void BufferedOutput::writePending() {
       ::poll(&out, 1, BusyWaitMillis);
       continue;
     }
-    // A closed pipe, a full device, an I/O error: the terminal has gone away.
     outputGone_ = true;
-    requestTermination(SIGHUP);
+    if (whenGone_ == WhenGone::HangUp) {
+      // A closed pipe, a full device, an I/O error: the terminal has gone away.
+      requestTermination(SIGHUP);
+    } else if (count < 0 && errno == EPIPE) {
+      // The reader has gone, as at the end of `| head`: the run ends quietly, as the standard
+      // text tools do.
+      requestTermination(SIGPIPE);
+    } else {
+      failure_ = count < 0 ? conditionCodeFromErrno(errno) : cond::DiskMediaError;
+    }
   }
   used_ = 0;
 }
 
 std::unique_ptr<BufferedOutput> openStandardOutput() {
   installSignalHandlers();
-  return std::make_unique<BufferedOutput>(STDOUT_FILENO, JobBlockBytes, true);
+  return std::make_unique<BufferedOutput>(STDOUT_FILENO, JobBlockBytes, true,
+                                          BufferedOutput::WhenGone::Report);
 }
 
 }  // namespace morvel

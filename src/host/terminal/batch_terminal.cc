@@ -12,6 +12,7 @@
 #include "base/entry_rule.h"
 #include "base/text_limits.h"
 #include "host/signals/signals.h"
+#include "host/streams/standard_error.h"
 
 namespace morvel {
 
@@ -41,6 +42,8 @@ void BatchTerminal::drawChar(int, int, uint8_t byte) { output_.append(cp437Glyph
 void BatchTerminal::drawRun(int, int, std::string_view run) { output_.appendGlyphs(run); }
 
 void BatchTerminal::lineEnd() { output_.push_back('\n'); }
+
+void BatchTerminal::warn(std::string_view line) { writeErrorLine(line); }
 
 void BatchTerminal::flush() { output_.flush(); }
 
