@@ -24,7 +24,7 @@ width=$(LC_ALL=C.UTF-8 wc -L <.e2e/rendered)
 [ "$width" -le 80 ] || fail "man -l with MANWIDTH=80 renders lines of $width columns"
 pass "man -l renders every section within 80 columns"
 
-version=$("$MORVEL" --version | sed -n 's/^version //p')
+version=$("$MORVEL" --version | sed -n '1s/^morvel (MORVEL) //p')
 [ -n "$version" ] || fail "--version names no version"
 title_version=$(sed -n 's/^\.TH MORVEL 1 [^ ]* "morvel \([^"]*\)".*/\1/p' "$page")
 [ "$title_version" = "$version" ] || fail "the title line says '$title_version', the program $version"
