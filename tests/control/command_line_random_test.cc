@@ -168,7 +168,7 @@ Outcome asOptions(const Job& job, Generator& g) {
   NoSignals signals;
   StringSink screen;
   outcome.status =
-      runCommandLineJob(line.job, screen, files, ports, streams, signals, outcome.reports);
+      runCommandLineJobs(line, screen, files, ports, streams, signals, outcome.reports);
   outcome.screen = screen.text;
   outcome.files = filesOf(files);
   return outcome;
