@@ -109,20 +109,20 @@ void openOutline(OutlineReader& reader, StandardStreams& streams, std::string_vi
   reader.open(names.shown);
 }
 
-// The files of the outlines after the `done` first, where they can be opened now: none of them
-// may be the target, which is opened before their jobs run. One that cannot be opened fails in
-// its own job.
-std::vector<FileIdentity> laterOutlines(const CommandLine& line, size_t done, FileSystem& files,
-                                        PrinterPorts& ports, StandardStreams& streams) {
-  std::vector<FileIdentity> identities;
+// The file of each outline of the run, where it can be opened now (an invalid identity where it
+// cannot, or for standard input): none of them may be the target, which is opened before their
+// jobs run. One that cannot be opened fails in its own job.
+std::vector<FileIdentity> outlineFiles(const CommandLine& line, FileSystem& files,
+                                       PrinterPorts& ports, StandardStreams& streams) {
+  std::vector<FileIdentity> identities(line.outlines.size());
   OutlineReader reader(files, ports);
-  for (size_t k = done; k < line.outlines.size(); ++k) {
+  for (size_t k = 0; k < line.outlines.size(); ++k) {
     const std::string answer = splitAnswer(line.outlines[k].entry).value_or(std::string());
     if (answer == StandardStreamName) continue;  // nothing to compare
     try {
       OutlineNames names;
       openOutline(reader, streams, answer, line.outlines[k].hostName, names);
-      identities.push_back(reader.openedOutline().identity);
+      identities[k] = reader.openedOutline().identity;
     } catch (const ErrorCondition&) {
     }
     reader.close();
@@ -171,6 +171,9 @@ int runCommandLineJobs(const CommandLine& line, TextSink& sink, FileSystem& file
   PrintChannel channel(files, ports, screen);
   OutlineNames outline;
   std::string target;  // the name of the open target, as reports give it
+  // The outlines' files, looked up when the target is first opened (a printer's target is
+  // opened again for every job).
+  std::optional<std::vector<FileIdentity>> outlines;
   int status = 0;
   const auto report = [&](const ErrorCondition& condition) {
     reports.push_back(reportOf(condition, outline.reported, target));
@@ -195,7 +198,9 @@ int runCommandLineJobs(const CommandLine& line, TextSink& sink, FileSystem& file
         // A disk file (or standard output) holds every job of the run.
         if (channel.isOpen()) return;
         target = line.targetHostName.empty() ? chosen.printTarget : line.targetHostName;
-        const std::vector<FileIdentity> later = laterOutlines(line, k + 1, files, ports, streams);
+        if (!outlines) outlines = outlineFiles(line, files, ports, streams);
+        const std::span<const FileIdentity> later(outlines->begin() + static_cast<long>(k) + 1,
+                                                  outlines->end());
         target = openTarget(channel, streams, chosen.printTarget, line.targetHostName,
                             reader.openedOutline(), later);
       };
