@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "base/error_condition.h"
+#include "host/files/block_reader.h"
+#include "host/files/block_writer.h"
 #include "host/host_error.h"
 #include "host/signals/signals.h"
 #include "host/streams/descriptor_write.h"
@@ -48,6 +50,15 @@ void PosixInputFile::seekTo(uint64_t offset) {
   if (::lseek(fd_.get(), static_cast<off_t>(offset), SEEK_SET) < 0) {
     throw conditionFromErrno(errno, ReadOperation);
   }
+}
+
+std::unique_ptr<ReadAhead> PosixInputFile::readAhead(size_t blockBytes, size_t blocks) {
+  return BlockReader::start(*this, blockBytes, blocks);
+}
+
+std::unique_ptr<WriteBehind> PosixOutputFile::writeBehind(size_t blockBytes, size_t blocks,
+                                                          size_t recordBytes) {
+  return BlockWriter::start(*this, blockBytes, blocks, recordBytes);
 }
 
 void PosixOutputFile::write(const char* data, size_t size) {
