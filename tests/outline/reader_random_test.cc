@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -18,31 +17,21 @@
 #include "support/line_rules.h"
 #include "support/memory_file_system.h"
 #include "support/memory_printer.h"
+#include "support/seeded_random.h"
 
 namespace morvel {
 namespace {
-
-class Random {
- public:
-  explicit Random(uint32_t seed) : engine_(seed) {}
-  // 0 .. n-1, the same on every platform.
-  size_t below(size_t n) { return static_cast<size_t>(engine_() % n); }
-  char pick(std::string_view alphabet) { return alphabet[below(alphabet.size())]; }
-
- private:
-  std::mt19937 engine_;
-};
 
 // The outline as the reader's file, handed out in reads of random sizes, so that lines straddle
 // reads everywhere.
 void serveInRandomReads(testing::MemoryFileSystem& files, const std::string& bytes, uint32_t seed) {
   files.addFile(0, "X", bytes);
-  files.readSize = [random = Random(seed)](size_t size) mutable {
+  files.readSize = [random = testing::SeededRandom(seed)](size_t size) mutable {
     return random.below(4) == 0 ? size : 1 + random.below(300);
   };
 }
 
-std::string randomOutline(Random& random, size_t length) {
+std::string randomOutline(testing::SeededRandom& random, size_t length) {
   static constexpr char Rich[] = "\0\0\n\n\n\r\r\r\x1a..   1-&x";
   std::string bytes;
   while (bytes.size() < length) {
@@ -72,7 +61,8 @@ std::string randomOutline(Random& random, size_t length) {
 }
 
 TEST(ReaderRandomTest, LinesMatchTheRulesOverRandomBytes) {
-  Random random(20261222);
+  testing::SeededRandom random(20261222);
+  TRACE_SEED(random);
   for (int round = 0; round < 1500; ++round) {
     size_t length = round % 100 == 99 ? 150000 + random.below(100000) : random.below(2000);
     std::string bytes = randomOutline(random, length);
@@ -94,7 +84,8 @@ TEST(ReaderRandomTest, LinesMatchTheRulesOverRandomBytes) {
 // A job read in chunks begins each at a sure line start: the lines read from there must be the
 // lines read from the start, from some line on.
 TEST(ReaderRandomTest, LinesFromASureLineStartAreTheLastLinesFromTheStart) {
-  Random random(20261226);
+  testing::SeededRandom random(20261226);
+  TRACE_SEED(random);
   size_t starts = 0;
   for (int round = 0; round < 400; ++round) {
     // Line ends 13 10 everywhere, also right after the bytes that make them no sure start.
@@ -120,7 +111,8 @@ TEST(ReaderRandomTest, LinesFromASureLineStartAreTheLastLinesFromTheStart) {
 }
 
 TEST(ReaderRandomTest, HeadingsOverRandomBytes) {
-  Random random(7);
+  testing::SeededRandom random(7);
+  TRACE_SEED(random);
   size_t headings = 0, refusals = 0;
   for (int round = 0; round < 1500; ++round) {
     // Lines that mostly begin with a point, so that outlines run on for a while.
@@ -166,7 +158,8 @@ TEST(ReaderRandomTest, HeadingsOverRandomBytes) {
 }
 
 TEST(ReaderRandomTest, NumbersOverRandomTexts) {
-  Random random(1982);
+  testing::SeededRandom random(1982);
+  TRACE_SEED(random);
   static constexpr std::string_view Alphabet = "0123456789012345+-..eEdD&&hHoO %#!\t\nAFx";
   for (int round = 0; round < 200000; ++round) {
     std::string text;
@@ -180,7 +173,8 @@ TEST(ReaderRandomTest, NumbersOverRandomTexts) {
 // Whole numbers written with blanks between their characters and an exponent: the result is
 // the exact value, or condition 6 exactly when it lies outside 16 bits.
 TEST(ReaderRandomTest, NumbersWithKnownValues) {
-  Random random(99);
+  testing::SeededRandom random(99);
+  TRACE_SEED(random);
   for (int round = 0; round < 50000; ++round) {
     int64_t mantissa = static_cast<int64_t>(random.below(80001)) - 40000;
     int exponent = static_cast<int>(random.below(4));
@@ -205,7 +199,8 @@ TEST(ReaderRandomTest, NumbersWithKnownValues) {
 }
 
 TEST(ReaderRandomTest, NamesOverRandomTexts) {
-  Random random(1234);
+  testing::SeededRandom random(1234);
+  TRACE_SEED(random);
   static constexpr std::string_view Alphabet =
       "abcdeXYZ@:::....//  \x01\x1f\x7f\x80\xe9\xffKYBDSCRNCOMLPT123";
   for (int round = 0; round < 100000; ++round) {
@@ -230,7 +225,8 @@ TEST(ReaderRandomTest, NamesOverRandomTexts) {
 
 // A plain 8.3 name comes back as its host name, whatever the letters.
 TEST(ReaderRandomTest, PlainNamesComeBackWhole) {
-  Random random(55);
+  testing::SeededRandom random(55);
+  TRACE_SEED(random);
   static constexpr std::string_view Letters = "abcXYZ019_-~";
   for (int round = 0; round < 20000; ++round) {
     std::string name;
