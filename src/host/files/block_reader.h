@@ -8,10 +8,10 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 #include "base/file_system.h"
 #include "base/read_ahead.h"
+#include "host/files/block_thread.h"
 
 namespace morvel {
 
@@ -43,13 +43,12 @@ class BlockReader final : public ReadAhead {
 
   InputFile& file_;
   const size_t blockBytes_;
-  std::vector<std::unique_ptr<char[]>> storage_;
   char* held_ = nullptr;  // the block the caller scans
 
   std::mutex mutex_;
   std::condition_variable freed_;  // a block to read into, or the end
   std::condition_variable ready_;  // a block read, the end of the file or a failure
-  std::vector<char*> free_;
+  FreeBlocks free_;
   std::deque<Block> readyBlocks_;
   bool ended_ = false;   // the thread read the end of the file, or stopped
   int16_t failure_ = 0;  // the condition of a failed read, after the blocks ready

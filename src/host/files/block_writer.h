@@ -9,10 +9,10 @@
 #include <mutex>
 #include <thread>
 #include <utility>
-#include <vector>
 
 #include "base/file_system.h"
 #include "base/write_behind.h"
+#include "host/files/block_thread.h"
 
 namespace morvel {
 
@@ -51,12 +51,11 @@ class BlockWriter final : public WriteBehind {
   OutputFile& file_;
   const size_t blockBytes_;
   const size_t recordBytes_;
-  std::vector<std::unique_ptr<char[]>> storage_;
 
   std::mutex mutex_;
   std::condition_variable queued_;   // work for the thread, or its end
   std::condition_variable written_;  // a block free again, or a failure
-  std::vector<char*> free_;
+  FreeBlocks free_;
   std::deque<std::pair<char*, size_t>> queue_;
   bool writing_ = false;
   bool stopping_ = false;
