@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -140,7 +141,10 @@ TEST(DescriptorWriteDeathTest, AnEndingRunWritesOnlyWhatTheReaderTakesWithinTheG
   EXPECT_EXIT(
       {
         installSignalHandlers();
-        Pipe pipe;  // blocking: a write larger than its room would wait for ever
+        // A write that blocks on the full pipe would wait for ever: the alarm ends the child.
+        signal(SIGALRM, SIG_DFL);
+        alarm(30);
+        Pipe pipe;  // blocking, and nobody reads it
         const std::string bytes = pattern(4 << 20);
         EndingWait ending;
         WriteRules rules;
