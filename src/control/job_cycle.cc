@@ -1,10 +1,10 @@
 #include "control/job_cycle.h"
 
+#include "base/termination_signal.h"
 #include "control/heading_loop.h"
 #include "control/job_screen.h"
 #include "control/settings_dialog.h"
 #include "control/settings_questions.h"
-#include "host/signals/signals.h"
 
 namespace morvel {
 

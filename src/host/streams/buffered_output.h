@@ -1,16 +1,15 @@
 // Plain text to a file descriptor (standard output in batch mode and on the command line).
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/cp437.h"
 #include "base/text_sink.h"
+#include "host/streams/descriptor_write.h"
 
 namespace morvel {
 
@@ -18,8 +17,8 @@ namespace morvel {
 /// a write that a signal interrupts goes on where it stopped. Output that cannot be written (a
 /// closed pipe, a full device, an I/O error) is a terminal that has gone away: the run ends as on
 /// SIGHUP (`requestTermination`), and nothing more is written. After a termination signal,
-/// output is written only as far as the reader takes it within a twentieth of a second in all;
-/// the rest is dropped.
+/// output is written only as far as the reader takes it within the ending's grace in all
+/// (EndingGrace); the rest is dropped.
 class BufferedOutput final : public TextSink {
  public:
   /// Output is handed to the host in pieces of about this size.
@@ -64,9 +63,6 @@ class BufferedOutput final : public TextSink {
   [[gnu::noinline]] void appendLong(std::string_view text);
   /// Writes what is held and grows the buffer where `size` bytes would still not fit.
   [[gnu::noinline]] void makeRoom(size_t size);
-  /// The run is ending: true when the output takes more before the ending's short wait is over;
-  /// else from now on everything is dropped.
-  bool readerTakesMoreBeforeTheEnd();
 
   int output_;
   size_t blockBytes_;
@@ -75,8 +71,7 @@ class BufferedOutput final : public TextSink {
   size_t capacity_;
   size_t used_ = 0;
   bool outputGone_ = false;
-  bool dropping_ = false;  // the run is ending and the reader took too long
-  std::optional<std::chrono::steady_clock::time_point> endingDeadline_;
+  EndingWait ending_;  // once over, everything is dropped
 };
 
 /// Standard output for the command line's one job, written in blocks of 256 KiB, a pipe grown
