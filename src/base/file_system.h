@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "base/error_condition.h"
+#include "base/read_ahead.h"
+#include "base/write_behind.h"
 
 namespace morvel {
 
@@ -51,6 +53,14 @@ class InputFile {
     (void)offset;
     throw ErrorCondition(cond::DiskMediaError, "InputFile.seekTo");
   }
+  /// Reads the file on from where it stands, in `blocks` blocks of `blockBytes` (at least two),
+  /// on a thread of its own; nullptr where it cannot (the default, and a host with no thread
+  /// to give): the caller then reads for itself. Nobody else reads the file while the reader
+  /// lives, and the file outlives it.
+  virtual std::unique_ptr<ReadAhead> readAhead(size_t blockBytes, size_t blocks) {
+    (void)blockBytes, (void)blocks;
+    return nullptr;
+  }
 };
 
 /// A new file open for writing.
@@ -67,6 +77,15 @@ class OutputFile {
   /// True when its writes wait for the disk alone, never for a reader (a regular file), so that
   /// they may go on behind the program, on a thread of their own. The default is false.
   virtual bool writesBehind() const { return false; }
+  /// Writes the blocks handed over to the file on a thread of its own, `blocks` blocks of
+  /// `blockBytes`, a failure keeping whole records of `recordBytes`; nullptr where it cannot
+  /// (the default, and a host with no thread to give): the caller then writes for itself.
+  /// Nobody else writes the file while the writer lives, and the file outlives it.
+  virtual std::unique_ptr<WriteBehind> writeBehind(size_t blockBytes, size_t blocks,
+                                                   size_t recordBytes) {
+    (void)blockBytes, (void)blocks, (void)recordBytes;
+    return nullptr;
+  }
   /// Closes the file; raises as `write` does when the host reports a failure on closing.
   /// Closing twice does nothing.
   virtual void close() = 0;

@@ -8,9 +8,9 @@
 
 #include "base/file_system.h"
 #include "base/printer_port.h"
+#include "base/standard_streams.h"
 #include "base/text_sink.h"
 #include "control/command_line.h"
-#include "host/streams/standard_streams.h"
 
 namespace morvel {
 

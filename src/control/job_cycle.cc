@@ -1,11 +1,11 @@
 #include "control/job_cycle.h"
 
 #include "base/cp437.h"
+#include "base/termination_signal.h"
 #include "control/heading_loop.h"
 #include "control/job_screen.h"
 #include "control/print_job.h"
 #include "control/settings_questions.h"
-#include "host/signals/signals.h"
 
 namespace morvel {
 

@@ -1,8 +1,8 @@
 #include "control/print_job.h"
 
+#include "base/termination_signal.h"
 #include "control/heading_loop.h"
 #include "control/settings_dialog.h"
-#include "host/signals/signals.h"
 
 namespace morvel {
 

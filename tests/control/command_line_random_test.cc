@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "support/memory_file_system.h"
 #include "support/memory_printer.h"
 #include "support/memory_terminal.h"
+#include "support/seeded_random.h"
 #include "support/string_sink.h"
 
 namespace morvel {
@@ -50,6 +50,7 @@ void addFiles(testing::MemoryFileSystem& files) {
 class Generator {
  public:
   explicit Generator(unsigned seed) : random_(seed) {}
+  const testing::SeededRandom& random() const { return random_; }
   template <size_t N>
   std::string pick(const char* const (&choices)[N]) {
     return choices[random_() % N];
@@ -65,7 +66,7 @@ class Generator {
   }
 
  private:
-  std::mt19937 random_;
+  testing::SeededRandom random_;
 };
 
 struct Job {
@@ -232,6 +233,7 @@ TEST(CommandLineRandom, OptionsPrintWhatTheDialogPrints) {
   const int jobs = fromEnvironment("MORVEL_RANDOM_JOBS", 300);
   const unsigned seed = static_cast<unsigned>(fromEnvironment("MORVEL_RANDOM_SEED", 20));
   Generator g(seed);
+  TRACE_SEED(g.random());
   int screenJobs = 0;
   int differing = 0;
   for (int n = 0; n < jobs; ++n) {

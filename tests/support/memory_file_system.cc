@@ -5,6 +5,8 @@
 
 #include "base/ascii.h"
 #include "base/error_condition.h"
+#include "host/files/block_reader.h"
+#include "host/files/block_writer.h"
 
 namespace morvel::testing {
 
@@ -28,6 +30,11 @@ class MemoryInput final : public InputFile {
     return owner_.identifiesFiles ? FileIdentity{1, file_->inode, true} : FileIdentity{};
   }
   bool readsAhead() const override { return owner_.readsAhead; }
+  // The host's own reader, on a thread, over this file: the fake stands in for the disk only.
+  std::unique_ptr<ReadAhead> readAhead(size_t blockBytes, size_t blocks) override {
+    if (!owner_.readsAhead) return nullptr;
+    return BlockReader::start(*this, blockBytes, blocks);
+  }
   bool readsAt() const override { return owner_.readsAt; }
   // Called from several threads at once: short reads by the offset alone, nothing shared
   // is changed.
@@ -75,6 +82,11 @@ class MemoryOutput final : public OutputFile {
     file_->bytes.resize(file_->bytes.size() / unit * unit);
   }
   bool writesBehind() const override { return owner_.writesBehind; }
+  std::unique_ptr<WriteBehind> writeBehind(size_t blockBytes, size_t blocks,
+                                           size_t recordBytes) override {
+    if (!owner_.writesBehind) return nullptr;
+    return BlockWriter::start(*this, blockBytes, blocks, recordBytes);
+  }
   void close() override { closed_ = true; }
 
  private:

@@ -49,10 +49,12 @@ class MemoryFileSystem final : public FileSystem {
   /// False for a host that cannot tell files apart: every identity is invalid, so only names
   /// can show that a print target is the open outline.
   bool identifiesFiles = true;
-  /// True for output files whose writes may go on a thread of their own (as a regular file's).
+  /// True for output files whose writes may go on a thread of their own (as a regular file's):
+  /// their writeBehind is then the host's BlockWriter.
   bool writesBehind = false;
   /// True for input files whose reads may run ahead on a thread of their own (as a regular
-  /// file's); readSize and readFailsAt are then asked on that thread.
+  /// file's): their readAhead is then the host's BlockReader, and readSize and readFailsAt are
+  /// asked on its thread.
   bool readsAhead = false;
   /// True for input files that may be read at offsets, from several threads at once (as a
   /// regular file's); such reads come short by the offset alone.

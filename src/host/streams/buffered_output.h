@@ -1,17 +1,16 @@
 // Plain text to a file descriptor (standard output in batch mode and on the command line).
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/cp437.h"
 #include "base/text_sink.h"
+#include "host/streams/descriptor_write.h"
 
 namespace morvel {
 
@@ -21,9 +20,8 @@ namespace morvel {
 /// (batch mode's screen: the run ends as on SIGHUP, `requestTermination`), or the failure of a
 /// print target (the command line's screen: a reader that has gone ends the run as SIGPIPE
 /// would, quietly; any other failure is kept for `raiseFailure`). Either way nothing more is
-/// written. After a termination signal,
-/// output is written only as far as the reader takes it within a twentieth of a second in all;
-/// the rest is dropped.
+/// written. After a termination signal, output is written only as far as the reader takes it
+/// within the ending's grace in all (EndingGrace); the rest is dropped.
 class BufferedOutput final : public TextSink {
  public:
   /// Output is handed to the host in pieces of about this size.
@@ -73,9 +71,6 @@ class BufferedOutput final : public TextSink {
   [[gnu::noinline]] void appendLong(std::string_view text);
   /// Writes what is held and grows the buffer where `size` bytes would still not fit.
   [[gnu::noinline]] void makeRoom(size_t size);
-  /// The run is ending: true when the output takes more before the ending's short wait is over;
-  /// else from now on everything is dropped.
-  bool readerTakesMoreBeforeTheEnd();
 
   int output_;
   size_t blockBytes_;
@@ -85,9 +80,8 @@ class BufferedOutput final : public TextSink {
   size_t used_ = 0;
   WhenGone whenGone_;
   bool outputGone_ = false;
-  int16_t failure_ = 0;    // WhenGone::Report: the condition of the failed write
-  bool dropping_ = false;  // the run is ending and the reader took too long
-  std::optional<std::chrono::steady_clock::time_point> endingDeadline_;
+  int16_t failure_ = 0;  // WhenGone::Report: the condition of the failed write
+  EndingWait ending_;    // once over, everything is dropped
 };
 
 /// Standard output as the command line's screen, written in blocks of 256 KiB, a pipe grown to
