@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -108,12 +109,26 @@ class FileSystem {
   virtual std::unique_ptr<InputFile> openRead(int drive, std::string_view hostName) = 0;
   /// Replaces the matching file (or creates one with the name as given; a short alias is no
   /// match) by a new empty regular file. Raises FileAlreadyOpen before anything is touched when
-  /// the existing entry is, through any link, the file `outline`. Never writes through a symbolic
-  /// link and touches no other file. A host refusal raises its own condition (PermissionDenied,
-  /// DiskWriteProtect, DiskFull, TooManyFiles); any other refusal to make the file (a directory
-  /// of that name, say) raises TooManyFiles.
+  /// the existing entry is, through any link, one of the files `outlines`. Never writes through a
+  /// symbolic link and touches no other file. A host refusal raises its own condition
+  /// (PermissionDenied, DiskWriteProtect, DiskFull, TooManyFiles); any other refusal to make the
+  /// file (a directory of that name, a FIFO, a device) raises TooManyFiles.
   virtual std::unique_ptr<OutputFile> create(int drive, std::string_view hostName,
-                                             const FileIdentity& outline) = 0;
+                                             std::span<const FileIdentity> outlines) = 0;
+  /// `create` with one outline.
+  std::unique_ptr<OutputFile> create(int drive, std::string_view hostName,
+                                     const FileIdentity& outline) {
+    return create(drive, hostName, std::span<const FileIdentity>(&outline, 1));
+  }
+
+  /// Opens the host file at `path` (relative to the current directory, taken as it stands: no
+  /// drive, no case folding) for reading; FileNotFound when there is none or it is not a regular
+  /// file, else the host's condition.
+  virtual std::unique_ptr<InputFile> openPath(std::string_view path) = 0;
+  /// Replaces the entry at `path`, spelt exactly so, by a new empty regular file as `create`
+  /// replaces a drive's file, with the same refusals and conditions.
+  virtual std::unique_ptr<OutputFile> createPath(std::string_view path,
+                                                 std::span<const FileIdentity> outlines) = 0;
 };
 
 /// The real host file system.

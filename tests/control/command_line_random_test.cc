@@ -83,8 +83,9 @@ Job randomJob(Generator& g) {
   static const char* const Indents[] = {"0", "1", "3", "6", "&H2", "-0"};
   static const char* const Spacings[] = {"0", "1", "2", "3"};
   static const char* const Separations[] = {"0", "1", "2", "4"};
-  static const char* const Numberings[] = {"y", "Y", "n", "N", "yes", "x"};
-  static const char* const Styles[] = {"A", "a", "N", "n", "S", "s", "x"};
+  // Only the values the options take: any other is a usage error (CommandLine.ValuesAreChecked).
+  static const char* const Numberings[] = {"y", "Y", "n", "N"};
+  static const char* const Styles[] = {"A", "a", "N", "n", "S", "s"};
   static const char* const Margins[] = {"0", "1", "8", "12"};
   static const char* const Widths[] = {"0", "1", "20", "40", "66", "79", "80", "200", "256", "300"};
   Job job;
@@ -168,7 +169,7 @@ Outcome asOptions(const Job& job, Generator& g) {
   NoSignals signals;
   StringSink screen;
   outcome.status =
-      runCommandLineJob(line.job, screen, files, ports, streams, signals, outcome.reports);
+      runCommandLineJobs(line, screen, files, ports, streams, signals, outcome.reports);
   outcome.screen = screen.text;
   outcome.files = filesOf(files);
   return outcome;

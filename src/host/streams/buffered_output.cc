@@ -6,6 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
+#include "base/error_condition.h"
+#include "host/host_error.h"
 #include "host/signals/signals.h"
 #include "host/streams/descriptor_write.h"
 
@@ -28,12 +32,17 @@ void growPipeTo(int output, int bytes) {
 }  // namespace
 
 // The buffer holds a block and one more long piece of text.
-BufferedOutput::BufferedOutput(int output, size_t blockBytes, bool growPipe)
+BufferedOutput::BufferedOutput(int output, size_t blockBytes, bool growPipe, WhenGone whenGone)
     : output_(output),
       blockBytes_(blockBytes),
       growPipe_(growPipe),
       buffer_(new char[2 * blockBytes]),
-      capacity_(2 * blockBytes) {}
+      capacity_(2 * blockBytes),
+      whenGone_(whenGone) {}
+
+void BufferedOutput::raiseFailure(const char* operation) {
+  if (failure_ != 0) throw ErrorCondition(failure_, operation);
+}
 
 void BufferedOutput::appendLong(std::string_view text) {
   makeRoom(text.size());
@@ -61,11 +70,20 @@ void BufferedOutput::writePending() {
       return true;
     };
     rules.ending = &ending_;
-    const WriteEnd end = writeAll(output_, buffer_.get(), used_, rules).end;
-    if (end != WriteEnd::Written && end != WriteEnd::Ended) {
-      // A closed pipe, a full device, an I/O error: the terminal has gone away.
+    const WriteResult result = writeAll(output_, buffer_.get(), used_, rules);
+    if (result.end != WriteEnd::Written && result.end != WriteEnd::Ended) {
       outputGone_ = true;
-      requestTermination(SIGHUP);
+      if (whenGone_ == WhenGone::HangUp) {
+        // A closed pipe, a full device, an I/O error: the terminal has gone away.
+        requestTermination(SIGHUP);
+      } else if (result.end == WriteEnd::Failed && result.error == EPIPE) {
+        // The reader has gone, as at the end of `| head`: the run ends quietly, as the standard
+        // text tools do.
+        requestTermination(SIGPIPE);
+      } else {
+        failure_ = result.end == WriteEnd::Failed ? conditionCodeFromErrno(result.error)
+                                                  : cond::DiskMediaError;
+      }
     }
   }
   used_ = 0;
@@ -73,7 +91,8 @@ void BufferedOutput::writePending() {
 
 std::unique_ptr<BufferedOutput> openStandardOutput() {
   installSignalHandlers();
-  return std::make_unique<BufferedOutput>(STDOUT_FILENO, JobBlockBytes, true);
+  return std::make_unique<BufferedOutput>(STDOUT_FILENO, JobBlockBytes, true,
+                                          BufferedOutput::WhenGone::Report);
 }
 
 }  // namespace morvel

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -15,10 +16,12 @@ namespace morvel {
 
 /// Text held in a buffer and written to a descriptor by `flush` and whenever the buffer is full;
 /// a write that a signal interrupts goes on where it stopped. Output that cannot be written (a
-/// closed pipe, a full device, an I/O error) is a terminal that has gone away: the run ends as on
-/// SIGHUP (`requestTermination`), and nothing more is written. After a termination signal,
-/// output is written only as far as the reader takes it within the ending's grace in all
-/// (EndingGrace); the rest is dropped.
+/// closed pipe, a full device, an I/O error) is, by `WhenGone`, a terminal that has gone away
+/// (batch mode's screen: the run ends as on SIGHUP, `requestTermination`), or the failure of a
+/// print target (the command line's screen: a reader that has gone ends the run as SIGPIPE
+/// would, quietly; any other failure is kept for `raiseFailure`). Either way nothing more is
+/// written. After a termination signal, output is written only as far as the reader takes it
+/// within the ending's grace in all (EndingGrace); the rest is dropped.
 class BufferedOutput final : public TextSink {
  public:
   /// Output is handed to the host in pieces of about this size.
@@ -29,7 +32,9 @@ class BufferedOutput final : public TextSink {
   /// Writes to the descriptor `output`, which it does not own, in pieces of about `blockBytes`.
   /// With `growPipe`, a pipe as `output` is made to hold PipeBytes (where it holds less and the
   /// host allows it) before the first write, so that the writer meets its reader seldom.
-  explicit BufferedOutput(int output, size_t blockBytes = BlockBytes, bool growPipe = false);
+  enum class WhenGone { HangUp, Report };
+  explicit BufferedOutput(int output, size_t blockBytes = BlockBytes, bool growPipe = false,
+                          WhenGone whenGone = WhenGone::HangUp);
   BufferedOutput(const BufferedOutput&) = delete;
   BufferedOutput& operator=(const BufferedOutput&) = delete;
 
@@ -48,6 +53,9 @@ class BufferedOutput final : public TextSink {
   }
   void push_back(char c) { append(std::string_view(&c, 1)); }
   void flush() override { writePending(); }
+  /// WhenGone::Report: raises the condition of the write that failed (DiskFull for a full
+  /// device), from `operation`.
+  void raiseFailure(const char* operation) override;
   /// The room is in the buffer: what is written there is not copied again.
   char* room(size_t size) override {
     if (size > capacity_ - used_) makeRoom(size);
@@ -70,12 +78,15 @@ class BufferedOutput final : public TextSink {
   std::unique_ptr<char[]> buffer_;  // taken, not yet written: the first used_ bytes
   size_t capacity_;
   size_t used_ = 0;
+  WhenGone whenGone_;
   bool outputGone_ = false;
-  EndingWait ending_;  // once over, everything is dropped
+  int16_t failure_ = 0;  // WhenGone::Report: the condition of the failed write
+  EndingWait ending_;    // once over, everything is dropped
 };
 
-/// Standard output for the command line's one job, written in blocks of 256 KiB, a pipe grown
-/// to PipeBytes once there is something to write; installs the signal handlers.
+/// Standard output as the command line's screen, written in blocks of 256 KiB, a pipe grown to
+/// PipeBytes once there is something to write, a failure reported (WhenGone::Report); installs
+/// the signal handlers.
 std::unique_ptr<BufferedOutput> openStandardOutput();
 
 }  // namespace morvel

@@ -13,6 +13,7 @@
 #include "base/text_limits.h"
 #include "host/signals/signals.h"
 #include "host/streams/descriptor_write.h"
+#include "host/streams/standard_error.h"
 
 namespace morvel {
 
@@ -36,6 +37,8 @@ void BatchTerminal::drawChar(int, int, uint8_t byte) { output_.append(cp437Glyph
 void BatchTerminal::drawRun(int, int, std::string_view run) { output_.appendGlyphs(run); }
 
 void BatchTerminal::lineEnd() { output_.push_back('\n'); }
+
+void BatchTerminal::warn(std::string_view line) { writeErrorLine(line); }
 
 void BatchTerminal::flush() { output_.flush(); }
 
