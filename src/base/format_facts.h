@@ -17,10 +17,10 @@ inline constexpr char EndMark = 26;
 inline constexpr size_t MaxLineBytes = 255;
 /// A disk file is read and written in records of this many bytes.
 inline constexpr size_t RecordBytes = 128;
-/// The title line that the start screen and --version show; its version is the project's major
-/// and minor version (CMake's project()).
-#define MORVEL_TITLE "MORVEL v. " MORVEL_TITLE_VERSION " -- TELSO! Formatting Outline Printer"
-inline constexpr std::string_view ProgramTitle = MORVEL_TITLE;
+/// The title line of the start screen; its version is the project's major and minor version
+/// (CMake's project()).
+inline constexpr std::string_view ProgramTitle =
+    "MORVEL v. " MORVEL_TITLE_VERSION " -- TELSO! Formatting Outline Printer";
 
 /// The screen's rows that hold text (1 to 24): it scrolls below the last one.
 inline constexpr int TextRows = 24;
