@@ -15,8 +15,6 @@ inline constexpr int LargestCode = 255;
 inline constexpr char EndMark = 26;
 /// The most bytes an input line of an outline or a typed answer holds.
 inline constexpr size_t MaxLineBytes = 255;
-/// A disk file is read and written in records of this many bytes.
-inline constexpr size_t RecordBytes = 128;
 /// The title line of the start screen; its version is the project's major and minor version
 /// (CMake's project()).
 inline constexpr std::string_view ProgramTitle =
@@ -25,4 +23,6 @@ inline constexpr std::string_view ProgramTitle =
 /// The screen's rows that hold text (1 to 24): it scrolls below the last one.
 inline constexpr int TextRows = 24;
 
+/// A disk file is read and written in records of this many bytes.
+inline constexpr size_t RecordBytes = 128;
 }  // namespace morvel

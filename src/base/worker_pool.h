@@ -9,14 +9,19 @@ namespace morvel {
 /// once. A task must not throw.
 class WorkerPool {
  public:
+  /// A pool of `size` workers (at least one).
+  explicit WorkerPool(int size) : size_(size) {}
   virtual ~WorkerPool() = default;
-  /// How many workers there are (at least one).
-  virtual int size() const = 0;
+  /// How many workers there are.
+  int size() const { return size_; }
   /// Has every worker run `task` once; returns at once. The workers must be idle: no task
   /// since the last `wait`.
   virtual void start(std::function<void()> task) = 0;
   /// Waits until every worker has returned from the task of the last `start`.
   virtual void wait() = 0;
+
+ private:
+  int size_;
 };
 
 }  // namespace morvel

@@ -26,8 +26,7 @@ struct PoolCount {
 class CountedPool final : public WorkerPool {
  public:
   CountedPool(std::unique_ptr<WorkerPool> pool, PoolCount& count)
-      : pool_(std::move(pool)), count_(count) {}
-  int size() const override { return pool_->size(); }
+      : WorkerPool(pool->size()), pool_(std::move(pool)), count_(count) {}
   void start(std::function<void()> task) override {
     ++count_.runs;
     pool_->start(std::move(task));

@@ -7,7 +7,7 @@
 
 namespace morvel {
 
-WorkerThreads::WorkerThreads(int count) {
+WorkerThreads::WorkerThreads(int count) : WorkerPool(count) {
   try {
     for (int n = 0; n < count; ++n) threads_.push_back(startSignalFreeThread([this] { serve(); }));
   } catch (...) {

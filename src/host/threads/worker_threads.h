@@ -24,7 +24,6 @@ class WorkerThreads final : public WorkerPool {
   /// Waits for a task still running, then ends the threads.
   ~WorkerThreads() override;
 
-  int size() const override { return static_cast<int>(threads_.size()); }
   void start(std::function<void()> task) override;
   void wait() override;
 
