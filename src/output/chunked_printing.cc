@@ -10,10 +10,9 @@ namespace morvel {
 
 int chunkWorkersOfThisHost() {
   if (const std::optional<int> asked = workersAsked()) return *asked;
-  // A worker per processor, the job's own thread and the writer's left one of their own where
-  // there are processors enough.
-  const int processors = usableProcessors();
-  return processors >= 3 ? std::min(3, processors - 1) : 0;
+  // The job's own thread and the disk's writer keep a processor each; beyond three workers the
+  // writer is the limit.
+  return std::clamp(usableProcessors() - 2, 0, 3);
 }
 
 ChunkedEnd printInChunks(OutlineReader& reader, const PrintSettings& settings,

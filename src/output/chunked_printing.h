@@ -15,9 +15,8 @@
 namespace morvel {
 
 /// How many threads print chunks on this host: MORVEL_WORKERS where it is set (0: none, the
-/// job prints on its own thread alone); else none where the program may run on one or two
-/// processors, where the job prints as fast by itself, and one fewer than the processors up
-/// to three (beyond three the disk's writer is the limit).
+/// job prints on its own thread alone); else two fewer than the processors the program may run
+/// on (the job's own thread and the disk's writer keep one each), three at the most.
 int chunkWorkersOfThisHost();
 
 /// The sizes of a chunked job (tests make them small), and where its workers come from.
