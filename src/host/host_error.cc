@@ -23,6 +23,7 @@ int16_t conditionCodeFromErrno(int error) {
       return cond::DiskNotReady;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // past the file-size limit: no room for the file either
       return cond::DiskFull;
     case EMFILE:
     case ENFILE:
@@ -48,7 +49,7 @@ ErrorCondition creationConditionFromErrno(int error, const char* operation) {
 }
 
 uint8_t printerStatusFromErrno(int error) {
-  if (error == ENOSPC) return PrinterStatus::PaperOut | PrinterStatus::IoError;
+  if (error == ENOSPC || error == EFBIG) return PrinterStatus::PaperOut | PrinterStatus::IoError;
   return PrinterStatus::IoError;
 }
 
