@@ -41,8 +41,8 @@ void PrintChannel::open(std::string_view target, const OpenOutline& outline) {
   if (outline.isNamedBy(denoted)) throw ErrorCondition(cond::FileAlreadyOpen, OpenOperation);
   std::string hostName = hostFileName(denoted, OpenOperation);
   try {
-    auto disk =
-        std::make_unique<DiskTarget>(files_.create(denoted.drive, hostName, outline.identity));
+    auto disk = std::make_unique<DiskTarget>(
+        files_.create(denoted.drive, hostName, outline.identity), WriteTextOperation);
     disk_ = disk.get();
     target_ = std::move(disk);
   } catch (const ErrorCondition& condition) {
@@ -52,7 +52,8 @@ void PrintChannel::open(std::string_view target, const OpenOutline& outline) {
 
 void PrintChannel::openStream(std::unique_ptr<OutputFile> stream) {
   close();
-  target_ = std::make_unique<DiskTarget>(std::move(stream), DiskTarget::Ending::Nothing);
+  target_ = std::make_unique<DiskTarget>(std::move(stream), WriteTextOperation,
+                                         DiskTarget::Ending::Nothing);
 }
 
 std::unique_ptr<PrintTarget> PrintChannel::openDevice(const FileSpec& denoted,

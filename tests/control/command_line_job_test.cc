@@ -326,7 +326,7 @@ TEST_F(CommandLineJobTest, StandardOutputThatFails) {
   streams_.room = 0;
   streams_.failure = cond::DiskFull;
   EXPECT_EQ(run({"budget", "-"}), 1);
-  EXPECT_EQ(reports_, std::vector<std::string>{"Disk full in PrintChannel.close"});
+  EXPECT_EQ(reports_, std::vector<std::string>{"Disk full in PrintChannel.writeText"});
   reports_.clear();
   streams_.failure = -13;
   EXPECT_EQ(run({"budget", "-"}), 128 + 13);

@@ -359,8 +359,9 @@ TEST(ChunkedJobTest, AHeadingLeftToTheJobIsNumberedOnFromTheOnesBefore) {
 
 // A job in chunks (the heading loop's, on several threads) against the general steps, with
 // chunks small enough that lines of every kind meet their bounds: the same bytes (for the
-// plain screen also where its cursor ends), and the same condition. A failed write may be raised by
-// a later call than the general steps' (the writer writes behind), so then only its code is held.
+// plain screen also where its cursor ends), and the same condition, named by the same operation: a
+// write that fails behind the job is met where the general steps meet it, before any condition
+// that comes after it in the job's bytes.
 TEST(ChunkedJobTest, RandomOutlinesAndSettingsGiveTheGeneralBytes) {
   Random random(20);
   size_t chunked = 0;
@@ -382,9 +383,7 @@ TEST(ChunkedJobTest, RandomOutlinesAndSettingsGiveTheGeneralBytes) {
     plan.startWriterNow = true;
     host.chunks = plan;
     const JobResult inChunks = printJob(outline, settings, host, true);
-    ASSERT_TRUE(testing::sameEnding(inChunks, general, host.writeFailsAt.has_value()))
-        << "round " << round << ": \"" << inChunks.condition << "\", alone \"" << general.condition
-        << "\"";
+    ASSERT_EQ(inChunks.condition, general.condition) << "round " << round;
     ASSERT_EQ(inChunks.bytes, general.bytes) << "round " << round;
     chunked += general.bytes.size() > plan.chunkBytes * 2 ? 1 : 0;
   }
