@@ -1,9 +1,12 @@
 #include "control/command_line_job.h"
 
+#include <new>
+
 #include "control/heading_loop.h"
 #include "control/job_cycle.h"
 #include "control/job_screen.h"
 #include "control/option_prompter.h"
+#include "control/out_of_memory.h"
 #include "control/settings_dialog.h"
 #include "control/settings_questions.h"
 #include "host/signals/signals.h"
@@ -19,6 +22,7 @@ namespace {
 constexpr int ScreenWidth = 80;
 // The answer that names standard input or output.
 constexpr std::string_view StandardStreamName = "-";
+constexpr const char* RunOperation = "CommandLineJob.run";
 
 class HostJobSignals final : public JobSignals {
  public:
@@ -80,17 +84,21 @@ int runCommandLineJob(const JobAnswers& answers, TextSink& sink, FileSystem& fil
       const bool fromInput = fileAnswer == StandardStreamName;
       const std::string outlineName =
           fromInput ? std::string(StandardStreamName) : JobCycle::completeOutlineName(fileAnswer);
-      if (fromInput) {
-        reader.openStream(streams.openInput(), outlineName);
-      } else {
-        reader.open(outlineName);
-      }
+      withMemoryCondition("OutlineReader.open", [&] {
+        if (fromInput) {
+          reader.openStream(streams.openInput(), outlineName);
+        } else {
+          reader.open(outlineName);
+        }
+      });
       runSettingsDialog(prompter, settings);
-      if (settings.printTarget == StandardStreamName) {
-        channel.openStream(streams.openOutput());
-      } else {
-        channel.open(settings.printTarget, reader.openedOutline());
-      }
+      withMemoryCondition("PrintChannel.open", [&] {
+        if (settings.printTarget == StandardStreamName) {
+          channel.openStream(streams.openOutput());
+        } else {
+          channel.open(settings.printTarget, reader.openedOutline());
+        }
+      });
       screen.moveTo(rowAfterJobScreen(outlineName, settings.printTarget), 1);
       // No key abandons the job; a termination signal ends it.
       printHeadings(
@@ -102,6 +110,10 @@ int runCommandLineJob(const JobAnswers& answers, TextSink& sink, FileSystem& fil
           SignalOnlyPollEvery);
     } catch (const ErrorCondition& condition) {
       reports.push_back(JobCycle::reportText(condition));
+      status = 1;
+    } catch (const std::bad_alloc&) {
+      // Memory that cannot be had in a step that does not name it is a condition all the same.
+      reports.push_back(JobCycle::reportText(ErrorCondition(cond::OutOfMemory, RunOperation)));
       status = 1;
     } catch (const TerminationSignal& signal) {
       status = 128 + signal.signalNumber;  // the files are still closed properly

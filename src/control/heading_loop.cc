@@ -3,11 +3,14 @@
 #include <optional>
 
 #include "base/error_condition.h"
+#include "control/out_of_memory.h"
 #include "output/heading_printer.h"
 
 namespace morvel {
 
 namespace {
+
+constexpr const char* LoopOperation = "printHeadings";
 
 void printAll(OutlineReader& reader, const PrintSettings& settings, LevelCounters& counters,
               PrintChannel& channel, const std::function<bool()>& abandoned, int pollEvery,
@@ -40,7 +43,9 @@ void printHeadings(OutlineReader& reader, const PrintSettings& settings, LevelCo
                    PrintChannel& channel, const std::function<bool()>& abandoned, int pollEvery,
                    const ChunkPlan& chunks) {
   try {
-    printAll(reader, settings, counters, channel, abandoned, pollEvery, chunks);
+    withMemoryCondition(LoopOperation, [&] {
+      printAll(reader, settings, counters, channel, abandoned, pollEvery, chunks);
+    });
   } catch (const ErrorCondition&) {
     // A write that failed behind the job came before this condition in its bytes (a job that
     // wrote as it went would have met it first): the one met is then that failure.

@@ -1,7 +1,10 @@
 #include "control/job_cycle.h"
 
+#include <new>
+
 #include "control/heading_loop.h"
 #include "control/job_screen.h"
+#include "control/out_of_memory.h"
 #include "control/settings_dialog.h"
 #include "control/settings_questions.h"
 #include "host/signals/signals.h"
@@ -11,6 +14,7 @@ namespace morvel {
 namespace {
 
 constexpr std::string_view Title = "MORVEL v. 1.2 -- TELSO! Formatting Outline Printer";
+constexpr const char* RunOperation = "JobCycle.run";
 
 }  // namespace
 
@@ -37,6 +41,12 @@ int JobCycle::run() {
         runJob();
       } catch (const ErrorCondition& condition) {
         if (!applyErrorPolicy(condition)) return endProgram(1);
+        reset = false;
+      } catch (const std::bad_alloc&) {
+        // Memory that cannot be had in a step that does not name it is a condition all the same.
+        if (!applyErrorPolicy(ErrorCondition(cond::OutOfMemory, RunOperation))) {
+          return endProgram(1);
+        }
         reset = false;
       }
     } catch (const BreakRequested&) {
@@ -70,10 +80,11 @@ std::string JobCycle::showStartScreen() {
 }
 
 void JobCycle::runJob() {
-  reader_.open(outlineName_);
+  withMemoryCondition("OutlineReader.open", [this] { reader_.open(outlineName_); });
   console_.showText("", true);
   runSettingsDialog(console_, settings_);
-  channel_.open(settings_.printTarget, reader_.openedOutline());
+  withMemoryCondition("PrintChannel.open",
+                      [this] { channel_.open(settings_.printTarget, reader_.openedOutline()); });
 
   console_.clearScreen();
   console_.placeCursor(JobScreenRow, JobScreenColumn);

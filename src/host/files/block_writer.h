@@ -4,7 +4,6 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -23,7 +22,8 @@ namespace morvel {
 class BlockWriter final {
  public:
   /// Starts the thread with `blocks` blocks of `blockBytes`; nullptr when the host has no
-  /// thread to give (the caller then writes for itself). `file` outlives the writer.
+  /// thread or no memory for them to give (the caller then writes for itself). `file` outlives
+  /// the writer. Once started, the writer takes no more memory but in `provideBlocks`.
   static std::unique_ptr<BlockWriter> start(OutputFile& file, size_t blockBytes, size_t blocks,
                                             size_t recordBytes);
   /// Writes what is still queued (a failure then is dropped), then ends the thread.
@@ -43,7 +43,8 @@ class BlockWriter final {
 
   // For a caller that fills several blocks at once (several threads may call these; the
   // blocks still reach the file in the order `queue` is called).
-  /// Makes sure that the writer has at least `count` blocks to fill in turn.
+  /// Makes sure that the writer has at least `count` blocks to fill in turn; raises
+  /// std::bad_alloc when the memory cannot be had (the blocks it has stay).
   void provideBlocks(size_t count);
   /// The bytes of every block.
   size_t blockBytes() const { return blockBytes_; }
@@ -70,8 +71,10 @@ class BlockWriter final {
   std::mutex mutex_;
   std::condition_variable queued_;   // work for the thread, or its end
   std::condition_variable written_;  // a block free again, or a failure
+  // Each block is in one of these or with the caller: their room, kept for every block, is
+  // taken when the blocks are, so that no later step needs memory.
   std::vector<char*> free_;
-  std::deque<std::pair<char*, size_t>> queue_;
+  std::vector<std::pair<char*, size_t>> queue_;  // in order; a few blocks only
   bool writing_ = false;
   bool stopping_ = false;
   int16_t failure_ = 0;  // the condition of a failed write, or 0
