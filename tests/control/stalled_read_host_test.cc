@@ -170,7 +170,10 @@ TEST_F(StalledReadTest, TerminationEndsTheRunAtOnceAndClosesTheTarget) {
     kill(pid, SIGTERM);
     const std::optional<int> status = waitForExit(pid);
     const auto took = std::chrono::steady_clock::now() - sent;
-    ASSERT_TRUE(status.has_value()) << c.name << ": the run did not end";
+    if (!status) {
+      ADD_FAILURE() << c.name << ": the run did not end";
+      continue;
+    }
     EXPECT_EQ(*status, 128 + SIGTERM) << c.name;
     // Bound for a hang only: the run ends in milliseconds, the read never.
     EXPECT_LT(took, std::chrono::seconds(10)) << c.name;
