@@ -148,17 +148,21 @@ class ChunkedJob final {
     stopped_ = true;
     stopping_ = true;
     changed_.notify_all();
-    bool leaving = false;
-    while (running_ > 0) {
-      // A worker may wait for a block that only a chunk done and not written holds.
+    // A worker may wait for a block that only a chunk done and not written holds; the others
+    // end at once, or are in a read, which ReadGrace is given once the run is ending.
+    const auto ended = [this] {
       giveBackDone();
-      if (mayLeave && running_ == reading_ && pendingTermination() != 0) {
+      return running_ == 0;
+    };
+    bool leaving = false;
+    while (!ended()) {
+      if (mayLeave && !waitUnlessLeftBehind(changed_, lock, ended) && running_ == reading_) {
+        noteReadLeftBehind();
         leaving = true;
         break;
       }
       changed_.wait_for(lock, TerminationLookEvery);
     }
-    giveBackDone();
     lock.unlock();
     for (std::thread& thread : threads_) {
       if (leaving) {

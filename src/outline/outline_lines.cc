@@ -8,7 +8,7 @@
 
 #include "base/error_condition.h"
 #include "base/text_limits.h"
-#include "host/signals/signals.h"
+#include "host/signals/termination_wait.h"
 #include "outline/common_heading.h"
 
 namespace morvel {
@@ -49,7 +49,7 @@ OutlineLines::~OutlineLines() {
   reader_.reset();
   // A read left behind when the run began to end (a reader's, a chunk's) may still return into
   // the file: it stays open for the rest of the run, which is ending.
-  if (pendingTermination() != 0) (void)file_.release();
+  if (readLeftBehind()) (void)file_.release();
 }
 
 bool OutlineLines::haveByte(const char* operation) {

@@ -83,12 +83,11 @@ BlockReader::~BlockReader() {
   shared_->freed.notify_one();
   // The read in progress ends first, unless the run is ending: a disk that has not answered
   // then is left behind, with what the thread holds (its own copy of `shared_` keeps it).
-  while (shared_->reading) {
-    if (pendingTermination() != 0) {
-      thread_.detach();
-      return;
-    }
-    shared_->ready.wait_for(lock, TerminationLookEvery);
+  Shared& shared = *shared_;
+  if (!waitUnlessLeftBehind(shared.ready, lock, [&shared] { return !shared.reading; })) {
+    noteReadLeftBehind();
+    thread_.detach();
+    return;
   }
   lock.unlock();
   thread_.join();

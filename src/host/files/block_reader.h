@@ -16,8 +16,8 @@ namespace morvel {
 /// The file is not touched by anyone else while the reader lives. A termination signal ends
 /// every wait for the disk (a stalled file system may never answer): a read that has not
 /// returned is then left behind, and the thread ends when it returns, touching nothing but
-/// what it owns (so `file` must outlive it: once a termination signal has arrived, the file
-/// is kept for the rest of the run).
+/// what it owns (so `file` must outlive it: once a read has been left behind, the file is
+/// kept for the rest of the run).
 class BlockReader final {
  public:
   /// Bytes past the end of every block that are never read into but may be loaded: a scan of a
@@ -33,7 +33,8 @@ class BlockReader final {
   static std::unique_ptr<BlockReader> start(InputFile& file, size_t blockBytes, size_t blocks,
                                             size_t onDemand = 0, size_t onDemandBytes = 0);
   /// Stops the thread (after the read in progress, if any; once a termination signal has
-  /// arrived, also while waiting for it, a read in progress is left behind instead).
+  /// arrived, also while waiting for it, a read that has not returned within ReadGrace is
+  /// left behind instead: noteReadLeftBehind).
   ~BlockReader();
   BlockReader(const BlockReader&) = delete;
   BlockReader& operator=(const BlockReader&) = delete;
