@@ -16,12 +16,15 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "base/error_condition.h"
 #include "base/file_system.h"
 #include "control/command_line_job.h"
 #include "host/signals/signals.h"
+#include "host/streams/standard_streams.h"
 #include "support/child_process.h"
 #include "support/host_files.h"
 #include "support/memory_printer.h"
@@ -109,8 +112,14 @@ class StallingFileSystem final : public FileSystem {
     return std::make_unique<StallingOutline>(stallAt_, readsAt_, stalled_, stalls_);
   }
   std::unique_ptr<OutputFile> create(int, std::string_view hostName,
-                                     const FileIdentity& outline) override {
-    return hostFileSystem().create(DriveB, hostName, outline);
+                                     std::span<const FileIdentity> outlines) override {
+    return hostFileSystem().create(DriveB, hostName, outlines);
+  }
+  std::unique_ptr<InputFile> openPath(std::string_view) override {
+    throw ErrorCondition(cond::FileNotFound, "open");
+  }
+  std::unique_ptr<OutputFile> createPath(std::string_view, std::span<const FileIdentity>) override {
+    throw ErrorCondition(cond::DiskNotReady, "create");
   }
 
  private:

@@ -35,7 +35,7 @@ for mb in 6 7 8 10 12 16 20 24 28 30 34 40 48; do
     continue
   fi
   expect_status 1 "$status" "$mb MB"
-  [ "$(wc -l <.e2e/err)" = 1 ] && grep -Eq '^Out of memory in [A-Za-z]+(\.[A-Za-z]+)?$' .e2e/err ||
+  [ "$(wc -l <.e2e/err)" = 1 ] && grep -Eq '^morvel: ([^:]+: )?Out of memory in [A-Za-z]+(\.[A-Za-z]+)?$' .e2e/err ||
     fail "$mb MB: the report is not condition 7's: $(cat .e2e/err)"
   if [ -e out.txt ]; then
     size=$(stat -c %s out.txt)

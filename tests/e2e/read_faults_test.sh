@@ -21,7 +21,8 @@ for bad in 100 65536 $((3 << 20)) $((9 << 20)) $((20 << 20)) $((outline_bytes - 
   status=0
   env "${failing[@]}" "$MORVEL" -o - big >.e2e/one.out 2>.e2e/one.err || status=$?
   expect_status 1 "$status" "byte $bad, on one thread"
-  grep -Eq '^Disk Media Error in ' .e2e/one.err || fail "byte $bad, on one thread: $(cat .e2e/one.err)"
+  grep -Eq '^morvel: big\.TLO: Disk Media Error in ' .e2e/one.err ||
+    fail "byte $bad, on one thread: $(cat .e2e/one.err)"
   rm -f chunked.txt
   status=0
   env "${failing[@]}" "$MORVEL" -o chunked.txt big >.e2e/chunked.out 2>.e2e/chunked.err || status=$?

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/error_condition.h"
+#include "host/files/block_thread.h"
 #include "host/signals/signal_free_thread.h"
 #include "host/signals/termination_wait.h"
 
@@ -34,15 +35,14 @@ struct BlockReader::Shared {
   const size_t onDemandBytes;
   size_t blocksRead = 0;  // blocks the thread has begun
   size_t asked = 0;       // calls of `next`
-  std::vector<std::unique_ptr<char[]>> storage;
-  char* held = nullptr;  // the block the caller scans
+  char* held = nullptr;   // the block the caller scans
 
   std::mutex mutex;
   std::condition_variable freed;  // a block to read into, or the end
   std::condition_variable ready;  // a block read, the end of the file or a failure
-  // Each block is in one of these, with the caller or with the thread: their room is taken
-  // with the blocks, so that the thread never needs memory.
-  std::vector<char*> free;
+  // Each block is free, ready, with the caller or with the thread; the room of the ready
+  // list is taken with the blocks, so that the thread never needs memory.
+  FreeBlocks free;
   std::vector<Block> readyBlocks;  // in order; a few blocks only
   bool ended = false;              // the thread read the end of the file, or stopped
   int16_t failure = 0;             // the condition of a failed read, after the blocks ready
@@ -66,14 +66,8 @@ std::unique_ptr<BlockReader> BlockReader::start(InputFile& file, size_t blockByt
 BlockReader::BlockReader(InputFile& file, size_t blockBytes, size_t blocks, size_t onDemand,
                          size_t onDemandBytes)
     : shared_(std::make_shared<Shared>(file, blockBytes, onDemand, onDemandBytes)) {
-  Shared& shared = *shared_;
-  shared.storage.reserve(blocks);
-  shared.free.reserve(blocks);
-  shared.readyBlocks.reserve(blocks);
-  for (size_t i = 0; i < blocks; ++i) {
-    shared.storage.push_back(std::make_unique_for_overwrite<char[]>(blockBytes + Slack));
-    shared.free.push_back(shared.storage.back().get());
-  }
+  shared_->readyBlocks.reserve(blocks);
+  shared_->free.provide(blocks, blockBytes + Slack);
   thread_ = startSignalFreeThread([shared = shared_] { shared->run(); });
 }
 
@@ -98,7 +92,7 @@ const char* BlockReader::next(size_t& size) {
   Shared& shared = *shared_;
   std::unique_lock<std::mutex> lock(shared.mutex);
   if (shared.held != nullptr) {
-    shared.free.push_back(shared.held);
+    shared.free.giveBack(shared.held);
     shared.held = nullptr;
   }
   ++shared.asked;
@@ -129,8 +123,7 @@ void BlockReader::Shared::run() {
       return stopping || (!free.empty() && (blocksRead >= onDemand || blocksRead < asked));
     });
     if (stopping) return;
-    char* bytes = free.back();
-    free.pop_back();
+    char* bytes = free.take();
     const size_t wanted = blocksRead < onDemand ? onDemandBytes : blockBytes;
     ++blocksRead;
     reading = true;
@@ -159,7 +152,7 @@ void BlockReader::Shared::run() {
     if (count > 0) {
       readyBlocks.push_back(Block{bytes, count});
     } else {
-      free.push_back(bytes);
+      free.giveBack(bytes);
     }
     if (failed != 0 || atEnd) {
       failure = failed;

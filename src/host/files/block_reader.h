@@ -6,24 +6,20 @@
 #include <thread>
 
 #include "base/file_system.h"
+#include "base/read_ahead.h"
 
 namespace morvel {
 
-/// Reads `file` on from where it stands, block after block, on a thread of its own with every
-/// signal blocked (the program's own thread takes them all), so that the next block is read
-/// while the last one is scanned. The reader hands the blocks over in order; a failed read is
-/// raised in its place, after every block read before it, as reading in turn would raise it.
-/// The file is not touched by anyone else while the reader lives. A termination signal ends
-/// every wait for the disk (a stalled file system may never answer): a read that has not
-/// returned is then left behind, and the thread ends when it returns, touching nothing but
-/// what it owns (so `file` must outlive it: once a read has been left behind, the file is
+/// The host's ReadAhead of any input file (PosixInputFile::readAhead): `file` read on from where
+/// it stands, block after block, on a thread of its own with every signal blocked (the
+/// program's own thread takes them all), so that the next block is read while the last one is
+/// scanned. The file is not touched by anyone else while the reader lives. A termination
+/// signal ends every wait for the disk (a stalled file system may never answer): a read that
+/// has not returned is then left behind, and the thread ends when it returns, touching nothing
+/// but what it owns (so `file` must outlive it: once a read has been left behind, the file is
 /// kept for the rest of the run).
-class BlockReader final {
+class BlockReader final : public ReadAhead {
  public:
-  /// Bytes past the end of every block that are never read into but may be loaded: a scan of a
-  /// block's last bytes may load a whole piece past them.
-  static constexpr size_t Slack = 64;
-
   /// Starts the thread with `blocks` blocks of `blockBytes` (at least two); nullptr when the
   /// host has no thread or no memory for them to give (the caller then reads for itself).
   /// `file` outlives the reader. Once started, the reader takes no more memory. The first
@@ -35,16 +31,13 @@ class BlockReader final {
   /// Stops the thread (after the read in progress, if any; once a termination signal has
   /// arrived, also while waiting for it, a read that has not returned within ReadGrace is
   /// left behind instead: noteReadLeftBehind).
-  ~BlockReader();
+  ~BlockReader() override;
   BlockReader(const BlockReader&) = delete;
   BlockReader& operator=(const BlockReader&) = delete;
 
-  /// The next block: its bytes, and in `size` how many (0 at the end of the file, and on every
-  /// call after). The block the call before returned is given back to be read into again.
-  /// Looks for a termination signal first (and throws `TerminationSignal`); raises the
-  /// condition of a failed read in its place, and on every call after. The wait is for the disk
-  /// only, and a termination signal ends it (TerminationSignal).
-  const char* next(size_t& size);
+  /// As ReadAhead::next; a termination signal also ends the wait for the disk
+  /// (TerminationSignal).
+  const char* next(size_t& size) override;
 
   /// What the thread works with; shared with it, so that a thread left behind keeps it.
   struct Shared;
