@@ -18,15 +18,25 @@ write_long_outline BIG.TLO 300000
 expect_status 0 "$(batch big full.txt "" "" "" "" "" "" "")" "the job without a limit"
 body_of full.txt .e2e/full.body
 
+# The least address space in which the program starts at all (below it the loader, or the C++
+# runtime that cannot even raise an exception, refuses); the job is tried from a little above.
+least=0
+for ((kb = 4096; kb <= 65536; kb += 256)); do
+  if prlimit --as=$((kb << 10)) "$MORVEL" --version >/dev/null 2>&1; then
+    least=$kb
+    break
+  fi
+done
+[ "$least" -gt 0 ] || fail "the program does not start in 64 MB of address space"
+
 finished=0 reported=0
-for mb in 6 7 8 10 12 16 20 24 28 30 34 40 48; do
+for kb in $((least + 512)) $((least + 1024)) $((least + 2048)) 12288 16384 20480 24576 28672 \
+  34816 40960 49152; do
+  [ "$kb" -gt "$least" ] || continue
+  mb="$((kb / 1024)).$((kb % 1024 * 10 / 1024))"
   rm -f out.txt
   status=0
-  prlimit --as=$((mb << 20)) "$MORVEL" -o out.txt big >.e2e/out 2>.e2e/err || status=$?
-  # Below what the program's libraries need, the loader refuses before anything runs.
-  if [ "$status" = 127 ] && grep -q 'error while loading shared libraries' .e2e/err; then
-    continue
-  fi
+  prlimit --as=$((kb << 10)) "$MORVEL" -o out.txt big >.e2e/out 2>.e2e/err || status=$?
   [ ! -s .e2e/out ] || fail "$mb MB: output on standard output"
   if [ "$status" = 0 ]; then
     [ ! -s .e2e/err ] || fail "$mb MB: standard error: $(cat .e2e/err)"
@@ -47,4 +57,4 @@ for mb in 6 7 8 10 12 16 20 24 28 30 34 40 48; do
   reported=$((reported + 1))
 done
 [ "$finished" -gt 0 ] || fail "no limit let the job finish"
-pass "address space limits of 6 to 48 MB: $finished jobs finished, $reported reported Out of memory"
+pass "address space limits from $((least / 1024)) to 48 MB: $finished jobs finished, $reported reported Out of memory"
