@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "control/format_options.h"
 #include "control/settings_questions.h"
 
 namespace morvel {
@@ -87,6 +88,17 @@ std::string optionHelp() {
     line += " (" + question.defaultValue() + ")";
     if (question.asked == AskedWhen::NumberingOn) line += ", if numbering";
     text += line + "\n";
+  }
+  for (const FormatOption& format : FormatOptions) {
+    std::string line = "  -";
+    line += format.shortOption;
+    line += ", --";
+    line += format.option;
+    line += '=';
+    line += format.argument;
+    line.resize(std::max(line.size() + 1, HelpColumn), ' ');
+    line += format.help;
+    text += line + "\n" + std::string(HelpColumn, ' ') + std::string(format.formats) + "\n";
   }
   return text;
 }

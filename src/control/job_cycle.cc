@@ -102,6 +102,14 @@ std::string JobCycle::reportText(const ErrorCondition& condition) {
   std::string report(condition.message());
   report += " in ";
   report += condition.operation();
+  // Only the readers of other programs' formats name a line (command line only).
+  if (condition.line() > 0) {
+    report += ", line " + std::to_string(condition.line());
+    if (condition.detail() != nullptr) {
+      report += ": ";
+      report += condition.detail();
+    }
+  }
   return report;
 }
 
