@@ -10,6 +10,9 @@ namespace {
 
 // ".NNNNNLL  ": what a heading line holds before its text.
 constexpr size_t PrefixBytes = 10;
+// A line of 255 bytes would end at once, its line end read as an empty line that ends the
+// outline: the text fills the line up to one byte less.
+constexpr size_t TextBytes = MaxLineBytes - 1 - PrefixBytes;
 constexpr uint32_t Numbers = 100000;  // five digits
 
 }  // namespace
@@ -25,8 +28,8 @@ void HeadingLineWriter::write(int level, std::string_view text) {
     put("\n");
     return;
   }
-  if (text.size() > MaxLineBytes - PrefixBytes) {
-    text = text.substr(0, MaxLineBytes - PrefixBytes);
+  if (text.size() > TextBytes) {
+    text = text.substr(0, TextBytes);
     ++notes_.cut;
   }
   put(text);

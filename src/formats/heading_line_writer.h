@@ -9,8 +9,8 @@ namespace morvel {
 
 /// Each heading as one line: ".", its number in five digits, its level in two columns, two
 /// blanks and its text. As a .TLO (Form::Tlo): code page 437 and CR LF, as the PC wrote them, the
-/// text cut to what a 255-byte line holds after its 10 bytes (counted in `notes.cut`); as text
-/// (Form::Text): UTF-8 and LF.
+/// text cut to the 244 bytes a line holds after its 10 (a line of 255 bytes ends the outline)
+/// (counted in `notes.cut`); as text (Form::Text): UTF-8 and LF.
 class HeadingLineWriter final : public OutlineWriter {
  public:
   enum class Form { Tlo, Text };
