@@ -66,11 +66,13 @@ void addNotes(const ReadNotes& notes, std::string_view outline, std::vector<std:
   const std::string name = "morvel: " + std::string(outline) + ": ";
   if (notes.unmapped > 0) {
     reports.push_back(name + std::to_string(notes.unmapped) +
-                      " characters without a code page 437 byte read as \"?\"");
+                      (notes.unmapped == 1 ? " character" : " characters") +
+                      " without a code page 437 byte read as \"?\"");
   }
   if (notes.cut > 0) {
     reports.push_back(name + std::to_string(notes.cut) +
-                      " heading texts longer than a heading holds cut");
+                      (notes.cut == 1 ? " heading text" : " heading texts") +
+                      " cut to what a heading holds");
   }
 }
 

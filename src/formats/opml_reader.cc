@@ -37,6 +37,9 @@ OpmlReader::OpmlReader(std::unique_ptr<InputFile> file, ReadNotes& notes)
   XML_SetCharacterDataHandler(parser_, characters);
   XML_SetEntityDeclHandler(parser_, entityDeclaration);
   XML_SetSkippedEntityHandler(parser_, skippedEntity);
+  // A document type outside the file may declare entities its text needs (in an attribute, where
+  // expat would leave them out without a word): such a file is refused at its doctype.
+  XML_SetNotStandaloneHandler(parser_, notStandalone);
   // No external entity is ever loaded: no handler for them, no parameter entities.
   XML_SetParamEntityParsing(parser_, XML_PARAM_ENTITY_PARSING_NEVER);
 }
@@ -110,6 +113,12 @@ void OpmlReader::characters(void* self, const char* text, int length) {
 void OpmlReader::entityDeclaration(void* self, const char*, int, const char*, int, const char*,
                                    const char*, const char*, const char*) {
   readerOf(self).refuse(cond::DiskMediaError, "declares an entity, which is never expanded");
+}
+
+int OpmlReader::notStandalone(void* self) {
+  readerOf(self).refuse(cond::DiskMediaError,
+                        "names a document type outside the file, which is never read");
+  return XML_STATUS_ERROR;
 }
 
 void OpmlReader::skippedEntity(void* self, const char*, int) {

@@ -20,8 +20,9 @@ namespace morvel {
 /// attribute, else its `title` (an outline with neither is no heading, only a level for the ones
 /// inside it; one marked `_level="0"` is a level-0 heading). The file is parsed in blocks as the
 /// headings are asked for, so memory stays flat. A document type that declares an entity is
-/// refused, and so is a reference to an entity it does not declare: nothing outside the file is
-/// ever read, and no declared entity is expanded.
+/// refused, and so is one kept outside the file (whose entities the text may need) and a
+/// reference to an entity nothing declares: nothing outside the file is ever read, and no
+/// declared entity is expanded.
 class OpmlReader final : public HeadingSource {
  public:
   OpmlReader(std::unique_ptr<InputFile> file, ReadNotes& notes);
@@ -43,6 +44,7 @@ class OpmlReader final : public HeadingSource {
                                 int length, const char* base, const char* system,
                                 const char* publicId, const char* notation);
   static void skippedEntity(void* self, const char* name, int parameter);
+  static int notStandalone(void* self);
   /// Stops the parser at a fault of the file's text, raised once it has returned.
   void refuse(int16_t code, const char* detail);
   /// Queues a heading of `level` and the UTF-8 text `text`.
