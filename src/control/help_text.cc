@@ -40,7 +40,14 @@ constexpr std::string_view HelpHead =
     "OUTLINE - reads the outline from standard input; -o - writes what a disk file\n"
     "would hold, without its end mark, to standard output:\n"
     "  morvel -o - plan | iconv -f CP437 -t UTF-8 > plan.txt\n"
-    "  morvel -o SCRN: plan | less\n";
+    "  morvel -o SCRN: plan | less\n"
+    "OUTLINE may also be Markdown (.md, .markdown), Org (.org), OPML (.opml) or the\n"
+    ".TLO's lines as UTF-8 text, by its extension or --from; its headings print by\n"
+    "the same rules. --to writes the headings in a format instead of printing them\n"
+    "(to standard output, or to -o FILE):\n"
+    "  morvel --width=60 notes.md\n"
+    "  morvel -t opml plan > plan.opml\n"
+    "  morvel -t tlo notes.org -o NOTES.TLO\n";
 
 constexpr std::string_view HelpTail =
     "Batch mode: when standard input or output is not a terminal, each input line\n"
