@@ -10,16 +10,16 @@ helpers=/usr/share/bash-completion/bash_completion
 [ -r "$helpers" ] || fail "$helpers is missing (Debian's bash-completion package)"
 
 mkdir dir && cd dir
-touch AGENDA.TLO plan.tlo Trip.Tlo notes.txt LPT.DOC .HIDDEN.TLO '*'
+touch AGENDA.TLO plan.tlo Trip.Tlo Ideas.Org notes.txt LPT.DOC .HIDDEN.TLO '*'
 mkdir BOOKS.TLO OLD
 
 # line<TAB>the words offered, sorted and joined by blanks ("-" for none)<TAB>nospace or "-"
 cases=(
-  "morvel 	AGENDA.TLO Trip.Tlo plan.tlo	-"
+  "morvel 	AGENDA.TLO Ideas.Org Trip.Tlo plan.tlo	-"
   "morvel p	plan.tlo	-"
   "morvel -o x.txt A	AGENDA.TLO	-"
   "morvel --numbering=n T	Trip.Tlo	-"
-  "morvel -o 	* AGENDA.TLO LPT.DOC LPT1: LPT2: LPT3: SCRN: Trip.Tlo notes.txt plan.tlo	-"
+  "morvel -o 	* AGENDA.TLO Ideas.Org LPT.DOC LPT1: LPT2: LPT3: SCRN: Trip.Tlo notes.txt plan.tlo	-"
   "morvel -o L	LPT.DOC LPT1: LPT2: LPT3:	-"
   "morvel -o LPT2	LPT2:	-"
   "morvel -o S	SCRN:	-"
@@ -29,7 +29,7 @@ cases=(
   "morvel a	AGENDA.TLO	-"
   "morvel PL	plan.tlo	-"
   "morvel -o N	notes.txt	-"
-  "morvel --output=	* AGENDA.TLO LPT.DOC LPT1: LPT2: LPT3: SCRN: Trip.Tlo notes.txt plan.tlo	-"
+  "morvel --output=	* AGENDA.TLO Ideas.Org LPT.DOC LPT1: LPT2: LPT3: SCRN: Trip.Tlo notes.txt plan.tlo	-"
   "morvel --output=LPT	LPT.DOC LPT1: LPT2: LPT3:	-"
   "morvel --output n	notes.txt	-"
   "morvel --numbering=	n y	-"
@@ -45,7 +45,13 @@ cases=(
   "morvel --o	--output=	nospace"
   "morvel --h	--help	-"
   "morvel --v	--version	-"
-  "morvel -	--help --indent= --margin= --numbering= --output= --separation= --spacing= --style= --version --width= -V -h -o	-"
+  "morvel -	--from= --help --indent= --margin= --numbering= --output= --separation= --spacing= --style= --to= --version --width= -V -f -h -o -t	-"
+  "morvel --t	--to=	nospace"
+  "morvel -t 	markdown opml org text tlo	-"
+  "morvel --to=m	markdown	-"
+  "morvel --from=	markdown opml org text	-"
+  "morvel -f O	opml org	-"
+  "morvel -t tlo I	Ideas.Org	-"
   "morvel -V 	-	-"
 )
 
