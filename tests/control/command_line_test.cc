@@ -248,8 +248,7 @@ TEST(CommandLine, HelpListsTheOptionsAndTheManual) {
        {"-o, --output=TARGET", "--indent=N", "--spacing=N", "--separation=N", "--numbering=y|n",
         "--style=A|N|S", "--margin=N", "--width=N", "-f, --from=FORMAT", "-t, --to=FORMAT",
         "text, markdown, org, opml", "tlo, text, markdown, org, opml", "-h, --help",
-        "-V, --version", "man morvel",
-        "Usage: morvel [OPTION]... OUTLINE\n"}) {
+        "-V, --version", "man morvel", "Usage: morvel [OPTION]... OUTLINE\n"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
   EXPECT_NE(std::string(versionText()).find("MORVEL v. 1.2"), std::string::npos);
