@@ -149,7 +149,9 @@ bool OpmlReader::nextHeading(HeadingRecord& heading) {
       }
     }
   }
-  heading = std::move(ready_.front());
+  // Into the storage `heading` has: the layout may read past a text within it.
+  heading.level = ready_.front().level;
+  heading.text.assign(ready_.front().text);
   ready_.pop_front();
   return true;
 }

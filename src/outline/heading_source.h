@@ -14,8 +14,10 @@ class HeadingSource {
  public:
   virtual ~HeadingSource() = default;
   /// Fills `heading` with the next heading (level 0 to 99, a text of at most 254 bytes without
-  /// a byte 0) and returns true, or returns false at the end of the outline. Raises the
-  /// conditions of its format and those of reading the file.
+  /// a byte 0) and returns true, or returns false at the end of the outline. The text goes into
+  /// the storage `heading.text` has (the layout reads a short text in whole pieces, past its end
+  /// within the room the printer reserved). Raises the conditions of its format and those of
+  /// reading the file.
   virtual bool nextHeading(HeadingRecord& heading) = 0;
 };
 
