@@ -195,7 +195,15 @@ MarkdownReader::MarkdownReader(std::unique_ptr<InputFile> file, ReadNotes& notes
     finishing = true;
     document_ = finishWatched(parser);
   } catch (...) {
-    if (parser != nullptr && !finishing) cmark_parser_free(parser);
+    // cmark frees its document only once it is finished (a parser freed before keeps it), and
+    // a run that a signal ends has no time for either.
+    if (parser != nullptr && !finishing && pendingTermination() == 0) {
+      Finish step{parser};
+      if (runGuarded(finish, &step)) {
+        if (step.document != nullptr) cmark_node_free(step.document);
+        cmark_parser_free(parser);
+      }
+    }
     throw;
   }
   cmark_parser_free(parser);
