@@ -1,5 +1,7 @@
 #include "formats/org_reader.h"
 
+#include <algorithm>
+
 #include "base/ascii.h"
 #include "base/error_condition.h"
 #include "formats/heading_text.h"
@@ -57,17 +59,53 @@ bool opensDrawer(std::string_view text) {
   return true;
 }
 
+// The bytes of a text that markup is looked for in: more than the longest text a heading keeps
+// (254 characters of up to 3 bytes, each behind an escape of 3), so that it never cuts one.
+constexpr size_t MarkupBytes = 4096;
+
+bool isEmphasisPre(char c) {
+  return isBlank(c) || std::string_view("-('\"{").find(c) != std::string_view::npos;
+}
+
+bool isEmphasisPost(char c) {
+  return isBlank(c) || std::string_view("-.,:!?;'\")}[\\").find(c) != std::string_view::npos;
+}
+
+bool isEmphasisMarker(char c) {
+  return std::string_view("*/_=~+").find(c) != std::string_view::npos;
+}
+
+}  // namespace
+
+bool opensEmphasis(std::string_view text, size_t i) {
+  return isEmphasisMarker(text[i]) && (i == 0 || isEmphasisPre(text[i - 1])) &&
+         i + 1 < text.size() && !isBlank(text[i + 1]);
+}
+
+namespace {
+
 bool isRule(std::string_view text) {
   while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
   return text.size() >= 5 && text.find_first_not_of('-') == std::string_view::npos;
 }
 
 // What a reader sees of an Org text: a link [[target][description]] is its description, a link
-// [[target]] its target; a zero-width space is nothing.
+// [[target]] its target; emphasis (*bold*, /italic/, _underlined_, +struck+, =verbatim=, ~code~)
+// is its text without the markers, the markers standing as Org has them (the opening one at the
+// start or after a blank or one of -('"{, before a character that is no blank; the closing one
+// after such a character, before the end, a blank or one of -.,:!?;'")}[\); a zero-width space,
+// Org's escape, is nothing. Past the first bytes that a heading's text can come from, nothing is
+// looked at.
 std::string visibleText(std::string_view text) {
+  text = text.substr(0, std::min(text.size(), MarkupBytes));
   std::string out;
   out.reserve(text.size());
+  std::vector<bool> closing(text.size(), false);  // markers of emphasis found open
   for (size_t i = 0; i < text.size();) {
+    if (closing[i]) {
+      ++i;
+      continue;
+    }
     if (text.substr(i, 2) == "[[") {
       const size_t end = text.find("]]", i + 2);
       if (end != std::string_view::npos) {
@@ -81,6 +119,24 @@ std::string visibleText(std::string_view text) {
     if (text.substr(i, ZeroWidthSpace.size()) == ZeroWidthSpace) {
       i += ZeroWidthSpace.size();
       continue;
+    }
+    const char c = text[i];
+    if (opensEmphasis(text, i)) {
+      size_t j = i + 2;
+      while (j < text.size() && !(text[j] == c && !isBlank(text[j - 1]) && !closing[j] &&
+                                  (j + 1 == text.size() || isEmphasisPost(text[j + 1])))) {
+        ++j;
+      }
+      if (j < text.size()) {
+        if (c == '=' || c == '~') {
+          out.append(text.substr(i + 1, j - i - 1));  // verbatim: no markup inside
+          i = j + 1;
+        } else {
+          closing[j] = true;
+          ++i;
+        }
+        continue;
+      }
     }
     out.push_back(text[i++]);
   }

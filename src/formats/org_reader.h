@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/read_notes.h"
@@ -13,6 +14,10 @@
 
 namespace morvel {
 
+/// True when the character at `i` of the Org text `text` may open emphasis: a marker (* / _ = ~
+/// +) at the start or after a blank or one of -('"{, before a character that is no blank.
+bool opensEmphasis(std::string_view text, size_t i);
+
 /// The headings of an Org file: each headline (stars and a blank at the start of its line) at
 /// the level of its stars, its text all that follows that blank (TODO keywords and tags are
 /// part of it); each plain list item (`- `, `+ `, `1. ` or `1) ` after its indent) one level
@@ -20,7 +25,7 @@ namespace morvel {
 /// continuing its text; `#+TITLE:` and each paragraph (lines of other text up to a blank line or
 /// another block) a level-0 heading. Other keywords, comments, blocks, drawers, tables and
 /// fixed-width lines are no heading. In a text, a link is its description (or its target, when
-/// it has none) and a zero-width space, Org's escape, is nothing.
+/// it has none), emphasis its text, and a zero-width space, Org's escape, is nothing.
 class OrgReader final : public HeadingSource {
  public:
   OrgReader(std::unique_ptr<InputFile> file, ReadNotes& notes);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/cp437.h"
+#include "formats/org_reader.h"
 
 namespace morvel {
 
@@ -23,6 +24,8 @@ bool needsEscape(std::string_view text) {
 void OrgWriter::putText(std::string_view text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
+    // No emphasis opens behind a zero-width space.
+    if (opensEmphasis(text, i)) out += ZeroWidthSpace;
     out += cp437Glyph(static_cast<uint8_t>(text[i]));
     if (text[i] == '[' && i + 1 < text.size() && text[i + 1] == '[') out += ZeroWidthSpace;
   }

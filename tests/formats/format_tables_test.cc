@@ -77,7 +77,10 @@ const Case Cases[] = {
     {"stars, TODO and tags stay text, #+TITLE", Org,
      "#+TITLE: My plan\n* TODO First :tag:\n** Second\n*** Third\n*not a headline*\n",
      ".00001 0  My plan\r\n.00002 1  TODO First :tag:\r\n.00003 2  Second\r\n.00004 3  Third\r\n"
-     ".00005 0  *not a headline*\r\n"},
+     ".00005 0  not a headline\r\n"},
+    {"emphasis is its text", Org,
+     "* *Bold* /it/ _u_ =v *x*= ~c~ +s+, a*b*c 2*3 = 6 * x* (*in*) [[l][*d*]]\n",
+     ".00001 1  Bold it u v *x* c s, a*b*c 2*3 = 6 * x* (in) *d*\r\n"},
     {"list items by indent", Org,
      "* Head\n- one\n  continued\n  - two\n+ three\n1. four\n2) five\nPara\n",
      ".00001 1  Head\r\n.00002 2  one continued\r\n.00003 3  two\r\n.00004 2  three\r\n"
