@@ -18,9 +18,10 @@ run() {
   [ "$status" = "$want" ] || fail "morvel $* exited with $status, not $want: $(cat .e2e/err)"
 }
 
-# Each format by an 8 + 3 name: its extension where that is one, else --from.
-declare -A file_of=([text]=X.TXT [markdown]=X.MD [org]=X.ORG [opml]=X.OPM)
-declare -A from_of=([text]="-f text" [markdown]="" [org]="" [opml]="-f opml")
+# Each format by its extension (a name of more than 8 + 3 being the host file of that name),
+# but text, which has none and is named by --from.
+declare -A file_of=([text]=X.TXT [markdown]=notes.markdown [org]=X.org [opml]=Plan.opml)
+declare -A from_of=([text]="-f text" [markdown]="" [org]="" [opml]="")
 
 for example in "${examples[@]}"; do
   cp "$example" .
@@ -60,20 +61,20 @@ pass "characters without a byte are '?', counted in one warning line"
 # A file that is not UTF-8, a level past 99: conditions naming the line.
 printf '* One\n* T\xffo\n' >BAD.ORG
 run 1 -o - bad.org
-grep -qx 'Disk Media Error in OrgReader.nextHeading, line 2: not UTF-8' .e2e/err \
+grep -qx 'morvel: bad.org: Disk Media Error in OrgReader.nextHeading, line 2: not UTF-8' .e2e/err \
   || fail "not UTF-8: $(cat .e2e/err)"
-printf '<opml><body>\n<outline text="A">\n</body></opml>\n' >BROKEN.OPM
-run 1 -f opml -o - broken.opm
-grep -qx 'Disk Media Error in OpmlReader.read, line 3: mismatched tag' .e2e/err \
+printf '<opml><body>\n<outline text="A">\n</body></opml>\n' >broken.opml
+run 1 -o - broken.opml
+grep -qx 'morvel: broken.opml: Disk Media Error in OpmlReader.read, line 3: mismatched tag' .e2e/err \
   || fail "broken OPML: $(cat .e2e/err)"
 pass "a file not UTF-8 and broken XML are conditions naming the line"
 
 # An external entity is never read: its file is a FIFO nobody writes, which a read would wait
 # on until the time-out.
 mkfifo secret
-printf '<!DOCTYPE opml [<!ENTITY x SYSTEM "secret">]>\n<opml><body><outline text="&x;"/></body></opml>\n' >ENTITY.OPM
-run 1 -f opml -o - entity.opm
-grep -qx 'Disk Media Error in OpmlReader.read, line 1: declares an entity, which is never expanded' .e2e/err \
+printf '<!DOCTYPE opml [<!ENTITY x SYSTEM "secret">]>\n<opml><body><outline text="&x;"/></body></opml>\n' >entity.opml
+run 1 -o - entity.opml
+grep -qx 'morvel: entity.opml: Disk Media Error in OpmlReader.read, line 1: declares an entity, which is never expanded' .e2e/err \
   || fail "the entity: $(cat .e2e/err)"
 [ ! -s .e2e/out ] || fail "something was printed: $(cat .e2e/out)"
 pass "a DOCTYPE declaring an external entity is refused, the entity's file never opened"
@@ -82,11 +83,35 @@ pass "a DOCTYPE declaring an external entity is refused, the entity's file never
 run 0 -t org cafe -o CAFE.ORG
 [ "$(cat CAFE.ORG)" = "* Café" ] || fail "CAFE.ORG: $(cat CAFE.ORG)"
 run 1 -t tlo cafe -o CAFE.TLO
-grep -q '^File already open in OutlineWriter.open$' .e2e/err || fail "the outline as target: $(cat .e2e/err)"
+grep -qx 'morvel: CAFE.TLO: File already open in OutlineWriter.open' .e2e/err || fail "the outline as target: $(cat .e2e/err)"
 [ "$(od -An -tx1 CAFE.TLO | tr -d ' \n')" = 2e303030303120312020436166820d0a ] \
   || fail "the outline was touched: $(od -c CAFE.TLO)"
 run 1 -t text cafe -o LPT1:
-grep -q '^Bad file mode in OutlineWriter.open$' .e2e/err || fail "a device as target: $(cat .e2e/err)"
+grep -qx 'morvel: LPT1:: Bad file mode in OutlineWriter.open' .e2e/err || fail "a device as target: $(cat .e2e/err)"
 run 2 -t text --width=40 cafe
 grep -q -- '--width' .e2e/err || fail "--width with --to: $(cat .e2e/err)"
 pass "--to writes a disk file, refuses the outline itself and devices, takes no print settings"
+
+# Several outlines with --to are one document of the format, their headings in order; a target
+# by a host path.
+mkdir out
+run 0 -t opml PLAN.TLO AGENDA.TLO -o out/both.opml
+[ "$(grep -c '<opml' out/both.opml)" = 1 ] || fail "not one OPML document: $(head -n 3 out/both.opml)"
+run 0 -t tlo out/both.opml
+cut -c7- .e2e/out >.e2e/both
+cat PLAN.TLO AGENDA.TLO | cut -c7- >.e2e/expected
+cmp -s .e2e/expected .e2e/both || fail "the two outlines did not come back in order: $(diff .e2e/expected .e2e/both | head)"
+pass "several outlines with --to: one document, every heading in order"
+
+# The README's commands.
+cp PLAN.TLO plan.TLO 2>/dev/null || true
+run 0 -t opml plan
+cp .e2e/out plan.opml
+run 0 -t tlo plan.opml -o NOTES.TLO
+cmp -s PLAN.TLO NOTES.TLO || fail "plan through plan.opml is not plan"
+run 0 -t markdown plan -o notes.md
+run 0 --width=60 -o - notes.md
+cp .e2e/out .e2e/md.printed
+run 0 --width=60 -o - plan
+cmp -s .e2e/out .e2e/md.printed || fail "notes.md does not print as plan does"
+pass "the README's commands: -t opml, -t tlo -o NOTES.TLO, --width=60 notes.md"

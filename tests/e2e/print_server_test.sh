@@ -47,7 +47,7 @@ CUPS_SERVER=$silent MORVEL_LPT1=cups:queue timeout "$E2E_TIMEOUT" "$MORVEL" -o L
   </dev/null >.e2e/out 2>.e2e/err || status=$?
 elapsed=$(($(now_ms) - start))
 expect_status 1 "$status" "a silent server"
-grep -q "^Device Timeout in " .e2e/err || fail "a silent server: $(cat .e2e/err)"
+grep -q "^morvel: LPT1:: Device Timeout in " .e2e/err || fail "a silent server: $(cat .e2e/err)"
 [ "$elapsed" -ge 29000 ] && [ "$elapsed" -lt 60000 ] \
   || fail "a silent server: Device Timeout after $elapsed ms"
 pass "a silent server: Device Timeout after $elapsed ms"
