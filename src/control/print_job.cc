@@ -36,6 +36,14 @@ std::string reportText(const ErrorCondition& condition) {
   std::string report(condition.message());
   report += " in ";
   report += condition.operation();
+  // The readers of other programs' formats name the line a fault is on.
+  if (condition.line() > 0) {
+    report += ", line " + std::to_string(condition.line());
+    if (condition.detail() != nullptr) {
+      report += ": ";
+      report += condition.detail();
+    }
+  }
   return report;
 }
 

@@ -33,7 +33,7 @@ using testing::MemoryTerminal;
 JobAnswers answersOf(std::initializer_list<std::string> given) {
   std::vector<std::string> all(given);
   all.resize(1 + SettingsQuestionCount);
-  JobAnswers answers{all[0], {}};
+  JobAnswers answers{all[0], {}, {}, {}};
   for (size_t i = 0; i < SettingsQuestionCount; ++i) answers.settings[i] = all[1 + i];
   return answers;
 }
