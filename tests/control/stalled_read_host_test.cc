@@ -131,7 +131,7 @@ class StallingFileSystem final : public FileSystem {
 
 // The command line's job of PLAN to `target`, unnumbered; its exit status.
 int runJob(FileSystem& files, const std::string& target) {
-  JobAnswers answers{"PLAN", {}};
+  JobAnswers answers{"PLAN", {}, {}, {}};
   answers.settings[0] = target;
   answers.settings[4] = "n";
   StringSink screen;
