@@ -75,9 +75,9 @@ while (1) {
       next;
     }
     syswrite $socket, "HTTP/1.1 $answers{$kind}\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-    $select->remove($socket);
-    delete $received{$socket};
-    delete $answered{$socket};
-    close $socket;
+    # A lingering close, as web servers make it: the rest of the request is still read (until
+    # the client closes), so that closing with it unread does not reset the connection before
+    # the answer is read.
+    shutdown $socket, 1;
   }
 }

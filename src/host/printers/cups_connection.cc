@@ -22,9 +22,10 @@ const char* refusePassword(const char*, http_t*, const char*, const char*, void*
 }
 
 // The password callback lives in libcups's per-thread state: set on the thread that connects.
-http_t* connectToServer(int millis, int* cancel) {
+// `address`: where to connect, or null for the server's name looked up.
+http_t* connectToServer(http_addrlist_t* address, int millis, int* cancel) {
   cups().cupsSetPasswordCB2(refusePassword, nullptr);
-  return cups().httpConnect2(cups().cupsServer(), cups().ippPort(), nullptr, AF_UNSPEC,
+  return cups().httpConnect2(cups().cupsServer(), cups().ippPort(), address, AF_UNSPEC,
                              cups().cupsEncryption(), 1, millis, cancel);
 }
 
@@ -56,7 +57,7 @@ CupsConnection::CupsConnection(CupsWait& wait) : wait_(wait) {
   if (millis == 0) return;
   // The connect looks at the flag between its polls and whenever a signal cuts one short.
   const auto start = CupsWait::Clock::now();
-  http_ = connectToServer(millis, terminationCancelFlag());
+  http_ = connectToServer(nullptr, millis, terminationCancelFlag());
   if (http_ == nullptr) {
     // A refused or missing server fails at once; one that never accepts, only at the limit.
     timedOut_ = CupsWait::Clock::now() - start >= std::chrono::milliseconds(millis / 2);
@@ -80,10 +81,10 @@ int CupsConnection::keepWaiting(http_t*, void* connection) {
 bool CupsConnection::ready() {
   if (http_ == nullptr) return false;
   gaveUp_ = false;
-  // A connection the server has closed (or has written to unasked) is made again, once.
+  // A connection the server has closed is made again, once.
   char byte = 0;
   const ssize_t peeked = ::recv(cups().httpGetFd(http_), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-  const bool open = peeked < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+  const bool open = peeked > 0 || (peeked < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
   if (reusable_ && open && cups().httpGetState(http_) == HTTP_STATE_WAITING) return true;
   const int millis = wait_.millisecondsLeft();
   if (millis == 0) return false;
@@ -128,10 +129,13 @@ CupsAnswer CupsConnection::answer() {
   CupsAnswer result;
   gaveUp_ = false;
   reusable_ = false;
+  // Each "100 Continue" is followed by the real answer; a server that sends nothing else keeps
+  // the request waiting, as one that keeps silent.
   http_status_t status;
   do {
     status = cups().httpUpdate(http_);
-  } while (status == HTTP_STATUS_CONTINUE);
+  } while (status == HTTP_STATUS_CONTINUE && wait_.goOn());
+  if (status == HTTP_STATUS_CONTINUE) return result;
   if (status == HTTP_STATUS_ERROR) {
     // A line that is not HTTP is an answer; a closed connection or a wait given up is none.
     if (!gaveUp_ && cups().httpError(http_) == EINVAL) result.reply = CupsReply::Refused;
@@ -146,9 +150,9 @@ CupsAnswer CupsConnection::answer() {
   for (;;) {
     const ipp_state_t state = cups().ippRead(http_, result.response.get());
     if (state == IPP_STATE_DATA) break;
-    if (state == IPP_STATE_ERROR) {
+    if (state == IPP_STATE_ERROR || !wait_.goOn()) {
+      if (gaveUp_ || state != IPP_STATE_ERROR) result.reply = CupsReply::Silent;
       result.response.reset();
-      if (gaveUp_) result.reply = CupsReply::Silent;
       return result;
     }
   }
@@ -173,10 +177,14 @@ int withinBudget(http_t*, void* deadline) {
 
 }  // namespace
 
-bool CupsConnection::post(ipp_t* request, const char* resource, std::chrono::milliseconds budget) {
-  if (CupsLibrary::shared() == nullptr) return false;
+bool CupsConnection::postAside(ipp_t* request, const char* resource,
+                               std::chrono::milliseconds budget) const {
+  if (http_ == nullptr) return false;
   CupsWait::Clock::time_point deadline = CupsWait::Clock::now() + budget;
-  http_t* http = connectToServer(static_cast<int>(budget.count()), nullptr);
+  // To the address this connection reached: no second lookup of the server's name.
+  http_addrlist_t address{};
+  address.addr = *cups().httpGetAddress(http_);
+  http_t* http = connectToServer(&address, static_cast<int>(budget.count()), nullptr);
   if (http == nullptr) return false;
   cups().httpSetTimeout(http, SliceSeconds, withinBudget, &deadline);
   const bool sent = sendRequest(http, request, resource) && endBody(http);

@@ -71,11 +71,12 @@ class CupsConnection final {
   /// server never takes it.
   void abandon();
 
-  /// Sends `request` to `resource` on a connection of its own and leaves without waiting for
-  /// the answer, within `budget` (connect included) even after a termination signal: for a
-  /// message the server is to act on whenever it reads it (a job's cancellation). False when
-  /// it could not be sent whole.
-  static bool post(ipp_t* request, const char* resource, std::chrono::milliseconds budget);
+  /// Sends `request` to `resource` on a new connection to the same address and leaves without
+  /// waiting for the answer, within `budget` (the connect included) even after a termination
+  /// signal: for a message the server is to act on whenever it reads it (a job's
+  /// cancellation, which a stopped server still takes into its backlog). False when it could
+  /// not be sent whole.
+  bool postAside(ipp_t* request, const char* resource, std::chrono::milliseconds budget) const;
 
  private:
   /// Reconnects when the server closed the connection or said it would; false when it cannot.

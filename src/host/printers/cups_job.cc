@@ -105,7 +105,7 @@ uint8_t CupsJob::fail(uint8_t status) {
   if (id_ == 0) return status;
   IppMessage cancel(newCupsRequest(IPP_OP_CANCEL_JOB, dest_->uri().c_str()));
   cups().ippAddInteger(cancel.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id_);
-  CupsConnection::post(cancel.get(), "/jobs/",
+  document_->postAside(cancel.get(), "/jobs/",
                        pendingTermination() != 0 ? CancelBudgetEnding : CancelBudget);
   id_ = 0;
   return status;

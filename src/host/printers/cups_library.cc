@@ -23,9 +23,9 @@ bool CupsLibrary::load(const char* fileName) {
       bind(library, "cupsUser", cupsUser) && bind(library, "httpAssembleURIf", httpAssembleURIf) &&
       bind(library, "httpClearFields", httpClearFields) && bind(library, "httpClose", httpClose) &&
       bind(library, "httpConnect2", httpConnect2) && bind(library, "httpError", httpError) &&
-      bind(library, "httpGetFd", httpGetFd) && bind(library, "httpGetField", httpGetField) &&
-      bind(library, "httpGetState", httpGetState) && bind(library, "httpPost", httpPost) &&
-      bind(library, "httpReconnect2", httpReconnect2) &&
+      bind(library, "httpGetFd", httpGetFd) && bind(library, "httpGetAddress", httpGetAddress) &&
+      bind(library, "httpGetField", httpGetField) && bind(library, "httpGetState", httpGetState) &&
+      bind(library, "httpPost", httpPost) && bind(library, "httpReconnect2", httpReconnect2) &&
       bind(library, "httpSeparateURI", httpSeparateURI) &&
       bind(library, "httpSetField", httpSetField) &&
       bind(library, "httpSetLength", httpSetLength) &&

@@ -19,6 +19,7 @@ struct CupsLibrary {
   decltype(&::httpConnect2) httpConnect2 = nullptr;
   decltype(&::httpError) httpError = nullptr;
   decltype(&::httpGetFd) httpGetFd = nullptr;
+  decltype(&::httpGetAddress) httpGetAddress = nullptr;
   decltype(&::httpGetField) httpGetField = nullptr;
   decltype(&::httpGetState) httpGetState = nullptr;
   decltype(&::httpPost) httpPost = nullptr;
