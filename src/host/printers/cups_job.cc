@@ -14,7 +14,7 @@ const CupsLibrary& cups() { return *CupsLibrary::shared(); }
 // server that has stopped still takes the connection and the request into its backlog. Once a
 // termination signal has arrived, far less, so that the run ends within a tenth of a second.
 constexpr std::chrono::milliseconds CancelBudget{1000};
-constexpr std::chrono::milliseconds CancelBudgetEnding{50};
+constexpr std::chrono::milliseconds CancelBudgetEnding{20};
 
 uint8_t statusOf(const CupsDestination& dest) {
   return pcStatusFromCupsState(dest.state(), dest.reasons());
