@@ -55,8 +55,7 @@ CupsDestination::CupsDestination(CupsConnection& http, const std::string& queue)
   if (reply_ == CupsReply::Answered) take(answer.response.get(), asked);
 }
 
-void CupsDestination::take(const ipp_t* response, const std::string& asked) {
-  ipp_t* message = const_cast<ipp_t*>(response);
+void CupsDestination::take(ipp_t* message, const std::string& asked) {
   auto text = [&](const char* attribute, ipp_tag_t tag) -> const char* {
     ipp_attribute_t* found = cups().ippFindAttribute(message, attribute, tag);
     return found != nullptr && cups().ippGetCount(found) > 0

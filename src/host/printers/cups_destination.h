@@ -31,7 +31,7 @@ class CupsDestination final {
 
  private:
   /// Takes the destination's attributes from the server's answer.
-  void take(const ipp_t* response, const std::string& asked);
+  void take(ipp_t* response, const std::string& asked);
 
   CupsReply reply_ = CupsReply::Silent;
   ipp_status_t status_ = IPP_STATUS_ERROR_INTERNAL;
