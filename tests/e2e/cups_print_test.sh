@@ -165,7 +165,11 @@ pass "without libcups LPT1 is absent"
 # the wait: status 143 at once, nothing reported, nothing printed.
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 cupsd_pid=$(cat "$cups_dir/pid")
-spooled() { [ -n "$(find "$cups_dir/spool" -newer .e2e/mark -type f -size +0 2>/dev/null)" ]; }
+# spooled: part of a document has reached the server (cupsd writes a request's body into a file
+# named by a number in its spool directory while it arrives).
+spooled() {
+  [ -n "$(find "$cups_dir/spool" -maxdepth 1 -type f -name '[0-9]*' -newer .e2e/mark -size +0)" ]
+}
 waiting() { [[ $(cat "/proc/$1/wchan" 2>/dev/null) == *poll* ]]; }
 job_ended() { [ "$(lpstat -h "$server" -W completed -o "$1" 2>/dev/null | wc -l)" = 1 ]; }
 # stalled_job QUEUE: starts a long job to QUEUE and stops the server once part of its document

@@ -3,7 +3,10 @@
 #include <strings.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "host/printers/cups_library.h"
 #include "host/signals/signals.h"
@@ -44,6 +47,22 @@ bool sendRequest(http_t* http, ipp_t* request, const char* resource) {
 
 // The end of a chunked body.
 bool endBody(http_t* http) { return cups().httpWrite2(http, "", 0) >= 0; }
+
+// An answer's IPP message is far smaller: a server that sends more is not answering as asked.
+constexpr size_t MaxAnswerBytes = 1 << 20;
+
+// What is left of an answer's body, for ippReadIO.
+struct Unread {
+  std::string_view bytes;
+
+  static ssize_t read(void* source, ipp_uchar_t* buffer, size_t wanted) {
+    auto& self = *static_cast<Unread*>(source);
+    const size_t count = std::min(wanted, self.bytes.size());
+    std::memcpy(buffer, self.bytes.data(), count);
+    self.bytes.remove_prefix(count);
+    return static_cast<ssize_t>(count);
+  }
+};
 
 }  // namespace
 
@@ -135,10 +154,11 @@ CupsAnswer CupsConnection::answer() {
   do {
     status = cups().httpUpdate(http_);
   } while (status == HTTP_STATUS_CONTINUE && wait_.goOn());
-  if (status == HTTP_STATUS_CONTINUE) return result;
+  // An answer cut short by the wait's end is none, whatever libcups made of its first part.
+  if (status == HTTP_STATUS_CONTINUE || gaveUp_) return result;
   if (status == HTTP_STATUS_ERROR) {
-    // A line that is not HTTP is an answer; a closed connection or a wait given up is none.
-    if (!gaveUp_ && cups().httpError(http_) == EINVAL) result.reply = CupsReply::Refused;
+    // A line that is not HTTP is an answer; a closed connection is none.
+    if (cups().httpError(http_) == EINVAL) result.reply = CupsReply::Refused;
     return result;
   }
   // Whatever else the status (a redirect, a request for credentials ...), it is not followed.
@@ -146,12 +166,29 @@ CupsAnswer CupsConnection::answer() {
   if (status != HTTP_STATUS_OK) return result;
   const char* connection = cups().httpGetField(http_, HTTP_FIELD_CONNECTION);
   const bool closing = connection != nullptr && strcasecmp(connection, "close") == 0;
+  // The whole body first, every wait for it on the wait's terms (ippRead's own waits on the
+  // connection give up after one slice and would take a pause of the server for bytes that
+  // are not IPP), then the IPP message read from it.
+  std::string body;
+  char piece[8192];
+  ssize_t got = 0;
+  while (!gaveUp_ && (got = cups().httpRead2(http_, piece, sizeof piece)) > 0) {
+    body.append(piece, static_cast<size_t>(got));
+    if (body.size() > MaxAnswerBytes) return result;
+    if (!wait_.goOn()) gaveUp_ = true;  // a server that trickles keeps to the limit too
+  }
+  if (gaveUp_) {
+    result.reply = CupsReply::Silent;
+    return result;
+  }
+  if (got < 0) return result;
   result.response.reset(cups().ippNew());
+  Unread source{body};
   for (;;) {
-    const ipp_state_t state = cups().ippRead(http_, result.response.get());
+    const ipp_state_t state =
+        cups().ippReadIO(&source, &Unread::read, 1, nullptr, result.response.get());
     if (state == IPP_STATE_DATA) break;
-    if (state == IPP_STATE_ERROR || !wait_.goOn()) {
-      if (gaveUp_ || state != IPP_STATE_ERROR) result.reply = CupsReply::Silent;
+    if (state == IPP_STATE_ERROR) {
       result.response.reset();
       return result;
     }

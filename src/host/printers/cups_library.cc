@@ -25,7 +25,8 @@ bool CupsLibrary::load(const char* fileName) {
       bind(library, "httpConnect2", httpConnect2) && bind(library, "httpError", httpError) &&
       bind(library, "httpGetFd", httpGetFd) && bind(library, "httpGetAddress", httpGetAddress) &&
       bind(library, "httpGetField", httpGetField) && bind(library, "httpGetState", httpGetState) &&
-      bind(library, "httpPost", httpPost) && bind(library, "httpReconnect2", httpReconnect2) &&
+      bind(library, "httpPost", httpPost) && bind(library, "httpRead2", httpRead2) &&
+      bind(library, "httpReconnect2", httpReconnect2) &&
       bind(library, "httpSeparateURI", httpSeparateURI) &&
       bind(library, "httpSetField", httpSetField) &&
       bind(library, "httpSetLength", httpSetLength) &&
@@ -39,7 +40,7 @@ bool CupsLibrary::load(const char* fileName) {
       bind(library, "ippGetStatusCode", ippGetStatusCode) &&
       bind(library, "ippGetString", ippGetString) && bind(library, "ippNew", ippNew) &&
       bind(library, "ippNewRequest", ippNewRequest) && bind(library, "ippPort", ippPort) &&
-      bind(library, "ippRead", ippRead) && bind(library, "ippWrite", ippWrite);
+      bind(library, "ippReadIO", ippReadIO) && bind(library, "ippWrite", ippWrite);
   if (!complete) {
     *this = CupsLibrary();
     dlclose(library);

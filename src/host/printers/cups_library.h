@@ -23,6 +23,7 @@ struct CupsLibrary {
   decltype(&::httpGetField) httpGetField = nullptr;
   decltype(&::httpGetState) httpGetState = nullptr;
   decltype(&::httpPost) httpPost = nullptr;
+  decltype(&::httpRead2) httpRead2 = nullptr;
   decltype(&::httpReconnect2) httpReconnect2 = nullptr;
   decltype(&::httpSeparateURI) httpSeparateURI = nullptr;
   decltype(&::httpSetField) httpSetField = nullptr;
@@ -43,7 +44,7 @@ struct CupsLibrary {
   decltype(&::ippNew) ippNew = nullptr;
   decltype(&::ippNewRequest) ippNewRequest = nullptr;
   decltype(&::ippPort) ippPort = nullptr;
-  decltype(&::ippRead) ippRead = nullptr;
+  decltype(&::ippReadIO) ippReadIO = nullptr;
   decltype(&::ippWrite) ippWrite = nullptr;
 
   /// The shared object's name MORVEL loads.
