@@ -71,7 +71,10 @@ CupsJob::CupsJob(CupsWait& wait, const std::string& queue, const std::string& ti
   status_ = state;
 }
 
-CupsJob::~CupsJob() = default;
+CupsJob::~CupsJob() {
+  // A job left without its end (an exception on the way) is not left half-sent on the server.
+  if (open_) fail(PrinterStatus::IoError);
+}
 
 uint8_t CupsJob::write(std::string_view text) {
   wait_.begin();

@@ -26,6 +26,7 @@ class CupsJob final {
   CupsJob(CupsWait& wait, const std::string& queue, const std::string& title);
   CupsJob(const CupsJob&) = delete;
   CupsJob& operator=(const CupsJob&) = delete;
+  /// Cancels a job whose document is still open.
   ~CupsJob();
 
   /// The printer's status: Ready (with a warning bit, if any) while the job goes on; a
