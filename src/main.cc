@@ -31,9 +31,9 @@ int writeText(std::string_view text) {
   return 1;
 }
 
-// The one job of the command line, printing to SCRN: on standard output; each report is a line
-// on standard error.
-int printOneJob(const morvel::JobAnswers& answers) {
+// The jobs of the command line, printing to SCRN: on standard output; each report is a line on
+// standard error, "morvel: NAME: report".
+int printJobs(const morvel::CommandLine& line) {
   std::unique_ptr<morvel::BufferedOutput> output = morvel::openStandardOutput();
   // No question for a Ctrl-C to break to: it ends the job as SIGTERM does.
   morvel::endRunOnInterrupt();
@@ -41,14 +41,14 @@ int printOneJob(const morvel::JobAnswers& answers) {
   std::vector<std::string> reports;
   int status = 1;
   try {
-    status =
-        morvel::runCommandLineJob(answers, *output, morvel::hostFileSystem(), ports,
-                                  morvel::hostStandardStreams(), morvel::hostJobSignals(), reports);
+    status = morvel::runCommandLineJobs(line, *output, morvel::hostFileSystem(), ports,
+                                        morvel::hostStandardStreams(), morvel::hostJobSignals(),
+                                        reports);
   } catch (const std::exception& failure) {
-    reports.push_back(std::string("morvel: ") + failure.what());
+    reports.push_back(failure.what());
     status = 1;
   }
-  for (const std::string& report : reports) morvel::writeErrorLine(report);
+  for (const std::string& report : reports) morvel::writeErrorLine("morvel: " + report);
   return status;
 }
 
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
       morvel::writeErrorLine("morvel: " + line.usageError);
       return 2;
     case morvel::CommandLine::Request::Job:
-      return printOneJob(line.job);
+      return printJobs(line);
     case morvel::CommandLine::Request::Start:
       break;
   }

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "base/entry_rule.h"
+#include "base/error_condition.h"
+#include "base/text_to_integer.h"
 #include "console/answer_split.h"
 
 namespace morvel {
@@ -105,6 +107,35 @@ std::optional<std::string> answerFault(std::string_view argument) {
   return std::nullopt;
 }
 
+// Why the answer `value` (split) of the question in `row` is not one the option takes, or nothing:
+// a value checked as a reader of the usage line expects, where the dialog would take anything.
+std::optional<std::string> valueFault(size_t row, std::string_view value) {
+  if (value.empty()) return std::nullopt;  // the empty answer keeps the value shown
+  const SettingsQuestion& question = SettingsQuestions[row];
+  if (question.kind == AnswerKind::Number) {
+    try {
+      if (!wholeNumber(value)) return "is not a number";
+    } catch (const ErrorCondition&) {
+      return "is out of range (-32768 to 32767)";
+    }
+    return std::nullopt;
+  }
+  // The letters each option takes, in either case.
+  std::string_view letters;
+  if (question.option == "numbering") letters = "yn";
+  if (question.option == "style") letters = "ans";
+  if (letters.empty()) return std::nullopt;
+  const char letter = static_cast<char>(value[0] | 0x20);
+  if (value.size() == 1 && letters.find(letter) != std::string_view::npos) return std::nullopt;
+  return std::string("is not ") + (letters == "yn" ? "y or n" : "A, N or S");
+}
+
+// `argument` after the answer split, byte for byte (the split looks at blanks, quotes and commas
+// only, so UTF-8 stays whole): a host name as given.
+std::string hostNameOf(std::string_view argument) {
+  return splitAnswer(argument).value_or(std::string());
+}
+
 // The element that getopt_long has just read (an option, with its value when that was the next
 // element).
 const char* lastElement(char** argv) {
@@ -136,21 +167,30 @@ CommandLine parseCommandLine(int argc, char** argv) {
     }
     const char* element = lastElement(argv);
     if (code == Help || code == 'h' || code == Version || code == 'V') {
-      if (!alone) {
-        alone = code == Help || code == 'h' ? CommandLine::Request::Help
-                                            : CommandLine::Request::Version;
-        // A short option may share its element with others ("-hV"): it is named by itself.
-        aloneElement = code == 'h' ? "-h" : code == 'V' ? "-V" : element;
+      // A short option may share its element with others ("-hV", two options as getopt takes
+      // it): it is named by itself.
+      const std::string named = code == 'h' ? "-h" : code == 'V' ? "-V" : element;
+      if (alone && named == aloneElement) continue;  // "--help --help" asks for it once
+      if (alone) {
+        return usageError("unexpected argument " + quoted(named) + " with " + aloneElement, "");
       }
+      alone =
+          code == Help || code == 'h' ? CommandLine::Request::Help : CommandLine::Request::Version;
+      aloneElement = named;
       continue;
     }
     const size_t row = questionOf(code);
     if (firstAnswerOption.empty()) firstAnswerOption = element;
+    const std::string option = "--" + std::string(SettingsQuestions[row].option);
     if (std::optional<std::string> fault = answerFault(optarg)) {
-      return usageError("the answer " + quoted(optarg) + " of --" +
-                        std::string(SettingsQuestions[row].option) + " " + *fault);
+      return usageError("the answer " + quoted(optarg) + " of " + option + " " + *fault);
     }
     line.job.settings[row] = entryOf(optarg);
+    if (std::optional<std::string> fault =
+            valueFault(row, splitAnswer(line.job.settings[row]).value_or(""))) {
+      return usageError("the value " + quoted(optarg) + " of " + option + " " + *fault);
+    }
+    if (SettingsQuestions[row].option == "output") line.targetHostName = hostNameOf(optarg);
   }
 
   if (alone) {
@@ -170,17 +210,19 @@ CommandLine parseCommandLine(int argc, char** argv) {
     }
     return line;  // the start screen, or batch mode
   }
-  if (operands > 1) return usageError("unexpected argument " + quoted(argv[optind + 1]));
-
-  const std::string_view outline = argv[optind];
-  if (std::optional<std::string> fault = answerFault(outline)) {
-    return usageError("the OUTLINE " + quoted(outline) + " " + *fault);
+  for (int i = optind; i < argc; ++i) {
+    const std::string_view outline = argv[i];
+    if (std::optional<std::string> fault = answerFault(outline)) {
+      return usageError("the OUTLINE " + quoted(outline) + " " + *fault);
+    }
+    GivenName name{entryOf(outline), hostNameOf(outline)};
+    // The empty answer to the file question would end the program without a job.
+    if (splitAnswer(name.entry)->empty()) {
+      return usageError("the OUTLINE " + quoted(outline) + " names no file");
+    }
+    line.outlines.push_back(std::move(name));
   }
-  line.job.outline = entryOf(outline);
-  // The empty answer to the file question would end the program without a job.
-  if (splitAnswer(line.job.outline)->empty()) {
-    return usageError("the OUTLINE " + quoted(outline) + " names no file");
-  }
+  line.job.outline = line.outlines.front().entry;
   line.request = CommandLine::Request::Job;
   return line;
 }

@@ -1,12 +1,17 @@
 #include "control/command_line_job.h"
 
+#include <optional>
+
+#include "console/answer_split.h"
+#include "control/command_line_names.h"
 #include "control/heading_loop.h"
 #include "control/job_cycle.h"
 #include "control/job_screen.h"
 #include "control/option_prompter.h"
-#include "control/settings_dialog.h"
+#include "control/print_job.h"
 #include "control/settings_questions.h"
 #include "host/signals/signals.h"
+#include "host/streams/standard_error.h"
 #include "outline/outline_reader.h"
 #include "output/plain_screen.h"
 #include "output/print_channel.h"
@@ -19,10 +24,14 @@ namespace {
 constexpr int ScreenWidth = 80;
 // The answer that names standard input or output.
 constexpr std::string_view StandardStreamName = "-";
+// The operations of a screen that could not be written, as a disk file's would be named.
+constexpr const char* ScreenWriteOperation = "PrintChannel.writeText";
+constexpr const char* ScreenCloseOperation = "PrintChannel.close";
 
 class HostJobSignals final : public JobSignals {
  public:
   void checkTermination() override { morvel::checkTermination(); }
+  void warn(std::string_view line) override { writeErrorLine(line); }
 };
 
 // The options' answers, each question first looking for a termination signal, as the console
@@ -57,6 +66,96 @@ int rowAfterJobScreen(std::string_view outline, std::string_view target) {
   return screen.row();
 }
 
+// An outline as the job opened it: the name its job screen shows (code page 437 bytes, as the
+// dialog completes it) and the name its reports give (the argument's own bytes).
+struct OutlineNames {
+  std::string shown;
+  std::string reported;
+};
+
+// Opens the outline `answer` (the file question's answer; `hostName` the same argument's own
+// bytes) by its name rule; `names` are set before each try, so that a failure names what failed.
+void openOutline(OutlineReader& reader, StandardStreams& streams, std::string_view answer,
+                 const std::string& hostName, OutlineNames& names) {
+  if (answer == StandardStreamName) {
+    names = {std::string(StandardStreamName), std::string(StandardStreamName)};
+    reader.openStream(streams.openInput(), StandardStreamName);
+    return;
+  }
+  switch (nameRuleOf(answer)) {
+    case NameRule::HostFile:
+      // A long name without an extension is the file of that name, or else the .TLO of it.
+      if (hostName.find('.') == std::string::npos) {
+        try {
+          names = {hostName, hostName};
+          reader.openPath(hostName, hostName);
+          return;
+        } catch (const ErrorCondition& condition) {
+          if (condition.code() != cond::FileNotFound) throw;
+        }
+        names = {hostName + ".TLO", hostName + ".TLO"};
+        reader.openPath(names.reported, names.reported);
+        return;
+      }
+      [[fallthrough]];
+    case NameRule::HostPath:
+      names = {hostName, hostName};
+      reader.openPath(hostName, hostName);
+      return;
+    case NameRule::Dialog:
+      break;
+  }
+  names = {JobCycle::completeOutlineName(answer), JobCycle::completeOutlineName(hostName)};
+  reader.open(names.shown);
+}
+
+// The file of each outline of the run, where it can be opened now (an invalid identity where it
+// cannot, or for standard input): none of them may be the target, which is opened before their
+// jobs run. One that cannot be opened fails in its own job.
+std::vector<FileIdentity> outlineFiles(const CommandLine& line, FileSystem& files,
+                                       PrinterPorts& ports, StandardStreams& streams) {
+  std::vector<FileIdentity> identities(line.outlines.size());
+  OutlineReader reader(files, ports);
+  for (size_t k = 0; k < line.outlines.size(); ++k) {
+    const std::string answer = splitAnswer(line.outlines[k].entry).value_or(std::string());
+    if (answer == StandardStreamName) continue;  // nothing to compare
+    try {
+      OutlineNames names;
+      openOutline(reader, streams, answer, line.outlines[k].hostName, names);
+      identities[k] = reader.openedOutline().identity;
+    } catch (const ErrorCondition&) {
+    }
+    reader.close();
+  }
+  return identities;
+}
+
+// Opens the target `target` (the print-to answer; `hostName` the -o argument's own bytes) by
+// its name rule; gives the name its reports give.
+std::string openTarget(PrintChannel& channel, StandardStreams& streams, std::string_view target,
+                       const std::string& hostName, const OpenOutline& outline,
+                       std::span<const FileIdentity> later) {
+  if (target == StandardStreamName) {
+    channel.openStream(streams.openOutput());
+    return std::string(StandardStreamName);
+  }
+  if (nameRuleOf(target) != NameRule::Dialog) {
+    channel.openPath(hostName, outline, later);
+    return hostName;
+  }
+  channel.open(target, outline, later);
+  return hostName.empty() ? std::string(target) : hostName;
+}
+
+// The name a report of `condition` gives: the target's for the print channel's operations, else
+// the outline's.
+std::string reportOf(const ErrorCondition& condition, const std::string& outline,
+                     const std::string& target) {
+  const std::string_view operation = condition.operation();
+  const bool ofTarget = operation.rfind("PrintChannel.", 0) == 0 && !target.empty();
+  return (ofTarget ? target : outline) + ": " + reportText(condition);
+}
+
 }  // namespace
 
 JobSignals& hostJobSignals() {
@@ -64,55 +163,80 @@ JobSignals& hostJobSignals() {
   return signals;
 }
 
-int runCommandLineJob(const JobAnswers& answers, TextSink& sink, FileSystem& files,
-                      PrinterPorts& ports, StandardStreams& streams, JobSignals& signals,
-                      std::vector<std::string>& reports) {
+int runCommandLineJobs(const CommandLine& line, TextSink& sink, FileSystem& files,
+                       PrinterPorts& ports, StandardStreams& streams, JobSignals& signals,
+                       std::vector<std::string>& reports) {
   PlainScreen screen(sink, ScreenWidth, 1);
   OutlineReader reader(files, ports);
   PrintChannel channel(files, ports, screen);
+  OutlineNames outline;
+  std::string target;  // the name of the open target, as reports give it
+  // The outlines' files, looked up when the target is first opened (a printer's target is
+  // opened again for every job).
+  std::optional<std::vector<FileIdentity>> outlines;
   int status = 0;
+  const auto report = [&](const ErrorCondition& condition) {
+    reports.push_back(reportOf(condition, outline.reported, target));
+  };
   try {
-    try {
+    for (size_t k = 0; k < line.outlines.size() && status == 0; ++k) {
+      JobAnswers answers = line.job;
+      answers.outline = line.outlines[k].entry;
+      WatchedPrompter prompter(answers, signals);
       PrintSettings settings;
       LevelCounters counters;
-      WatchedPrompter prompter(answers, signals);
-      const std::string fileAnswer = prompter.ask({FileQuestion, "", "", ""});
-      const bool fromInput = fileAnswer == StandardStreamName;
-      const std::string outlineName =
-          fromInput ? std::string(StandardStreamName) : JobCycle::completeOutlineName(fileAnswer);
-      if (fromInput) {
-        reader.openStream(streams.openInput(), outlineName);
-      } else {
-        reader.open(outlineName);
+      JobSteps steps;
+      steps.openOutline = [&] {
+        outline = {};
+        const std::string answer = prompter.ask({FileQuestion, "", "", ""});
+        openOutline(reader, streams, answer, line.outlines[k].hostName, outline);
+        if (reader.endsLinesWithLineFeedsOnly()) {
+          signals.warn("morvel: " + lineFeedWarning(outline.reported));
+        }
+      };
+      steps.openTarget = [&](const PrintSettings& chosen) {
+        // A disk file (or standard output) holds every job of the run.
+        if (channel.isOpen()) return;
+        target = line.targetHostName.empty() ? chosen.printTarget : line.targetHostName;
+        if (!outlines) outlines = outlineFiles(line, files, ports, streams);
+        const std::span<const FileIdentity> later(outlines->begin() + static_cast<long>(k) + 1,
+                                                  outlines->end());
+        target = openTarget(channel, streams, chosen.printTarget, line.targetHostName,
+                            reader.openedOutline(), later);
+      };
+      steps.showJobScreen = [&](const PrintSettings& chosen) {
+        screen.moveTo(rowAfterJobScreen(outline.shown, chosen.printTarget), 1);
+      };
+      // No key abandons a job; a termination signal ends it, and so does a screen that can no
+      // longer be written.
+      steps.abandoned = [&] {
+        signals.checkTermination();
+        sink.raiseFailure(ScreenWriteOperation);
+        return false;
+      };
+      steps.pollEvery = SignalOnlyPollEvery;
+      const JobEnding ending = runPrintJob(reader, channel, settings, counters, prompter, steps);
+      status = ending.exitStatus();
+      if (ending.condition) report(*ending.condition);
+      reader.close();
+      // A printer's job ends with its outline (and the screen is the job's own).
+      if (status == 0 && !channel.isFile()) {
+        if (std::optional<ErrorCondition> failure = closeJobFilesReporting(channel, reader)) {
+          report(*failure);
+          status = 1;
+        }
       }
-      runSettingsDialog(prompter, settings);
-      if (settings.printTarget == StandardStreamName) {
-        channel.openStream(streams.openOutput());
-      } else {
-        channel.open(settings.printTarget, reader.openedOutline());
-      }
-      screen.moveTo(rowAfterJobScreen(outlineName, settings.printTarget), 1);
-      // No key abandons the job; a termination signal ends it.
-      printHeadings(
-          reader, settings, counters, channel,
-          [&signals] {
-            signals.checkTermination();
-            return false;
-          },
-          SignalOnlyPollEvery);
-    } catch (const ErrorCondition& condition) {
-      reports.push_back(JobCycle::reportText(condition));
-      status = 1;
-    } catch (const TerminationSignal& signal) {
-      status = 128 + signal.signalNumber;  // the files are still closed properly
     }
-    try {
-      closeJobFiles(channel, reader);
-    } catch (const ErrorCondition& condition) {
+    if (std::optional<ErrorCondition> failure = closeJobFilesReporting(channel, reader)) {
       // The last bytes of the print target did not reach it: that is no success.
-      reports.push_back(JobCycle::reportText(condition));
+      report(*failure);
       if (status == 0) status = 1;
     }
+    sink.flush();
+    if (status == 0) sink.raiseFailure(ScreenCloseOperation);
+  } catch (const ErrorCondition& condition) {
+    report(condition);  // the screen could not be written
+    status = 1;
   } catch (const TerminationSignal& signal) {
     status = 128 + signal.signalNumber;
   }
@@ -120,6 +244,18 @@ int runCommandLineJob(const JobAnswers& answers, TextSink& sink, FileSystem& fil
   // A termination signal wins over the ending it interrupted.
   if (const int signalNumber = pendingTermination(); signalNumber != 0) status = 128 + signalNumber;
   return status;
+}
+
+int runCommandLineJob(const JobAnswers& answers, TextSink& screen, FileSystem& files,
+                      PrinterPorts& ports, StandardStreams& streams, JobSignals& signals,
+                      std::vector<std::string>& reports) {
+  CommandLine line;
+  line.request = CommandLine::Request::Job;
+  line.job = answers;
+  line.outlines.push_back({answers.outline, splitAnswer(answers.outline).value_or(std::string())});
+  line.targetHostName =
+      splitAnswer(answers.settings[settingsQuestionNamed("output")]).value_or(std::string());
+  return runCommandLineJobs(line, screen, files, ports, streams, signals, reports);
 }
 
 }  // namespace morvel

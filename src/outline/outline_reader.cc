@@ -23,6 +23,7 @@ struct OutlineReader::State {
   FileSpec denoted;
   FileIdentity identity;
   std::optional<OutlineLines> lines;  // none for the keyboard
+  bool lineFeedsOnly = false;         // the first block: LF line ends, no CR
 };
 
 OutlineReader::OutlineReader(FileSystem& files, PrinterPorts& ports)
@@ -67,6 +68,21 @@ void OutlineReader::open(std::string_view name) {
   start(std::move(state), std::move(file));
 }
 
+void OutlineReader::openPath(std::string_view path, std::string_view name) {
+  close();
+  auto state = std::make_unique<State>();
+  state->name = name;
+  // A host path is no drive's 8 + 3 name: only its identity can make it the target.
+  state->denoted.device = Device::Keyboard;
+  std::unique_ptr<InputFile> file;
+  try {
+    file = files_.openPath(path);
+  } catch (const ErrorCondition& failure) {
+    throw ErrorCondition(failure.code(), OpenOperation);
+  }
+  start(std::move(state), std::move(file));
+}
+
 void OutlineReader::openStream(std::unique_ptr<InputFile> stream, std::string_view name) {
   close();
   auto state = std::make_unique<State>();
@@ -81,6 +97,9 @@ void OutlineReader::start(std::unique_ptr<State> state, std::unique_ptr<InputFil
   state->lines.emplace(std::move(file));
   // The first record now, so that a failing disk fails the open.
   state->lines->haveByte(OpenOperation);
+  const std::string_view first = state->lines->firstBytes();
+  state->lineFeedsOnly =
+      first.find('\n') != std::string_view::npos && first.find('\r') == std::string_view::npos;
   state_ = std::move(state);
 }
 
@@ -130,6 +149,10 @@ void OutlineReader::resumeAt(uint64_t offset) {
 }
 
 void OutlineReader::close() { state_.reset(); }
+
+bool OutlineReader::endsLinesWithLineFeedsOnly() const {
+  return state_ != nullptr && state_->lineFeedsOnly;
+}
 
 bool OutlineReader::isOpen() const { return state_ != nullptr; }
 

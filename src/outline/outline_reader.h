@@ -30,6 +30,9 @@ class OutlineReader final {
   /// file), DiskWriteProtect, DiskNotReady, DiskMediaError or PermissionDenied (host failures).
   /// The keyboard is accepted. After a failed open nothing stays open.
   void open(std::string_view name);
+  /// Opens the host file at `path` as it stands (no name rules, no drive, no case folding), called
+  /// `name`. Raises FileNotFound (none, or not a regular file) and the host's conditions.
+  void openPath(std::string_view path, std::string_view name);
   /// Opens `stream` (standard input) as the outline, called `name`; its identity is invalid, so
   /// no target is refused as the outline. Raises what its first read raises.
   void openStream(std::unique_ptr<InputFile> stream, std::string_view name);
@@ -57,6 +60,10 @@ class OutlineReader final {
   void resumeAt(uint64_t offset);
   /// Releases the source; does nothing when not open.
   void close();
+
+  /// True when the outline's first block (its first 64 KiB) holds a line feed and no carriage
+  /// return: a text saved with LF line ends, not a .TLO as written on a PC.
+  bool endsLinesWithLineFeedsOnly() const;
 
   /// True from a successful `open` until `close`.
   bool isOpen() const;

@@ -198,7 +198,7 @@ stalled_job stalled
 wait_pid "$job_pid"
 elapsed=$(($(now_ms) - stopped_at))
 expect_status 1 "$pid_status" "a server stopped in the middle of a document"
-grep -q "^Device Timeout in " .e2e/err || fail "a stopped server: reported '$(cat .e2e/err)'"
+grep -q "^morvel: LPT1:: Device Timeout in " .e2e/err || fail "a stopped server: reported '$(cat .e2e/err)'"
 [ "$elapsed" -ge $((wait_limit - 100)) ] && [ "$elapsed" -lt $((wait_limit * 9 / 5)) ] \
   || fail "a stopped server: Device Timeout after $elapsed ms, the limit being $wait_limit ms"
 resume_server stalled

@@ -53,7 +53,7 @@ for lpt1 in cups:queue unset; do
     -o LPT1: budget </dev/null >.e2e/out 2>.e2e/err || status=$?
   elapsed=$(($(now_ms) - start))
   expect_status 1 "$status" "$what"
-  grep -q "^Device Timeout in " .e2e/err || fail "$what: $(cat .e2e/err)"
+  grep -q "^morvel: LPT1:: Device Timeout in " .e2e/err || fail "$what: $(cat .e2e/err)"
   [ "$elapsed" -ge $((wait_limit - 100)) ] && [ "$elapsed" -lt 20000 ] \
     || fail "$what: Device Timeout after $elapsed ms, the limit being $wait_limit ms"
   pass "$what: Device Timeout after $elapsed ms (limit $wait_limit ms)"
@@ -74,7 +74,7 @@ for kind in redirect301 redirect302 redirect303 redirect307 credentials forbidde
     elapsed=$(($(now_ms) - start))
     made=$(($(connections "$kind") - before))
     expect_status 1 "$status" "$what"
-    [ "$(cat .e2e/err)" = "Device Fault in PrintChannel.endLine" ] \
+    [ "$(cat .e2e/err)" = "morvel: LPT1:: Device Fault in PrintChannel.endLine" ] \
       || fail "$what: reported '$(cat .e2e/err)'"
     [ "$elapsed" -lt 5000 ] || fail "$what: Device Fault after $elapsed ms"
     [ "$made" -ge 1 ] && [ "$made" -le 2 ] || fail "$what: $made connections"

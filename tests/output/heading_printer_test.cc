@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "outline/outline_reader.h"
 #include "support/memory_file_system.h"
 #include "support/memory_printer.h"
+#include "support/seeded_random.h"
 #include "support/two_paths.h"
 
 namespace morvel {
@@ -217,20 +217,10 @@ TEST(HeadingPrinterTest, TheReaderTakesOnlyCommonLinesInPlace) {
   EXPECT_EQ(heading.text, "Text");
 }
 
-class Random {
- public:
-  explicit Random(uint32_t seed) : engine_(seed) {}
-  size_t below(size_t n) { return static_cast<size_t>(engine_() % n); }
-  bool oneIn(size_t n) { return below(n) == 0; }
-
- private:
-  std::mt19937 engine_;
-};
-
 // Mostly common heading lines whose levels walk up and down, with now and then every unusual
 // thing a line can hold; a tame outline holds nothing that ends it early and keeps every
 // label formable (its levels stay near 10), so that it runs on over several output blocks.
-std::string randomOutline(Random& random, size_t lines, bool tame) {
+std::string randomOutline(testing::SeededRandom& random, size_t lines, bool tame) {
   static const std::string_view Words[] = {"a",  "bb",        "word", "longer", "heading",
                                            "x,", "\xe9t\xe9", "q",    "zz",     "lengthier"};
   std::string bytes;
@@ -270,7 +260,7 @@ std::string randomOutline(Random& random, size_t lines, bool tame) {
   return bytes;
 }
 
-PrintSettings randomSettings(Random& random) {
+PrintSettings randomSettings(testing::SeededRandom& random) {
   static const std::string_view Styles[] = {"A", "N", "S", "s", "a", "x"};
   const int width = random.oneIn(5) ? static_cast<int>(random.below(300)) - 10
                                     : 40 + static_cast<int>(random.below(40));
@@ -291,7 +281,8 @@ PrintSettings randomSettings(Random& random) {
 }
 
 TEST(HeadingPrinterTest, RandomOutlinesAndSettingsGiveTheGeneralBytes) {
-  Random random(19);
+  testing::SeededRandom random(19);
+  TRACE_SEED(random);
   size_t headings = 0, conditions = 0;
   for (int round = 0; round < 600; ++round) {
     // Now and then a long outline, whose output spans several blocks.
@@ -305,9 +296,10 @@ TEST(HeadingPrinterTest, RandomOutlinesAndSettingsGiveTheGeneralBytes) {
         host.screenColumn = 1 + static_cast<int>(random.below(host.screenWidth));
     }
     if (random.oneIn(2)) {
-      host.readSize = [reads = Random(static_cast<uint32_t>(round))](size_t size) mutable {
-        return reads.oneIn(4) ? size : 1 + reads.below(400);
-      };
+      host.readSize =
+          [reads = testing::SeededRandom(static_cast<uint32_t>(round))](size_t size) mutable {
+            return reads.oneIn(4) ? size : 1 + reads.below(400);
+          };
     }
     if (random.oneIn(8)) host.writeFailsAt = {{random.below(200000), int16_t{61}}};
     if (tame && random.oneIn(2)) host.readFailsAt = {{random.below(outline.size()), int16_t{72}}};
@@ -362,7 +354,8 @@ TEST(ChunkedJobTest, AHeadingLeftToTheJobIsNumberedOnFromTheOnesBefore) {
 // plain screen also where its cursor ends), and the same condition. A failed write may be raised by
 // a later call than the general steps' (the writer writes behind), so then only its code is held.
 TEST(ChunkedJobTest, RandomOutlinesAndSettingsGiveTheGeneralBytes) {
-  Random random(20);
+  testing::SeededRandom random(20);
+  TRACE_SEED(random);
   size_t chunked = 0;
   for (int round = 0; round < 600; ++round) {
     const bool tame = round % 4 == 3;

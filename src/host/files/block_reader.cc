@@ -24,27 +24,17 @@ std::unique_ptr<BlockReader> BlockReader::start(InputFile& file, size_t blockByt
 
 BlockReader::BlockReader(InputFile& file, size_t blockBytes, size_t blocks)
     : file_(file), blockBytes_(blockBytes) {
-  for (size_t i = 0; i < blocks; ++i) {
-    storage_.push_back(std::make_unique_for_overwrite<char[]>(blockBytes + Slack));
-    free_.push_back(storage_.back().get());
-  }
+  free_.provide(blocks, blockBytes + Slack);
   thread_ = startSignalFreeThread([this] { run(); });
 }
 
-BlockReader::~BlockReader() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
-  }
-  freed_.notify_one();
-  thread_.join();
-}
+BlockReader::~BlockReader() { stopBlockThread(mutex_, stopping_, freed_, thread_); }
 
 const char* BlockReader::next(size_t& size) {
   checkTermination();
   std::unique_lock<std::mutex> lock(mutex_);
   if (held_ != nullptr) {
-    free_.push_back(held_);
+    free_.giveBack(held_);
     held_ = nullptr;
     freed_.notify_one();
   }
@@ -70,8 +60,7 @@ void BlockReader::run() {
   for (;;) {
     freed_.wait(lock, [this] { return !free_.empty() || stopping_; });
     if (stopping_) return;
-    char* bytes = free_.back();
-    free_.pop_back();
+    char* bytes = free_.take();
     lock.unlock();
     // A block is filled in as many reads as the host takes: a short read is no end yet.
     size_t count = 0;
@@ -94,7 +83,7 @@ void BlockReader::run() {
     if (count > 0) {
       readyBlocks_.push_back(Block{bytes, count});
     } else {
-      free_.push_back(bytes);
+      free_.giveBack(bytes);
     }
     if (failed != 0 || ended) {
       failure_ = failed;

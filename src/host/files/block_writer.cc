@@ -24,28 +24,16 @@ std::unique_ptr<BlockWriter> BlockWriter::start(OutputFile& file, size_t blockBy
 
 BlockWriter::BlockWriter(OutputFile& file, size_t blockBytes, size_t blocks, size_t recordBytes)
     : file_(file), blockBytes_(blockBytes), recordBytes_(recordBytes) {
-  for (size_t i = 0; i < blocks; ++i) {
-    storage_.push_back(std::make_unique_for_overwrite<char[]>(blockBytes));
-    free_.push_back(storage_.back().get());
-  }
+  free_.provide(blocks, blockBytes);
   thread_ = startSignalFreeThread([this] { run(); });
 }
 
-BlockWriter::~BlockWriter() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
-  }
-  queued_.notify_one();
-  thread_.join();
-}
+BlockWriter::~BlockWriter() { stopBlockThread(mutex_, stopping_, queued_, thread_); }
 
 char* BlockWriter::firstBlock() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (failure_ != 0) raiseFailure();
-  char* block = free_.back();
-  free_.pop_back();
-  return block;
+  return free_.take();
 }
 
 char* BlockWriter::handOver(char* block, size_t size) {
@@ -55,9 +43,7 @@ char* BlockWriter::handOver(char* block, size_t size) {
   queued_.notify_one();
   written_.wait(lock, [this] { return !free_.empty() || failure_ != 0; });
   if (failure_ != 0) raiseFailure();
-  char* next = free_.back();
-  free_.pop_back();
-  return next;
+  return free_.take();
 }
 
 void BlockWriter::finish() {
@@ -68,25 +54,20 @@ void BlockWriter::finish() {
 
 void BlockWriter::provideBlocks(size_t count) {
   std::lock_guard<std::mutex> lock(mutex_);
-  while (storage_.size() < count) {
-    storage_.push_back(std::make_unique_for_overwrite<char[]>(blockBytes_));
-    free_.push_back(storage_.back().get());
-  }
+  free_.provide(count, blockBytes_);
 }
 
 char* BlockWriter::take() {
   std::unique_lock<std::mutex> lock(mutex_);
   written_.wait(lock, [this] { return !free_.empty() || failure_ != 0; });
   if (failure_ != 0) raiseFailure();
-  char* block = free_.back();
-  free_.pop_back();
-  return block;
+  return free_.take();
 }
 
 void BlockWriter::queue(char* block, size_t size) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (failure_ != 0) {
-    free_.push_back(block);
+    free_.giveBack(block);
     raiseFailure();
   }
   queue_.emplace_back(block, size);
@@ -96,7 +77,7 @@ void BlockWriter::queue(char* block, size_t size) {
 void BlockWriter::giveBack(char* block) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    free_.push_back(block);
+    free_.giveBack(block);
   }
   written_.notify_all();
 }
@@ -130,11 +111,11 @@ void BlockWriter::run() {
     }
     lock.lock();
     writing_ = false;
-    free_.push_back(block);
+    free_.giveBack(block);
     if (failed != 0) {
       failure_ = failed;
       // Nothing after a failed block may reach the file: it would follow a gap.
-      for (const auto& queued : queue_) free_.push_back(queued.first);
+      for (const auto& queued : queue_) free_.giveBack(queued.first);
       queue_.clear();
     }
     written_.notify_all();  // the caller, and any thread waiting in take

@@ -6,8 +6,11 @@
 #include <cstdint>
 
 #include "base/error_condition.h"
+#include "host/files/block_reader.h"
+#include "host/files/block_writer.h"
 #include "host/host_error.h"
 #include "host/signals/signals.h"
+#include "host/streams/descriptor_write.h"
 
 namespace morvel {
 
@@ -49,18 +52,23 @@ void PosixInputFile::seekTo(uint64_t offset) {
   }
 }
 
+std::unique_ptr<ReadAhead> PosixInputFile::readAhead(size_t blockBytes, size_t blocks) {
+  return BlockReader::start(*this, blockBytes, blocks);
+}
+
+std::unique_ptr<WriteBehind> PosixOutputFile::writeBehind(size_t blockBytes, size_t blocks,
+                                                          size_t recordBytes) {
+  return BlockWriter::start(*this, blockBytes, blocks, recordBytes);
+}
+
 void PosixOutputFile::write(const char* data, size_t size) {
   if (fd_.get() < 0) throw ErrorCondition(cond::BadFileNumber, WriteOperation);
-  while (size > 0) {
-    ssize_t count = ::write(fd_.get(), data, size);
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      throw conditionFromErrno(errno, WriteOperation);
-    }
-    if (count == 0) throw ErrorCondition(cond::DiskMediaError, WriteOperation);  // no progress
-    data += count;
-    size -= static_cast<size_t>(count);
+  const WriteResult result = writeAll(fd_.get(), data, size);
+  if (result.end == WriteEnd::Written) return;
+  if (result.end == WriteEnd::TookNothing) {
+    throw ErrorCondition(cond::DiskMediaError, WriteOperation);  // no progress
   }
+  throw conditionFromErrno(result.error, WriteOperation);
 }
 
 void PosixOutputFile::truncateToMultipleOf(size_t unit) {

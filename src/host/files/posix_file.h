@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstddef>
+#include <memory>
 
 #include "base/file_system.h"
 #include "host/streams/descriptor.h"
@@ -27,6 +28,8 @@ class PosixInputFile final : public InputFile {
   bool readsAt() const override { return true; }
   size_t readAt(char* buffer, size_t size, uint64_t offset) override;
   void seekTo(uint64_t offset) override;
+  /// A BlockReader.
+  std::unique_ptr<ReadAhead> readAhead(size_t blockBytes, size_t blocks) override;
 
  private:
   Descriptor fd_;
@@ -43,6 +46,9 @@ class PosixOutputFile final : public OutputFile {
   void write(const char* data, size_t size) override;
   void truncateToMultipleOf(size_t unit) override;
   bool writesBehind() const override { return true; }  // only regular files are created
+  /// A BlockWriter.
+  std::unique_ptr<WriteBehind> writeBehind(size_t blockBytes, size_t blocks,
+                                           size_t recordBytes) override;
   void close() override;
 
  private:

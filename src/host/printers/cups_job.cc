@@ -12,9 +12,8 @@ const CupsLibrary& cups() { return *CupsLibrary::shared(); }
 
 // How long the cancellation of a failed job may take to go out (it waits for no answer): a
 // server that has stopped still takes the connection and the request into its backlog. Once a
-// termination signal has arrived, far less, so that the run ends within a tenth of a second.
+// termination signal has arrived, what is left of the ending's grace.
 constexpr std::chrono::milliseconds CancelBudget{1000};
-constexpr std::chrono::milliseconds CancelBudgetEnding{20};
 
 uint8_t statusOf(const CupsDestination& dest) {
   return pcStatusFromCupsState(dest.state(), dest.reasons());
@@ -108,8 +107,8 @@ uint8_t CupsJob::fail(uint8_t status) {
   if (id_ == 0) return status;
   IppMessage cancel(newCupsRequest(IPP_OP_CANCEL_JOB, dest_->uri().c_str()));
   cups().ippAddInteger(cancel.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id_);
-  document_->postAside(cancel.get(), "/jobs/",
-                       pendingTermination() != 0 ? CancelBudgetEnding : CancelBudget);
+  const auto budget = pendingTermination() != 0 ? wait_.graceLeft() : CancelBudget;
+  if (budget.count() > 0) document_->postAside(cancel.get(), "/jobs/", budget);
   id_ = 0;
   return status;
 }

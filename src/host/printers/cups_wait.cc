@@ -1,5 +1,6 @@
 #include "host/printers/cups_wait.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "host/signals/signals.h"
@@ -27,9 +28,16 @@ bool CupsWait::goOn() {
   const auto now = Clock::now();
   if (pendingTermination() != 0) {
     if (!ending_) ending_ = now;
-    return now - *ending_ < Slice;
+    return now - *ending_ < EndingGrace;
   }
   return now < deadline_;
+}
+
+std::chrono::milliseconds CupsWait::graceLeft() const {
+  if (!ending_) return EndingGrace;
+  const auto left =
+      EndingGrace - std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - *ending_);
+  return std::max(left, std::chrono::milliseconds(0));
 }
 
 int CupsWait::millisecondsLeft() const {

@@ -9,9 +9,9 @@ namespace morvel {
 /// The time the program may wait on the server for one step of a job (its start, a chunk of
 /// its document, its end) or for the default destination: one limit for the whole step,
 /// shared by every connection the step uses, so that a server that keeps silent is given up
-/// after the limit in all. A termination signal ends every wait: a wait that sees it first
-/// gets one slice more (a server finishing a job may answer in it), and every wait after it
-/// ends at once.
+/// after the limit in all. A termination signal ends every wait once the ending's grace
+/// (EndingGrace) has passed since a wait first saw it: a server finishing a job may answer in
+/// it.
 class CupsWait final {
  public:
   using Clock = std::chrono::steady_clock;
@@ -32,6 +32,9 @@ class CupsWait final {
   /// What is left of the step's limit, in milliseconds: 0 once it has passed or a termination
   /// signal has arrived.
   int millisecondsLeft() const;
+  /// Once a termination signal has arrived, what is left of the ending's grace (all of it
+  /// when no wait has seen the signal yet); before it, the grace whole.
+  std::chrono::milliseconds graceLeft() const;
 
  private:
   std::chrono::milliseconds limit_;

@@ -4,19 +4,14 @@
 #pragma once
 
 // The rooms behind this facade, so that a caller needs this header alone.
+#include "base/termination_signal.h"
 #include "host/signals/emergency_restore.h"
+#include "host/signals/ending_grace.h"
 #include "host/signals/termination_hold.h"
 #include "host/streams/descriptor_wait.h"
 #include "host/terminal/input_wakeup.h"
 
 namespace morvel {
-
-/// Thrown by a waiting terminal operation, the key poll and every file operation of the host
-/// once a termination signal has arrived; the job cycle closes everything and main exits with
-/// 128 + `signalNumber`.
-struct TerminationSignal {
-  int signalNumber;
-};
 
 /// Installs the handlers of SIGINT and of the termination signals (SIGTERM, SIGHUP, SIGQUIT,
 /// and SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR, SIGSTKFLT and the real-time
