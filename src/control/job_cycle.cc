@@ -1,5 +1,7 @@
 #include "control/job_cycle.h"
 
+#include <new>
+
 #include "base/cp437.h"
 #include "base/termination_signal.h"
 #include "control/heading_loop.h"
@@ -12,6 +14,7 @@ namespace morvel {
 namespace {
 
 constexpr std::string_view Title = "MORVEL v. 1.2 -- TELSO! Formatting Outline Printer";
+constexpr const char* RunOperation = "JobCycle.run";
 
 }  // namespace
 
@@ -38,6 +41,12 @@ int JobCycle::run() {
         runJob();
       } catch (const ErrorCondition& condition) {
         if (!applyErrorPolicy(condition)) return endProgram(1);
+        reset = false;
+      } catch (const std::bad_alloc&) {
+        // Memory that cannot be had in a step that does not name it is a condition all the same.
+        if (!applyErrorPolicy(ErrorCondition(cond::OutOfMemory, RunOperation))) {
+          return endProgram(1);
+        }
         reset = false;
       }
     } catch (const BreakRequested&) {
