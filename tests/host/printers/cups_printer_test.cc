@@ -459,7 +459,8 @@ class CupsPrinterTest : public ::testing::Test {
     capture_ = dir_ / "capture";
     fs::create_directory(capture_);
     fs::permissions(capture_, fs::perms::all);
-    fs::path script = fs::path(__FILE__).parent_path().parent_path() / "support" / "cups_server.sh";
+    fs::path script =
+        fs::path(__FILE__).parent_path().parent_path().parent_path() / "support" / "cups_server.sh";
     std::string portFile = (dir_ / "server").string();
     int status = shell("bash '" + script.string() + "' start '" + dir_.string() + "' >'" +
                        portFile + "' 2>'" + (dir_ / "start.log").string() + "'");
@@ -479,7 +480,12 @@ class CupsPrinterTest : public ::testing::Test {
     cupsSetServer(nullptr);
   }
   void SetUp() override {
-    if (!skipWhy_.empty()) GTEST_SKIP() << skipWhy_;
+    if (!skipWhy_.empty()) {
+      // Only a machine without cupsd may go without these cases: a server that is there and
+      // does not start (a moved script, a broken configuration) is a failure, never a skip.
+      if (shell("PATH=$PATH:/usr/sbin command -v cupsd >/dev/null") == 0) FAIL() << skipWhy_;
+      GTEST_SKIP() << skipWhy_;
+    }
     useServer(server_);
   }
 
