@@ -58,11 +58,13 @@ _morvel_files() {
 
 _morvel_any() { return 0; }
 
-# An outline: a name ending in .TLO in any case of its letters, as morvel matches names.
+# An outline: a name ending in .TLO in any case of its letters, as morvel matches names, or in
+# the extension of a format morvel reads by it (Markdown, Org, OPML).
 _morvel_outline() {
   local LC_ALL=C
   local lower=${1,,}
-  [[ $lower == *.tlo ]]
+  [[ $lower == *.tlo || $lower == *.md || $lower == *.markdown || $lower == *.org ||
+    $lower == *.opml ]]
 }
 
 _morvel() {
@@ -88,6 +90,16 @@ _morvel() {
       _morvel_matches A N S
       return
       ;;
+    -f | --from)
+      COMPREPLY=()
+      _morvel_matches text markdown org opml
+      return
+      ;;
+    -t | --to)
+      COMPREPLY=()
+      _morvel_matches tlo text markdown org opml
+      return
+      ;;
     --indent | --spacing | --separation | --margin | --width)
       # A number: nothing to offer.
       return
@@ -100,7 +112,7 @@ _morvel() {
 
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W '-o --output= --indent= --spacing= --separation= --numbering=
-      --style= --margin= --width= -h --help -V --version' -- "$cur"))
+      --style= --margin= --width= -f --from= -t --to= -h --help -V --version' -- "$cur"))
     [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
     return
   fi

@@ -22,7 +22,8 @@ class ReadAhead {
   /// call after). The block the call before returned is given back to be read into again.
   /// Looks for a termination signal first (and throws `TerminationSignal`); raises the
   /// condition of a failed read in its place, and on every call after. The wait is for the disk
-  /// only.
+  /// only, and a termination signal ends it (TerminationSignal): a read that does not return is
+  /// then left behind.
   virtual const char* next(size_t& size) = 0;
 };
 

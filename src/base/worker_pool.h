@@ -19,6 +19,11 @@ class WorkerPool {
   virtual void start(std::function<void()> task) = 0;
   /// Waits until every worker has returned from the task of the last `start`.
   virtual void wait() = 0;
+  /// Gives up the workers still in the task (a read that does not return while the run ends):
+  /// they are left behind, the pool waits for them no more and runs no more tasks.
+  virtual void leaveBehind() = 0;
+  /// True once the workers were left behind.
+  virtual bool leftBehind() const = 0;
 
  private:
   int size_;

@@ -26,7 +26,8 @@ class WriteBehind {
 
   // For a caller that fills several blocks at once (several threads may call these; the
   // blocks still reach the file in the order `queue` is called).
-  /// Makes sure that the writer has at least `count` blocks to fill in turn.
+  /// Makes sure that the writer has at least `count` blocks to fill in turn; raises
+  /// std::bad_alloc when the memory cannot be had (the blocks it has stay).
   virtual void provideBlocks(size_t count) = 0;
   /// The bytes of every block.
   virtual size_t blockBytes() const = 0;

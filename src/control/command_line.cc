@@ -8,20 +8,28 @@
 #include "base/error_condition.h"
 #include "base/text_to_integer.h"
 #include "console/answer_split.h"
+#include "control/format_options.h"
 
 namespace morvel {
 
 namespace {
 
 // The codes getopt_long returns for the long options; an answer option's code is FirstAnswer
-// plus its row in SettingsQuestions (a short option gives its letter).
-enum Code : int { Help = 256, Version, FirstAnswer };
+// plus its row in SettingsQuestions, a format option's FirstFormat plus its row in
+// FormatOptions (a short option gives its letter).
+enum Code : int { Help = 256, Version, FirstFormat, FirstAnswer = FirstFormat + 16 };
 
 struct OptionTable {
   OptionTable() {
     size_t n = 0;
     options[n++] = {"help", no_argument, nullptr, Help};
     options[n++] = {"version", no_argument, nullptr, Version};
+    for (size_t i = 0; i < FormatOptions.size(); ++i) {
+      options[n++] = {FormatOptions[i].option.data(), required_argument, nullptr,
+                      FirstFormat + static_cast<int>(i)};
+      shortOptions += FormatOptions[i].shortOption;
+      shortOptions += ':';
+    }
     for (size_t i = 0; i < SettingsQuestionCount; ++i) {
       options[n++] = {SettingsQuestions[i].option.data(), required_argument, nullptr,
                       FirstAnswer + static_cast<int>(i)};
@@ -32,9 +40,19 @@ struct OptionTable {
     }
     options[n] = {nullptr, 0, nullptr, 0};
   }
-  option options[SettingsQuestionCount + 3];
+  option options[SettingsQuestionCount + FormatOptions.size() + 3];
   std::string shortOptions = ":hV";  // ":": getopt's own messages off
 };
+
+// The row in FormatOptions of a getopt_long code, or FormatOptions.size() for another option.
+size_t formatOptionOf(int code) {
+  for (size_t row = 0; row < FormatOptions.size(); ++row) {
+    if (code == FirstFormat + static_cast<int>(row) || code == FormatOptions[row].shortOption) {
+      return row;
+    }
+  }
+  return FormatOptions.size();
+}
 
 // The row of the question a getopt_long code answers.
 size_t questionOf(int code) {
@@ -179,6 +197,18 @@ CommandLine parseCommandLine(int argc, char** argv) {
       aloneElement = named;
       continue;
     }
+    if (const size_t row = formatOptionOf(code); row < FormatOptions.size()) {
+      std::optional<OutlineFormat> format = outlineFormatNamed(optarg);
+      // --from reads no .TLO: that is the outline without the option.
+      if (!format || (row == FromOption && *format == OutlineFormat::Tlo)) {
+        return usageError("the FORMAT " + quoted(optarg) + " of --" +
+                          std::string(FormatOptions[row].option) + " is none of " +
+                          std::string(FormatOptions[row].formats));
+      }
+      (row == FromOption ? line.job.from : line.job.to) = format;
+      if (firstAnswerOption.empty()) firstAnswerOption = element;
+      continue;
+    }
     const size_t row = questionOf(code);
     if (firstAnswerOption.empty()) firstAnswerOption = element;
     const std::string option = "--" + std::string(SettingsQuestions[row].option);
@@ -209,6 +239,17 @@ CommandLine parseCommandLine(int argc, char** argv) {
       return usageError("option " + quoted(firstAnswerOption) + " needs an OUTLINE to print");
     }
     return line;  // the start screen, or batch mode
+  }
+  // Written in another format, the headings are not printed: there are no settings but the
+  // target.
+  if (line.job.to) {
+    for (size_t row = 0; row < SettingsQuestionCount; ++row) {
+      if (SettingsQuestions[row].text != &PrintSettings::printTarget &&
+          !line.job.settings[row].empty()) {
+        return usageError("option --" + std::string(SettingsQuestions[row].option) +
+                          " is a print setting, which --to does not use");
+      }
+    }
   }
   for (int i = optind; i < argc; ++i) {
     const std::string_view outline = argv[i];

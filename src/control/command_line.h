@@ -8,6 +8,7 @@
 
 #include "control/help_text.h"  // what --help and --version show
 #include "control/settings_questions.h"
+#include "formats/outline_format.h"
 
 namespace morvel {
 
@@ -17,6 +18,10 @@ struct JobAnswers {
   std::string outline;  // the file question
   /// One per row of SettingsQuestions, in its order.
   std::array<std::string, SettingsQuestionCount> settings;
+  /// --from: the outline's format; without it, its name's extension chooses.
+  std::optional<OutlineFormat> from;
+  /// --to: the format the headings are written in instead of being printed.
+  std::optional<OutlineFormat> to;
 };
 
 /// An OUTLINE or TARGET as given: the entry the dialog would take, and the argument's own bytes

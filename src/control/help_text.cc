@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "control/format_options.h"
 #include "control/settings_questions.h"
 
 namespace morvel {
@@ -33,6 +34,10 @@ constexpr std::string_view HelpHead =
     "(.TLO supplied, letter case ignored, A: to Y: drives). OUTLINE - reads standard\n"
     "input; -o - writes to standard output what a file would hold.\n"
     "\n"
+    "Other programs' outlines: Markdown (.md, .markdown), Org (.org), OPML (.opml)\n"
+    "and the .TLO's lines as UTF-8 text, by the extension or --from, print by the\n"
+    "same rules; --to writes the headings in a format instead (to -o -, or -o FILE).\n"
+    "\n"
     "Options:\n";
 
 constexpr std::string_view HelpTail =
@@ -42,6 +47,9 @@ constexpr std::string_view HelpTail =
     "  morvel -o - plan | iconv -f CP437 -t UTF-8 > plan.txt\n"
     "  morvel -o SCRN: notes/*.TLO | less\n"
     "  morvel --numbering=n --width=60 -o - agenda minutes | lp\n"
+    "  morvel --width=60 notes.md          print a Markdown outline\n"
+    "  morvel -t opml plan > plan.opml     plan.TLO as OPML\n"
+    "  morvel -t tlo notes.org -o NOTES.TLO\n"
     "\n"
     "Several outlines are several jobs with the same settings, to one target (a file\n"
     "holds them all). Standard output carries only what the jobs print to SCRN: or\n"
@@ -93,6 +101,17 @@ std::string optionHelp() {
     line += " (" + question.defaultValue() + ")";
     if (question.asked == AskedWhen::NumberingOn) line += ", if numbering";
     text += line + "\n";
+  }
+  for (const FormatOption& format : FormatOptions) {
+    std::string line = "  -";
+    line += format.shortOption;
+    line += ", --";
+    line += format.option;
+    line += '=';
+    line += format.argument;
+    line.resize(std::max(line.size() + 1, HelpColumn), ' ');
+    line += format.help;
+    text += line + "\n" + std::string(HelpColumn, ' ') + std::string(format.formats) + "\n";
   }
   return text;
 }

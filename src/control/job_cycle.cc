@@ -1,5 +1,7 @@
 #include "control/job_cycle.h"
 
+#include <new>
+
 #include "base/cp437.h"
 #include "base/format_facts.h"
 #include "base/termination_signal.h"
@@ -9,6 +11,12 @@
 #include "control/settings_questions.h"
 
 namespace morvel {
+
+namespace {
+
+constexpr const char* RunOperation = "JobCycle.run";
+
+}  // namespace
 
 JobCycle::JobCycle(Console& console, OutlineReader& reader, PrintChannel& channel)
     : console_(console), reader_(reader), channel_(channel) {}
@@ -33,6 +41,12 @@ int JobCycle::run() {
         runJob();
       } catch (const ErrorCondition& condition) {
         if (!applyErrorPolicy(condition)) return endProgram(1);
+        reset = false;
+      } catch (const std::bad_alloc&) {
+        // Memory that cannot be had in a step that does not name it is a condition all the same.
+        if (!applyErrorPolicy(ErrorCondition(cond::OutOfMemory, RunOperation))) {
+          return endProgram(1);
+        }
         reset = false;
       }
     } catch (const BreakRequested&) {

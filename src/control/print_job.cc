@@ -2,9 +2,17 @@
 
 #include "base/termination_signal.h"
 #include "control/heading_loop.h"
+#include "control/out_of_memory.h"
 #include "control/settings_dialog.h"
 
 namespace morvel {
+
+namespace {
+
+// Memory that cannot be had in a step of the job that does not name it itself.
+constexpr const char* JobOperation = "runPrintJob";
+
+}  // namespace
 
 int JobEnding::exitStatus() const {
   switch (kind) {
@@ -28,6 +36,14 @@ std::string reportText(const ErrorCondition& condition) {
   std::string report(condition.message());
   report += " in ";
   report += condition.operation();
+  // The readers of other programs' formats name the line a fault is on.
+  if (condition.line() > 0) {
+    report += ", line " + std::to_string(condition.line());
+    if (condition.detail() != nullptr) {
+      report += ": ";
+      report += condition.detail();
+    }
+  }
   return report;
 }
 
@@ -43,10 +59,10 @@ JobEnding runPrintJob(OutlineReader& reader, PrintChannel& channel, PrintSetting
                       LevelCounters& counters, Prompter& prompter, const JobSteps& steps) {
   JobEnding ending;
   try {
-    steps.openOutline();
-    runSettingsDialog(prompter, settings);
-    steps.openTarget(settings);
-    steps.showJobScreen(settings);
+    withMemoryCondition("OutlineReader.open", [&] { steps.openOutline(); });
+    withMemoryCondition(JobOperation, [&] { runSettingsDialog(prompter, settings); });
+    withMemoryCondition("PrintChannel.open", [&] { steps.openTarget(settings); });
+    withMemoryCondition(JobOperation, [&] { steps.showJobScreen(settings); });
     bool abandoned = false;
     printHeadings(
         reader, settings, counters, channel,

@@ -8,7 +8,8 @@ namespace morvel {
 
 namespace {
 
-// The host's error numbers that have a condition of their own; any other is DiskMediaError.
+// The host's error numbers that have a condition of their own; any other is DiskMediaError. A
+// file past the file-size limit (EFBIG) has no room, as on a full disk.
 struct ErrnoCondition {
   int error;
   int16_t code;
@@ -19,8 +20,8 @@ constexpr ErrnoCondition ErrnoConditions[] = {
     {EPERM, cond::PermissionDenied}, {EROFS, cond::DiskWriteProtect},
     {ENXIO, cond::DiskNotReady},     {ENODEV, cond::DiskNotReady},
     {ENOMEDIUM, cond::DiskNotReady}, {ENOSPC, cond::DiskFull},
-    {EDQUOT, cond::DiskFull},        {EMFILE, cond::TooManyFiles},
-    {ENFILE, cond::TooManyFiles},
+    {EDQUOT, cond::DiskFull},        {EFBIG, cond::DiskFull},
+    {EMFILE, cond::TooManyFiles},    {ENFILE, cond::TooManyFiles},
 };
 
 }  // namespace
@@ -48,7 +49,7 @@ ErrorCondition creationConditionFromErrno(int error, const char* operation) {
 }
 
 uint8_t printerStatusFromErrno(int error) {
-  if (error == ENOSPC) return PrinterStatus::PaperOut | PrinterStatus::IoError;
+  if (error == ENOSPC || error == EFBIG) return PrinterStatus::PaperOut | PrinterStatus::IoError;
   return PrinterStatus::IoError;
 }
 

@@ -20,6 +20,9 @@ class OutlineLines final {
  public:
   /// Takes `file` over; nothing is read yet.
   explicit OutlineLines(std::unique_ptr<InputFile> file);
+  /// Once a read has been left behind (readLeftBehind), the file is left open (never
+  /// destroyed): that read may still be in progress on its thread.
+  ~OutlineLines();
   OutlineLines(const OutlineLines&) = delete;
   OutlineLines& operator=(const OutlineLines&) = delete;
 

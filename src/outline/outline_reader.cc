@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "base/error_condition.h"
-#include "outline/heading_parse.h"
+#include "outline/heading_line.h"
 #include "outline/outline_lines.h"
 
 namespace morvel {
@@ -22,8 +22,9 @@ struct OutlineReader::State {
   std::string name;
   FileSpec denoted;
   FileIdentity identity;
-  std::optional<OutlineLines> lines;  // none for the keyboard
-  bool lineFeedsOnly = false;         // the first block: LF line ends, no CR
+  std::optional<OutlineLines> lines;      // none for the keyboard and another format
+  std::unique_ptr<HeadingSource> source;  // another program's format
+  bool lineFeedsOnly = false;             // the first block: LF line ends, no CR
 };
 
 OutlineReader::OutlineReader(FileSystem& files, PrinterPorts& ports)
@@ -31,7 +32,7 @@ OutlineReader::OutlineReader(FileSystem& files, PrinterPorts& ports)
 
 OutlineReader::~OutlineReader() = default;
 
-void OutlineReader::open(std::string_view name) {
+void OutlineReader::open(std::string_view name, const HeadingSourceMaker& format) {
   close();
   auto state = std::make_unique<State>();
   state->name = name;
@@ -65,10 +66,11 @@ void OutlineReader::open(std::string_view name) {
   } catch (const ErrorCondition& failure) {
     throw ErrorCondition(failure.code(), OpenOperation);
   }
-  start(std::move(state), std::move(file));
+  start(std::move(state), std::move(file), format);
 }
 
-void OutlineReader::openPath(std::string_view path, std::string_view name) {
+void OutlineReader::openPath(std::string_view path, std::string_view name,
+                             const HeadingSourceMaker& format) {
   close();
   auto state = std::make_unique<State>();
   state->name = name;
@@ -80,20 +82,27 @@ void OutlineReader::openPath(std::string_view path, std::string_view name) {
   } catch (const ErrorCondition& failure) {
     throw ErrorCondition(failure.code(), OpenOperation);
   }
-  start(std::move(state), std::move(file));
+  start(std::move(state), std::move(file), format);
 }
 
-void OutlineReader::openStream(std::unique_ptr<InputFile> stream, std::string_view name) {
+void OutlineReader::openStream(std::unique_ptr<InputFile> stream, std::string_view name,
+                               const HeadingSourceMaker& format) {
   close();
   auto state = std::make_unique<State>();
   state->name = name;
   // A stream has no drive and name of its own: no target's name can be its.
   state->denoted.device = Device::Keyboard;
-  start(std::move(state), std::move(stream));
+  start(std::move(state), std::move(stream), format);
 }
 
-void OutlineReader::start(std::unique_ptr<State> state, std::unique_ptr<InputFile> file) {
+void OutlineReader::start(std::unique_ptr<State> state, std::unique_ptr<InputFile> file,
+                          const HeadingSourceMaker& format) {
   state->identity = file->identity();
+  if (format) {
+    state->source = format(std::move(file));
+    state_ = std::move(state);
+    return;
+  }
   state->lines.emplace(std::move(file));
   // The first record now, so that a failing disk fails the open.
   state->lines->haveByte(OpenOperation);
@@ -120,16 +129,11 @@ std::string OutlineReader::readLine() {
 
 bool OutlineReader::nextHeading(HeadingRecord& heading) {
   if (!state_) throw ErrorCondition(cond::BadFileNumber, NextHeadingOperation);
+  if (state_->source) return state_->source->nextHeading(heading);
   if (!state_->lines) throw ErrorCondition(cond::IllegalFunctionCall, NextHeadingOperation);
   if (state_->lines->atEnd(NextHeadingOperation)) return false;
   state_->lines->readLine(NextHeadingOperation);
-  const std::string_view line = state_->lines->line();
-  if (!isHeadingLine(line)) return false;
-  const int16_t level = headingLevel(line);
-  if (level < 0) throw ErrorCondition(cond::IllegalFunctionCall, NextHeadingOperation);
-  heading.level = level;
-  heading.text.assign(headingText(line));
-  return true;
+  return readHeadingLine(state_->lines->line(), heading, NextHeadingOperation);
 }
 
 bool OutlineReader::nextCommonHeading(HeadingView& heading) {

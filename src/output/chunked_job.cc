@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "host/signals/termination_wait.h"
 #include "outline/heading_numbering.h"
 
 namespace morvel {
@@ -20,7 +21,9 @@ ChunkedJob::ChunkedJob(InputFile& file, uint64_t origin, const LevelCounters& co
       ring_(ring),
       layout_(target.newLayout(settings)),
       chainCounters_(counters) {
+  // Everything a worker needs is taken here, where a failed allocation means no chunks.
   for (OutlineChunk& chunk : ring_) chunk.allocate(chunkBytes, lookBytes);
+  for (int i = 0; i < workers.size(); ++i) layouts_.push_back(target.newLayout(settings));
 }
 
 ChunkedJob::End ChunkedJob::run(LevelCounters& counters, uint64_t& resume, uint64_t& chunks,
@@ -30,12 +33,15 @@ ChunkedJob::End ChunkedJob::run(LevelCounters& counters, uint64_t& resume, uint6
   chunks = 0;
   for (uint64_t k = 0; k < ring_.size(); ++k) give(ring_[k], k);
   started_ = true;
+  running_ = workers_.size();
   workers_.start([this] { work(); });
   for (uint64_t k = 0;; ++k) {
     OutlineChunk& chunk = ring_[k % ring_.size()];
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [&chunk] {
+      // A worker's read may never return (a stalled file system): a termination signal ends
+      // the wait all the same.
+      waitUnlessTerminated(changed_, lock, [&chunk] {
         return chunk.state == OutlineChunk::State::Done || chunk.state == OutlineChunk::State::Void;
       });
     }
@@ -66,17 +72,30 @@ ChunkedJob::End ChunkedJob::run(LevelCounters& counters, uint64_t& resume, uint6
   }
 }
 
-void ChunkedJob::stop() {
+bool ChunkedJob::stop(bool mayLeave) {
   std::unique_lock<std::mutex> lock(mutex_);
+  if (!started_) return false;
+  started_ = false;
   stopping_ = true;
   changed_.notify_all();
-  // A worker may wait for a block that only a chunk done and not written holds.
-  giveBackDone();
+  // A worker may wait for a block that only a chunk done and not written holds; the others
+  // end at once, or are in a read, which ReadGrace is given once the run is ending.
+  const auto ended = [this] {
+    giveBackDone();
+    return running_ == 0;
+  };
+  while (!ended()) {
+    if (mayLeave && !waitUnlessLeftBehind(changed_, lock, ended) && running_ == reading_) {
+      noteReadLeftBehind();
+      lock.unlock();
+      workers_.leaveBehind();
+      return true;
+    }
+    changed_.wait_for(lock, TerminationLookEvery);
+  }
   lock.unlock();
-  if (started_) workers_.wait();
-  started_ = false;
-  lock.lock();
-  giveBackDone();
+  workers_.wait();
+  return false;
 }
 
 void ChunkedJob::give(OutlineChunk& chunk, uint64_t k) {
@@ -100,17 +119,30 @@ void ChunkedJob::giveBackDone() {
 
 void ChunkedJob::work() {
   LabelBuffer labels;
-  const std::unique_ptr<ChunkLayout> layout = target_.newLayout(settings_);
+  ChunkLayout* layout;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    layout = layouts_[nextLayout_++ % layouts_.size()].get();
+  }
   for (;;) {
     OutlineChunk* chunk;
     {
       std::unique_lock<std::mutex> lock(mutex_);
       changed_.wait(lock, [this] { return !work_.empty() || stopping_; });
-      if (stopping_) return;
+      if (stopping_) {
+        --running_;
+        changed_.notify_all();
+        return;
+      }
       chunk = work_.front();
       work_.pop_front();
+      ++reading_;
     }
     const bool found = chunk->read(file_, chunk->index == 0, lookBytes_);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      --reading_;
+    }
     if (found) chunk->scan();
     const bool chained = chain(*chunk, found);
     if (chained) print(*chunk, labels, *layout);

@@ -37,7 +37,7 @@ class ChunkedJob final {
   ChunkedJob(InputFile& file, uint64_t origin, const LevelCounters& counters,
              const PrintSettings& settings, ChunkTarget& target, WorkerPool& workers, size_t ring,
              size_t chunkBytes, size_t lookBytes);
-  ~ChunkedJob() { stop(); }
+  ~ChunkedJob() { stop(false); }
   ChunkedJob(const ChunkedJob&) = delete;
   ChunkedJob& operator=(const ChunkedJob&) = delete;
 
@@ -56,7 +56,13 @@ class ChunkedJob final {
  private:
   static constexpr uint64_t Never = std::numeric_limits<uint64_t>::max();
 
-  void stop();
+  // Ends the workers, once each has ended the step it is in. Where `mayLeave` and the run is
+  // ending (a termination signal), workers whose read has not returned are left behind instead:
+  // then true, and the job must be kept, as they still use it.
+ public:
+  bool stop(bool mayLeave);
+
+ private:
   void give(OutlineChunk& chunk, uint64_t k);
   void giveBackDone();  // under the lock
   void work();
@@ -91,6 +97,10 @@ class ChunkedJob final {
   uint64_t brokenFrom_ = Never;  // the first chunk not printed
   bool started_ = false;         // the workers run work()
   bool stopping_ = false;
+  int running_ = 0;                                    // workers in work()
+  int reading_ = 0;                                    // workers in a chunk's read
+  std::vector<std::unique_ptr<ChunkLayout>> layouts_;  // one a worker
+  size_t nextLayout_ = 0;
 };
 
 }  // namespace morvel

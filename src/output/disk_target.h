@@ -24,7 +24,10 @@ namespace morvel {
 /// that writes behind hands its blocks to a `BlockWriter`, so that formatting and writing
 /// overlap: a failed write is then raised by the next block's hand-over or by `close`, and
 /// `close` waits for every block. A short job writes as it goes, so it meets a full disk in
-/// the write that fills it.
+/// the write that fills it. Whichever call hands a block to the host (a heading's text, a line
+/// end, the form feed, the close), a failed write is raised from `writeOperation`: how many
+/// records go to the host at once is the target's own affair, so the report is the same on
+/// every path and in every run.
 class DiskTarget final : public PrintTarget {
  public:
   /// The bytes of one of the target's own blocks; only the last block, written on `close`, is
@@ -44,7 +47,9 @@ class DiskTarget final : public PrintTarget {
     Nothing,        // a stream (standard output): the bytes printed and nothing more
   };
 
-  explicit DiskTarget(std::unique_ptr<OutputFile> file, Ending ending = Ending::MarkAndFiller);
+  /// A failed write of `file` is raised from `writeOperation` (a string literal).
+  DiskTarget(std::unique_ptr<OutputFile> file, const char* writeOperation,
+             Ending ending = Ending::MarkAndFiller);
   DiskTarget(const DiskTarget&) = delete;
   DiskTarget& operator=(const DiskTarget&) = delete;
 
@@ -75,7 +80,7 @@ class DiskTarget final : public PrintTarget {
   void commitSpan(const OutputSpan& span) { used_ = static_cast<size_t>(span.next - block_); }
   /// The writer (writerForBlocks) as a job's chunk target, with blocks for `blocks` chunks;
   /// nullptr where writerForBlocks gives none. Raises as a write does.
-  std::unique_ptr<ChunkTarget> chunkTarget(bool startNow, size_t blocks, const char* operation);
+  std::unique_ptr<ChunkTarget> chunkTarget(bool startNow, size_t blocks);
   /// Whether the target can take a job printed in chunks: whether `writerForBlocks` would
   /// give a writer, for blocks filled on other threads (nothing is written).
   bool takesChunks(bool startNow) const {
@@ -88,8 +93,13 @@ class DiskTarget final : public PrintTarget {
   /// A failure raised by the writer while it wrote a job's chunks (once nothing else uses it):
   /// the file is closed as after a failed write and the condition raised from `operation`.
   [[noreturn]] void failChunkWrite(const ErrorCondition& condition, const char* operation);
+  /// Writes every byte printed so far to the host, a writer's blocks included, and waits for
+  /// them: a job that ends on another condition first meets a failed write of what it printed
+  /// before, as a job that wrote as it went would have. Raises as a write does; nothing once
+  /// the file is closed.
+  void writeOut();
   /// Writes the mark 26, the filler (unless the ending is Nothing) and the last block, then
-  /// closes the file.
+  /// closes the file; `operation` names a failure of the host's close.
   void close(const char* operation) override;
   bool isOpen() const override { return file_ != nullptr; }
 
@@ -97,19 +107,22 @@ class DiskTarget final : public PrintTarget {
   // The steps of every case but the common one, kept out of line.
   [[gnu::noinline]] void append(const char* data, size_t size, const char* operation);
   [[gnu::noinline]] void writeManyBlanks(int32_t count, const char* operation);
-  void writeBlock(size_t size, const char* operation);
+  void writeBlock(size_t size);
+  // Waits for the writer's blocks; a failure closes the file.
+  void finishWriter();
   // After the target's own first blocks, a file that writes behind gets a writer.
   void startWriter();
   // For a job that fills blocks of its own on several threads: the writer, once the bytes
   // written so far are handed to it (a target without a writer yet starts one when
   // `startNow`); nullptr for a target that writes for itself or is closed. The target's own
   // writes go on after the blocks queued in between. Raises as a write does.
-  BlockWriter* writerForBlocks(bool startNow, const char* operation);
+  BlockWriter* writerForBlocks(bool startNow);
   // The file, the target left closed: no writer, every write taking the out-of-line steps.
   std::unique_ptr<OutputFile> release();
   void drop();
 
   std::unique_ptr<OutputFile> file_;
+  const char* writeOperation_;
   Ending ending_;
   std::unique_ptr<char[]> own_;
   // Destroyed before file_, which it writes; it writes what is queued before it goes.

@@ -1,8 +1,10 @@
 #include "output/outline_chunk.h"
 
 #include <algorithm>
+#include <new>
 
 #include "base/format_facts.h"
+#include "host/signals/signals.h"
 #include "outline/heading_parse.h"
 #include "outline/heading_record.h"
 #include "outline/line_rule.h"
@@ -26,7 +28,8 @@ bool OutlineChunk::read(InputFile& file, bool first, size_t lookBytes) {
   const size_t wanted = static_cast<size_t>(nextNominal + lookBytes - readFrom);
   size = 0;
   try {
-    while (size < wanted) {
+    // A read that returns once the run has begun to end reads no further.
+    while (size < wanted && pendingTermination() == 0) {
       const size_t got = file.readAt(bytes.get() + size, wanted - size, readFrom + size);
       if (got == 0) break;
       size += got;
@@ -63,11 +66,17 @@ void OutlineChunk::scan() {
       stops = true;
       break;
     }
+    try {
+      headings.push_back(
+          ScannedHeading{static_cast<uint16_t>(taken),
+                         static_cast<uint8_t>(heading.text.data() - (bytes.get() + at)),
+                         static_cast<uint8_t>(heading.text.size()), heading.level});
+    } catch (const std::bad_alloc&) {
+      // No room to note more: the job's own thread prints on from here.
+      stops = true;
+      break;
+    }
     transfer.add(heading.level);
-    headings.push_back(
-        ScannedHeading{static_cast<uint16_t>(taken),
-                       static_cast<uint8_t>(heading.text.data() - (bytes.get() + at)),
-                       static_cast<uint8_t>(heading.text.size()), heading.level});
     at += taken;
   }
   end = at;

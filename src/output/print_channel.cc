@@ -68,7 +68,7 @@ void PrintChannel::openPath(std::string_view path, const OpenOutline& outline,
 
 void PrintChannel::openDisk(const std::function<std::unique_ptr<OutputFile>()>& create) {
   try {
-    auto disk = std::make_unique<DiskTarget>(create());
+    auto disk = std::make_unique<DiskTarget>(create(), WriteTextOperation);
     disk_ = disk.get();
     target_ = std::move(disk);
     isFile_ = true;
@@ -79,7 +79,8 @@ void PrintChannel::openDisk(const std::function<std::unique_ptr<OutputFile>()>& 
 
 void PrintChannel::openStream(std::unique_ptr<OutputFile> stream) {
   close();
-  target_ = std::make_unique<DiskTarget>(std::move(stream), DiskTarget::Ending::Nothing);
+  target_ = std::make_unique<DiskTarget>(std::move(stream), WriteTextOperation,
+                                         DiskTarget::Ending::Nothing);
   isFile_ = true;
 }
 

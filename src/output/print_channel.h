@@ -46,7 +46,8 @@ class PrintChannel final : public TextOutput {
   void openStream(std::unique_ptr<OutputFile> stream);
   /// Raise BadFileNumber when not open; DeviceTimeout, DeviceFault or OutOfPaper from a
   /// printer; DiskFull, DiskWriteProtect, DiskNotReady or DiskMediaError from a disk file (which
-  /// is then closed, holding the records written before).
+  /// is then closed, holding the records written before), always from writeText: a disk file's
+  /// bytes reach the host in blocks, whichever call fills one.
   void writeText(std::string_view text) override {
     target(WriteTextOperation).writeText(text, WriteTextOperation);
   }
@@ -76,14 +77,21 @@ class PrintChannel final : public TextOutput {
   /// Where a job in chunks puts them, with room for `blocks` chunks at once; nullptr where
   /// `takesChunks` is false. Raises as a write does.
   std::unique_ptr<ChunkTarget> chunkTarget(bool startNow, size_t blocks) {
-    if (disk_ != nullptr) return disk_->chunkTarget(startNow, blocks, WriteTextOperation);
+    if (disk_ != nullptr) return disk_->chunkTarget(startNow, blocks);
     if (onScreen_ && screen_.takesChunks()) return screen_.chunkTarget(blocks);
     return nullptr;
   }
   /// The byte 12 as a text; the column does not change.
   void writeFormFeed();
-  /// Finishes the target: a disk file gets the mark 26 and zero filler to a whole record. Does
-  /// nothing when not open.
+  /// For a job that ends on a condition: every byte it printed to a disk file reaches the
+  /// host first (DiskTarget::writeOut), so that a failed write of them is the condition met.
+  /// Nothing for other targets.
+  void writeOut() {
+    if (disk_ != nullptr) disk_->writeOut();
+  }
+  /// Finishes the target: a disk file gets the mark 26 and zero filler to a whole record (a
+  /// failed write raised from writeText, as every write of its bytes; a failure of the host's
+  /// close from close). Does nothing when not open.
   void close();
 
   bool isOpen() const { return target_ != nullptr && target_->isOpen(); }

@@ -15,6 +15,7 @@ base_h=$(first base h)
 console_cc=$(first console cc)
 output_cc=$(first output cc)
 control_cc=$(first control cc)
+formats_cc=$(first formats cc)
 host_files_cc=$(first host/files cc)
 host_streams_h=$(first host/streams h)
 
@@ -28,6 +29,8 @@ cases=(
   "POSIX sys header outside host|$control_cc|#include <sys/stat.h>|includes <sys/stat.h>, a header of the host"
   "ncurses outside host|$console_cc|#include <ncursesw/curses.h>|includes <ncursesw/curses.h>, a header of the host"
   "CUPS outside host|$output_cc|#include <cups/cups.h>|includes <cups/cups.h>, a header of the host"
+  "a parser outside formats|$outline_cc|#include <cmark.h>|includes <cmark.h>, a header of the host"
+  "a host header in formats|$formats_cc|#include <unistd.h>|includes <unistd.h>, a header of the host"
   "ncurses outside the terminal's rooms|$host_files_cc|#include <ncursesw/curses.h>|includes <ncursesw/curses.h>; within host/ only host/terminal/ includes it"
   "CUPS outside the printers' rooms|$host_streams_h|#include <cups/cups.h>|includes <cups/cups.h>; within host/ only host/printers/ includes it"
   "C header outside host|$outline_cc|#include <string.h>|includes <string.h>, a header of the host"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ using testing::MemoryTerminal;
 JobAnswers answersOf(std::initializer_list<std::string> given) {
   std::vector<std::string> all(given);
   all.resize(1 + SettingsQuestionCount);
-  JobAnswers answers{all[0], {}};
+  JobAnswers answers{all[0], {}, {}, {}};
   for (size_t i = 0; i < SettingsQuestionCount; ++i) answers.settings[i] = all[1 + i];
   return answers;
 }
@@ -332,11 +333,51 @@ TEST_F(CommandLineJobTest, StandardOutputThatFails) {
   streams_.room = 0;
   streams_.failure = cond::DiskFull;
   EXPECT_EQ(run({"budget", "-"}), 1);
-  EXPECT_EQ(reports_, std::vector<std::string>{"-: Disk full in PrintChannel.close"});
+  EXPECT_EQ(reports_, std::vector<std::string>{"-: Disk full in PrintChannel.writeText"});
   reports_.clear();
   streams_.failure = -13;
   EXPECT_EQ(run({"budget", "-"}), 128 + 13);
   EXPECT_TRUE(reports_.empty());
+}
+
+// Memory that cannot be had is condition 7, reported as every condition is and named by the
+// step that met it (never an exception's text); a target opened before is closed properly.
+TEST_F(CommandLineJobTest, MemoryThatCannotBeHadIsOutOfMemory) {
+  std::string outline;
+  for (int n = 0; n < 2000; ++n) outline += ".00001 2  heading " + std::to_string(n) + "\r\n";
+  files_.addFile(0, "LONG.TLO", outline);
+  const struct {
+    const char* name;
+    int failingRead;  // the outline's read whose memory cannot be had
+    const char* report;
+    bool target;
+  } cases[] = {
+      {"at the outline's first read", 1, "long.TLO: Out of memory in OutlineReader.open", false},
+      {"while printing", 40, "long.TLO: Out of memory in printHeadings", true},
+  };
+  for (const auto& c : cases) {
+    files_.addFile(0, "LONG.TLO", outline);
+    files_.addFile(0, "OLD.TXT", "kept");
+    int reads = 0;
+    files_.readSize = [&reads, &c](size_t) -> size_t {
+      if (++reads == c.failingRead) throw std::bad_alloc();
+      return 512;
+    };
+    reports_.clear();
+    EXPECT_EQ(run({"long", "old.txt", "", "", "", "n"}), 1) << c.name;
+    EXPECT_EQ(reports_, std::vector<std::string>{c.report}) << c.name;
+    const std::string target = file("OLD.TXT");
+    if (!c.target) {
+      EXPECT_EQ(target, "kept") << c.name << ": the target was touched";
+      continue;
+    }
+    ASSERT_EQ(target.size() % 128, 0u) << c.name;
+    const size_t mark = target.find_last_not_of('\0');
+    ASSERT_NE(mark, std::string::npos) << c.name;
+    EXPECT_EQ(target[mark], '\x1a') << c.name << ": no end mark";
+    EXPECT_GT(mark, 0u) << c.name;
+  }
+  files_.readSize = nullptr;
 }
 
 TEST_F(CommandLineJobTest, DiskFullAtTheCloseIsACondition) {

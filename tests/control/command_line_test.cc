@@ -154,6 +154,14 @@ TEST(CommandLine, UsageErrorsNameTheArgument) {
       {{"-o", "a\nb", "plan"}, "'a\\nb'"},
       {{"plan\r"}, "'plan\\r'"},
       {{"--\x1b[2J"}, "'--\\x1b[2J'"},
+      // Formats: a name of the list, --from none that is read as a .TLO anyway; --to takes no
+      // print settings, which it would not use.
+      {{"--from=html", "plan"}, "'html'"},
+      {{"-f", "tlo", "plan"}, "'tlo'"},
+      {{"-t", "Markdown", "plan"}, "'Markdown'"},
+      {{"--to="}, "''"},
+      {{"-t", "org", "--width=40", "plan"}, "--width"},
+      {{"-t", "org"}, "'-t'"},
   };
   for (const auto& c : kCases) {
     const CommandLine line = parse(c.arguments);
@@ -210,12 +218,38 @@ TEST(CommandLine, OptionsAnswerTheDialogsQuestions) {
   }
 }
 
+// --from and --to name formats; without --from the outline's name chooses when the job runs.
+TEST(CommandLine, FormatOptions) {
+  static const struct {
+    std::initializer_list<std::string> arguments;
+    std::optional<OutlineFormat> from;
+    std::optional<OutlineFormat> to;
+  } kCases[] = {
+      {{"plan"}, std::nullopt, std::nullopt},
+      {{"-f", "markdown", "plan"}, OutlineFormat::Markdown, std::nullopt},
+      {{"--from=org", "plan"}, OutlineFormat::Org, std::nullopt},
+      {{"--fr=opml", "plan"}, OutlineFormat::Opml, std::nullopt},
+      {{"--from", "text", "plan"}, OutlineFormat::Text, std::nullopt},
+      {{"-t", "tlo", "notes.md"}, std::nullopt, OutlineFormat::Tlo},
+      {{"--to=opml", "-o", "x", "plan"}, std::nullopt, OutlineFormat::Opml},
+      {{"-fopml", "-tmarkdown", "plan"}, OutlineFormat::Opml, OutlineFormat::Markdown},
+      {{"-t", "text", "-t", "org", "plan"}, std::nullopt, OutlineFormat::Org},
+  };
+  for (const auto& c : kCases) {
+    const CommandLine line = parse(c.arguments);
+    ASSERT_EQ(line.request, Request::Job) << describe(c.arguments) << ": " << line.usageError;
+    EXPECT_EQ(line.job.from, c.from) << describe(c.arguments);
+    EXPECT_EQ(line.job.to, c.to) << describe(c.arguments);
+  }
+}
+
 TEST(CommandLine, HelpListsTheOptionsAndTheManual) {
   const std::string help(helpText());
   for (const char* word :
        {"-o, --output=TARGET", "--indent=N", "--spacing=N", "--separation=N", "--numbering=y|n",
-        "--style=A|N|S", "--margin=N", "--width=N", "-h, --help", "-V, --version", "man morvel",
-        "Usage: morvel [OPTION]... OUTLINE...\n"}) {
+        "--style=A|N|S", "--margin=N", "--width=N", "-f, --from=FORMAT", "-t, --to=FORMAT",
+        "text, markdown, org, opml", "tlo, text, markdown, org, opml", "-h, --help",
+        "-V, --version", "man morvel", "Usage: morvel [OPTION]... OUTLINE...\n"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
   // The usage, the options, then the examples.

@@ -12,13 +12,13 @@ helpers=/usr/share/bash-completion/bash_completion
 [ -r "$helpers" ] || fail "$helpers is missing (Debian's bash-completion package)"
 
 mkdir dir && cd dir
-touch AGENDA.TLO plan.tlo Trip.Tlo notes.txt LPT.DOC .HIDDEN.TLO '*' ProjectPlanning.TLO
+touch AGENDA.TLO plan.tlo Trip.Tlo Ideas.Org notes.txt LPT.DOC .HIDDEN.TLO '*' ProjectPlanning.TLO
 mkdir BOOKS.TLO OLD OLD/sub
 touch OLD/Minutes.TLO OLD/minutes.txt OLD/Other.tlo
 
 # line<TAB>the words offered, sorted and joined by blanks ("-" for none)<TAB>nospace or "-"
 cases=(
-  "morvel 	AGENDA.TLO BOOKS.TLO/ OLD/ ProjectPlanning.TLO Trip.Tlo plan.tlo	nospace"
+  "morvel 	AGENDA.TLO BOOKS.TLO/ Ideas.Org OLD/ ProjectPlanning.TLO Trip.Tlo plan.tlo	nospace"
   "morvel Pro	ProjectPlanning.TLO	-"
   "morvel O	OLD/	nospace"
   "morvel OLD/	OLD/Minutes.TLO OLD/Other.tlo OLD/sub/	nospace"
@@ -29,7 +29,7 @@ cases=(
   "morvel p	ProjectPlanning.TLO plan.tlo	-"
   "morvel -o x.txt A	AGENDA.TLO	-"
   "morvel --numbering=n T	Trip.Tlo	-"
-  "morvel -o 	* AGENDA.TLO BOOKS.TLO/ LPT.DOC LPT1: LPT2: LPT3: OLD/ ProjectPlanning.TLO SCRN: Trip.Tlo notes.txt plan.tlo	nospace"
+  "morvel -o 	* AGENDA.TLO BOOKS.TLO/ Ideas.Org LPT.DOC LPT1: LPT2: LPT3: OLD/ ProjectPlanning.TLO SCRN: Trip.Tlo notes.txt plan.tlo	nospace"
   "morvel -o L	LPT.DOC LPT1: LPT2: LPT3:	-"
   "morvel -o LPT2	LPT2:	-"
   "morvel -o S	SCRN:	-"
@@ -39,7 +39,7 @@ cases=(
   "morvel a	AGENDA.TLO	-"
   "morvel PL	plan.tlo	-"
   "morvel -o N	notes.txt	-"
-  "morvel --output=	* AGENDA.TLO BOOKS.TLO/ LPT.DOC LPT1: LPT2: LPT3: OLD/ ProjectPlanning.TLO SCRN: Trip.Tlo notes.txt plan.tlo	nospace"
+  "morvel --output=	* AGENDA.TLO BOOKS.TLO/ Ideas.Org LPT.DOC LPT1: LPT2: LPT3: OLD/ ProjectPlanning.TLO SCRN: Trip.Tlo notes.txt plan.tlo	nospace"
   "morvel --output=LPT	LPT.DOC LPT1: LPT2: LPT3:	-"
   "morvel --output n	notes.txt	-"
   "morvel --numbering=	n y	-"
@@ -55,7 +55,13 @@ cases=(
   "morvel --o	--output=	nospace"
   "morvel --h	--help	-"
   "morvel --v	--version	-"
-  "morvel -	--help --indent= --margin= --numbering= --output= --separation= --spacing= --style= --version --width= -V -h -o	-"
+  "morvel -	--from= --help --indent= --margin= --numbering= --output= --separation= --spacing= --style= --to= --version --width= -V -f -h -o -t	-"
+  "morvel --t	--to=	nospace"
+  "morvel -t 	markdown opml org text tlo	-"
+  "morvel --to=m	markdown	-"
+  "morvel --from=	markdown opml org text	-"
+  "morvel -f O	opml org	-"
+  "morvel -t tlo I	Ideas.Org	-"
   "morvel -V 	-	-"
 )
 

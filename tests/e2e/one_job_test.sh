@@ -201,3 +201,26 @@ for signal in TERM HUP INT; do
   [ ! -s .e2e/one.out ] && [ ! -s .e2e/one.err ] || fail "SIG$signal: output on a standard stream"
   pass "SIG$signal during a command-line job: status $want, $body bytes printed and closed"
 done
+
+# A Ctrl-C in the first milliseconds of a command-line job, while it is still starting: never
+# forgotten (130, never 0), and a target it reached is closed with whole records.
+early=0
+program=$(readlink -f "$MORVEL")
+for n in $(seq 0 79); do
+  rm -f early.txt
+  # In a subshell that execs, so that SIGINT is not ignored as in a plain background command;
+  # the signal goes once the program runs (the shell in between may take one as its own).
+  (exec "$MORVEL" -o early.txt big </dev/null >/dev/null 2>.e2e/early.err) &
+  pid=$!
+  track_pid "$pid"
+  while [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" != "$program" ] && [ -e "/proc/$pid" ]; do :; done
+  [ $((n % 4)) = 0 ] || sleep "0.00$((n % 8))"
+  kill -INT "$pid" 2>/dev/null || true
+  wait_pid "$pid"
+  expect_status 130 "$pid_status" "SIGINT $n at the start of a command-line job"
+  [ ! -e early.txt ] || [ $(($(stat -c %s early.txt) % 128)) = 0 ] ||
+    fail "SIGINT $n at the start: the target is not whole records"
+  [ ! -e early.txt ] || early=$((early + 1))
+  [ ! -s .e2e/early.err ] || fail "SIGINT $n at the start: $(cat .e2e/early.err)"
+done
+pass "80 SIGINTs at the start of a command-line job: 130 every time ($early after the target)"

@@ -54,7 +54,7 @@ pass "morvel -o SCRN: budget to a pipe"
 status=0
 "$MORVEL" -o - budget >/dev/full 2>.e2e/err || status=$?
 expect_status 1 "$status" "-o - to /dev/full"
-printf 'morvel: -: Disk full in PrintChannel.close\n' >.e2e/expected
+printf 'morvel: -: Disk full in PrintChannel.writeText\n' >.e2e/expected
 same_bytes .e2e/expected .e2e/err "-o - to /dev/full: standard error"
 write_long_outline BIG.TLO 20000
 status=0

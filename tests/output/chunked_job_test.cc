@@ -32,6 +32,8 @@ class CountedPool final : public WorkerPool {
     pool_->start(std::move(task));
   }
   void wait() override { pool_->wait(); }
+  void leaveBehind() override { pool_->leaveBehind(); }
+  bool leftBehind() const override { return pool_->leftBehind(); }
 
  private:
   std::unique_ptr<WorkerPool> pool_;

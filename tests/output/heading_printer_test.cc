@@ -349,10 +349,66 @@ TEST(ChunkedJobTest, AHeadingLeftToTheJobIsNumberedOnFromTheOnesBefore) {
   }
 }
 
+// A long job whose outline cannot be read past a place (a bad sector, a file system that fails):
+// the general steps, the one-pass path reading ahead and the job in chunks of their full size
+// end after the same bytes, with the same report, wherever the place falls: in the first
+// read, within a chunk, at a chunk's edge, in the bytes a chunk looks past its end, in a line
+// or just after it.
+TEST(ChunkedJobTest, ReadErrorEndsEveryPathAfterTheSameBytes) {
+  std::string outline;
+  for (int n = 0; outline.size() < 1700 * 1024; ++n) {
+    const int level = n % 300 == 0 ? 1 : 2 + n % 5;
+    outline += ".00001 " + std::to_string(level) + "  heading " + std::to_string(n) +
+               std::string(static_cast<size_t>(n % 70), 'w') + "\r\n";
+  }
+  const ChunkPlan full;
+  const size_t chunk = full.chunkBytes;
+  const size_t lineStart = outline.find(".0", chunk + 50);
+  const struct {
+    const char* name;
+    size_t at;
+  } cases[] = {
+      {"in the first read", 10},
+      {"in the first chunk", 1000},
+      {"at a chunk's edge", chunk},
+      {"just before a chunk's edge", chunk - 1},
+      {"in the bytes looked at past a chunk's end", chunk + full.lookBytes / 2},
+      {"at a line's start", lineStart},
+      {"just after a line's start", lineStart + 1},
+      {"at a line's end", lineStart - 1},
+      {"far on", 5 * chunk + 777},
+  };
+  PrintSettings settings;
+  settings.chooseLabels();
+  for (const TargetCase& target : {TargetCases[0], TargetCases[2]}) {
+    for (const auto& c : cases) {
+      const std::string name = std::string(target.name) + ", " + c.name;
+      JobHost host = hostOf(target);
+      host.readFailsAt = {{c.at, cond::DiskMediaError}};
+      const JobResult general = printJob(outline, settings, host, false);
+      ASSERT_EQ(general.condition.rfind("72 in ", 0), 0u) << name << ": " << general.condition;
+      host.readsAhead = true;
+      const JobResult onePass = printJob(outline, settings, host, true);
+      EXPECT_EQ(onePass.condition, general.condition) << name << ", one pass";
+      EXPECT_TRUE(onePass.bytes == general.bytes) << name << ", one pass";
+      ChunkPlan plan;
+      plan.workers = 3;
+      plan.startWriterNow = true;
+      host.chunks = plan;
+      const JobResult inChunks = printJob(outline, settings, host, true);
+      EXPECT_EQ(inChunks.condition, general.condition) << name << ", in chunks";
+      EXPECT_TRUE(inChunks.bytes == general.bytes)
+          << name << ", in chunks: " << inChunks.bytes.size() << " bytes, alone "
+          << general.bytes.size();
+    }
+  }
+}
+
 // A job in chunks (the heading loop's, on several threads) against the general steps, with
 // chunks small enough that lines of every kind meet their bounds: the same bytes (for the
-// plain screen also where its cursor ends), and the same condition. A failed write may be raised by
-// a later call than the general steps' (the writer writes behind), so then only its code is held.
+// plain screen also where its cursor ends), and the same condition, named by the same operation: a
+// write that fails behind the job is met where the general steps meet it, before any condition
+// that comes after it in the job's bytes.
 TEST(ChunkedJobTest, RandomOutlinesAndSettingsGiveTheGeneralBytes) {
   testing::SeededRandom random(20);
   TRACE_SEED(random);
@@ -375,9 +431,7 @@ TEST(ChunkedJobTest, RandomOutlinesAndSettingsGiveTheGeneralBytes) {
     plan.startWriterNow = true;
     host.chunks = plan;
     const JobResult inChunks = printJob(outline, settings, host, true);
-    ASSERT_TRUE(testing::sameEnding(inChunks, general, host.writeFailsAt.has_value()))
-        << "round " << round << ": \"" << inChunks.condition << "\", alone \"" << general.condition
-        << "\"";
+    ASSERT_EQ(inChunks.condition, general.condition) << "round " << round;
     ASSERT_EQ(inChunks.bytes, general.bytes) << "round " << round;
     chunked += general.bytes.size() > plan.chunkBytes * 2 ? 1 : 0;
   }

@@ -1,5 +1,6 @@
 #include "host/files/block_writer.h"
 
+#include <new>
 #include <system_error>
 
 #include "base/error_condition.h"
@@ -19,12 +20,14 @@ std::unique_ptr<BlockWriter> BlockWriter::start(OutputFile& file, size_t blockBy
     return std::make_unique<BlockWriter>(file, blockBytes, blocks, recordBytes);
   } catch (const std::system_error&) {
     return nullptr;
+  } catch (const std::bad_alloc&) {
+    return nullptr;  // the blocks are for speed only
   }
 }
 
 BlockWriter::BlockWriter(OutputFile& file, size_t blockBytes, size_t blocks, size_t recordBytes)
     : file_(file), blockBytes_(blockBytes), recordBytes_(recordBytes) {
-  free_.provide(blocks, blockBytes);
+  provideBlocks(blocks);
   thread_ = startSignalFreeThread([this] { run(); });
 }
 
@@ -54,6 +57,8 @@ void BlockWriter::finish() {
 
 void BlockWriter::provideBlocks(size_t count) {
   std::lock_guard<std::mutex> lock(mutex_);
+  // The queue's room first: a block is only added where the queue can take it as well.
+  queue_.reserve(count);
   free_.provide(count, blockBytes_);
 }
 
@@ -90,7 +95,7 @@ void BlockWriter::run() {
     queued_.wait(lock, [this] { return !queue_.empty() || stopping_; });
     if (queue_.empty()) return;  // stopping, with nothing left to write
     auto [block, size] = queue_.front();
-    queue_.pop_front();
+    queue_.erase(queue_.begin());
     writing_ = true;
     lock.unlock();
     int16_t failed = 0;

@@ -4,11 +4,11 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "base/file_system.h"
 #include "base/write_behind.h"
@@ -24,7 +24,8 @@ namespace morvel {
 class BlockWriter final : public WriteBehind {
  public:
   /// Starts the thread with `blocks` blocks of `blockBytes`; nullptr when the host has no
-  /// thread to give (the caller then writes for itself). `file` outlives the writer.
+  /// thread or no memory for them to give (the caller then writes for itself). `file` outlives
+  /// the writer. Once started, the writer takes no more memory but in `provideBlocks`.
   static std::unique_ptr<BlockWriter> start(OutputFile& file, size_t blockBytes, size_t blocks,
                                             size_t recordBytes);
   /// Writes what is still queued (a failure then is dropped), then ends the thread.
@@ -55,8 +56,10 @@ class BlockWriter final : public WriteBehind {
   std::mutex mutex_;
   std::condition_variable queued_;   // work for the thread, or its end
   std::condition_variable written_;  // a block free again, or a failure
+  // Each block is free, queued or with the caller; the queue's room, kept for every block, is
+  // taken with the blocks, so that no later step needs memory.
   FreeBlocks free_;
-  std::deque<std::pair<char*, size_t>> queue_;
+  std::vector<std::pair<char*, size_t>> queue_;  // in order; a few blocks only
   bool writing_ = false;
   bool stopping_ = false;
   int16_t failure_ = 0;  // the condition of a failed write, or 0

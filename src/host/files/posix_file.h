@@ -15,7 +15,11 @@ namespace morvel {
 FileIdentity identityOf(const struct stat& st);
 
 /// A file open for reading over descriptor `fd`, which it owns. Every read looks for a
-/// termination signal first (and throws `TerminationSignal`).
+/// termination signal first (and throws `TerminationSignal`). A read that fails with an I/O
+/// error is read again in 128-byte records aligned to the file, and gives the bytes before the
+/// record that fails: where a read error is met then does not depend on how the file is read.
+/// Nothing of the object is touched once a system call of a read has begun, so that a read left
+/// behind by a thread may return after the object is gone.
 class PosixInputFile final : public InputFile {
  public:
   PosixInputFile(int fd, FileIdentity identity) : fd_(fd), identity_(identity) {}
@@ -32,6 +36,9 @@ class PosixInputFile final : public InputFile {
   std::unique_ptr<ReadAhead> readAhead(size_t blockBytes, size_t blocks) override;
 
  private:
+  // The bytes of [offset, offset + size) before the first record that cannot be read.
+  size_t readUpToFailure(char* buffer, size_t size, uint64_t offset);
+
   Descriptor fd_;
   FileIdentity identity_;
 };

@@ -22,7 +22,8 @@ namespace morvel {
 /// job leaves it) stays ignored. Call after curses has installed its own handlers.
 void installSignalHandlers();
 /// For a run with no question a break could go back to (the command line's one job): from now
-/// on SIGINT is a termination signal like SIGTERM (the run ends with 130). Call after
+/// on SIGINT is a termination signal like SIGTERM (the run ends with 130), and one already taken
+/// as the pending break becomes one; a SIGINT ignored at start stays ignored. Call after
 /// `installSignalHandlers`.
 void endRunOnInterrupt();
 /// Consumes a pending SIGINT; true when there was one.

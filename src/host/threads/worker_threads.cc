@@ -9,7 +9,10 @@ namespace morvel {
 
 WorkerThreads::WorkerThreads(int count) : WorkerPool(count) {
   try {
-    for (int n = 0; n < count; ++n) threads_.push_back(startSignalFreeThread([this] { serve(); }));
+    threads_.reserve(static_cast<size_t>(count));
+    for (int n = 0; n < count; ++n) {
+      threads_.push_back(startSignalFreeThread([shared = shared_] { serve(shared); }));
+    }
   } catch (...) {
     close();
     throw;
@@ -17,45 +20,56 @@ WorkerThreads::WorkerThreads(int count) : WorkerPool(count) {
 }
 
 WorkerThreads::~WorkerThreads() {
+  if (leftBehind_) return;  // the threads keep what they share
   wait();
   close();
 }
 
 void WorkerThreads::close() {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    closing_ = true;
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    shared_->closing = true;
   }
-  changed_.notify_all();
+  shared_->changed.notify_all();
   for (std::thread& thread : threads_) thread.join();
 }
 
 void WorkerThreads::start(std::function<void()> task) {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    task_ = std::move(task);
-    running_ = size();
-    ++round_;
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    shared_->task = std::move(task);
+    shared_->running = size();
+    ++shared_->round;
   }
-  changed_.notify_all();
+  shared_->changed.notify_all();
 }
 
 void WorkerThreads::wait() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [this] { return running_ == 0; });
+  std::unique_lock<std::mutex> lock(shared_->mutex);
+  shared_->changed.wait(lock, [this] { return shared_->running == 0; });
 }
 
-void WorkerThreads::serve() {
+void WorkerThreads::leaveBehind() {
+  {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    shared_->closing = true;  // each ends once it returns from the task
+  }
+  shared_->changed.notify_all();
+  for (std::thread& thread : threads_) thread.detach();
+  leftBehind_ = true;
+}
+
+void WorkerThreads::serve(const std::shared_ptr<Shared>& shared) {
   uint64_t done = 0;
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::unique_lock<std::mutex> lock(shared->mutex);
   for (;;) {
-    changed_.wait(lock, [this, done] { return closing_ || round_ != done; });
-    if (closing_) return;
-    done = round_;
+    shared->changed.wait(lock, [&] { return shared->closing || shared->round != done; });
+    if (shared->closing) return;
+    done = shared->round;
     lock.unlock();
-    task_();  // not changed before every worker has returned from it
+    shared->task();  // not changed before every worker has returned from it
     lock.lock();
-    if (--running_ == 0) changed_.notify_all();
+    if (--shared->running == 0) shared->changed.notify_all();
   }
 }
 

@@ -21,23 +21,30 @@ class WorkerThreads final : public WorkerPool {
   explicit WorkerThreads(int count);
   WorkerThreads(const WorkerThreads&) = delete;
   WorkerThreads& operator=(const WorkerThreads&) = delete;
-  /// Waits for a task still running, then ends the threads.
+  /// Waits for a task still running, then ends the threads (not those left behind).
   ~WorkerThreads() override;
 
   void start(std::function<void()> task) override;
   void wait() override;
+  void leaveBehind() override;
+  bool leftBehind() const override { return leftBehind_; }
 
  private:
-  void serve();
+  // What the threads share, kept by a thread left behind for as long as it runs.
+  struct Shared {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::function<void()> task;
+    uint64_t round = 0;  // tasks started
+    int running = 0;     // workers still in the task of this round
+    bool closing = false;
+  };
+  static void serve(const std::shared_ptr<Shared>& shared);
   void close();
 
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::function<void()> task_;
-  uint64_t round_ = 0;  // tasks started
-  int running_ = 0;     // workers still in the task of this round
-  bool closing_ = false;
+  std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
   std::vector<std::thread> threads_;
+  bool leftBehind_ = false;
 };
 
 /// `count` (at least 1) worker threads; nullptr where the host gives none.

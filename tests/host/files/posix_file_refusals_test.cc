@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -104,8 +105,10 @@ TEST_F(PosixFileSystemTest, ReadOnlyFileSystemIsWriteProtect) {
   EXPECT_EQ(status, "ok");
 }
 
-TEST_F(PosixFileSystemTest, FullDiskIsDiskFull) {
-  std::string status = withTmpfs(drive_, "size=16k", [&]() -> std::string {
+// No room for the bytes: a full disk, and a file grown past the file-size limit (SIGXFSZ ignored,
+// as the program ignores it), are both a full disk.
+TEST_F(PosixFileSystemTest, NoRoomIsDiskFull) {
+  const auto fill = [&]() -> std::string {
     auto out = files_.create(DriveB, "big.txt", FileIdentity{});
     std::string block(4096, 'x');
     int code = 0;
@@ -120,9 +123,20 @@ TEST_F(PosixFileSystemTest, FullDiskIsDiskFull) {
     size_t size = fs::file_size(drive_ / "big.txt");
     if (size < written || size == 0) return "size " + std::to_string(size);
     return "ok";
+  };
+  const std::string full = withTmpfs(drive_, "size=16k", fill);
+  if (full == CannotSetUp) {
+    std::cout << "skipped: cannot mount a small tmpfs here\n";
+  } else {
+    EXPECT_EQ(full, "ok") << "a full disk";
+  }
+  const std::string limited = inChild([&]() -> std::string {
+    installSignalHandlers();
+    const rlimit limit{20000, 20000};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return CannotSetUp;
+    return fill();
   });
-  if (status == CannotSetUp) GTEST_SKIP() << "cannot mount a small tmpfs here";
-  EXPECT_EQ(status, "ok");
+  EXPECT_EQ(limited, "ok") << "past the file-size limit";
 }
 
 // Once a termination signal has arrived, no file is opened, replaced or created and no
