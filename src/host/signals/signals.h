@@ -5,6 +5,7 @@
 
 // The rooms behind this facade, so that a caller needs this header alone.
 #include "host/signals/emergency_restore.h"
+#include "host/signals/terminal_stop.h"
 #include "host/signals/termination_hold.h"
 #include "host/streams/descriptor_wait.h"
 #include "host/terminal/input_wakeup.h"
