@@ -1,7 +1,8 @@
 // measure IN OUT PROGRAM [ARGS...]: runs PROGRAM with standard input from IN and standard output
 // to OUT (either may be "-" to keep the caller's; OUT "|" is a pipe that measure reads and
 // discards, as a fast reader would) and prints one line on standard error:
-// "<wall seconds> <peak resident KiB> <exit status>". The peak is the child's own high-water
+// "<wall seconds> <peak resident KiB> <exit status> <CPU seconds>" (CPU: user and system time
+// of the child together). The peak is the child's own high-water
 // mark (getrusage of the waited-for child), so no GNU time is needed. Exit status 128 + N means
 // the child died of signal N.
 
@@ -84,6 +85,9 @@ int main(int argc, char** argv) {
   timespec end{};
   clock_gettime(CLOCK_MONOTONIC, &end);
   int exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  std::fprintf(stderr, "%.6f %ld %d\n", seconds(end) - seconds(start), usage.ru_maxrss, exitStatus);
+  const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+  std::fprintf(stderr, "%.6f %ld %d %.6f\n", seconds(end) - seconds(start), usage.ru_maxrss,
+               exitStatus, cpu);
   return 0;
 }
