@@ -63,7 +63,8 @@ bool setModes(const termios& modes) {
 
 void leave() {
   // In the background the terminal is the shell's: nothing of it is touched.
-  if (tcgetpgrp(STDIN_FILENO) != getpgrp()) return;
+  const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+  if (foreground != -1 && foreground != getpgrp()) return;
   writeAll(leaveBytes);
   setModes(startModes);
 }
