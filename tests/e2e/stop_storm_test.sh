@@ -9,10 +9,10 @@
 # - as the pane's own command line, a process group without job control, where the kernel drops
 #   the stops (an orphaned process group) and the program must enter full-screen mode again at
 #   once.
-# MORVEL_STORMS (5) and MORVEL_STORM_PAIRS (200) set the count; the full run is 20 storms.
+# MORVEL_STORMS (20) and MORVEL_STORM_PAIRS (200) set the count.
 source "$(dirname "$0")/lib.sh" "$1"
 
-storms=${MORVEL_STORMS:-5}
+storms=${MORVEL_STORMS:-20}
 pairs=${MORVEL_STORM_PAIRS:-200}
 file_question="  TLO File to Print <CR to end>"
 title="           MORVEL v. 1.2 -- TELSO! Formatting Outline Printer"
