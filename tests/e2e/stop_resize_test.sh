@@ -6,7 +6,7 @@
 # modes (stty -g of the pane's terminal) those it ran with, keys read at once. Typing and Enter
 # then go on where they belong, and at the end the shell has its keypad modes back.
 # From 80 x 24: to 60 x 20 (the notice), to 100 x 30 (the model), to 80 x 14 (the view of the
-# model's rows 4 to 17, for the cursor on row 17).
+# model's rows 4 to 17, for the cursor on row 17). In tmux, and in GNU screen run in the pane.
 source "$(dirname "$0")/lib.sh" "$1"
 
 file_question="  TLO File to Print <CR to end>"
@@ -46,9 +46,18 @@ notice_stands() {
 }
 
 keypad_modes() { tm display -p -t e2e '#{keypad_flag} #{keypad_cursor_flag}'; }
-terminal_modes() { stty -g -F "$(tm display -p -t e2e '#{pane_tty}')"; }
-# modes_are FILE: the keypad modes and the terminal's modes are those saved in FILE.
-modes_are() { [ "$(keypad_modes) $(terminal_modes)" = "$(cat "$1")" ]; }
+# program_modes: the modes of the program's terminal (stty -g).
+program_modes() { stty -g -F "$(readlink "/proc/$program/fd/0")"; }
+
+# GNU screen, private: its own socket directory, the window as large as the pane.
+command -v screen >/dev/null || { echo "GNU screen is not installed (scripts/install-deps test)" >&2; exit 1; }
+export SCREENDIR=$tmp/.e2e/screens
+mkdir -m 700 "$SCREENDIR"
+printf '%s\n' "startup_message off" "hardstatus off" "vbell off" "defutf8 on" >.e2e/screenrc
+# in_screen COMMAND: the command line that runs COMMAND in a window of GNU screen.
+in_screen() { echo "screen -S morvel-e2e -c '$tmp/.e2e/screenrc' $1"; }
+quit_screens() { command screen -S morvel-e2e -X quit >/dev/null 2>&1 || true; }
+trap 'quit_screens; e2e_cleanup' EXIT
 
 # to_the_point: from the start screen to the left margin question (the cursor on row 17), with
 # "1" typed.
@@ -72,9 +81,9 @@ for size in "100 30" "80 14"; do
   PANE_COLUMNS=${size% *} PANE_ROWS=${size#* } start_morvel
   to_the_point
   wait_until "1 typed at ${size/ / x }" screen_has "of 8 ? 1"
-  keep "typed-${size/ /x}"
+  keep "tmux-typed-${size/ /x}"
   after_the_point
-  keep "after-${size/ /x}"
+  keep "tmux-after-${size/ /x}"
   press C-c
   expect_status 0 "$(wait_exit)" "the run at ${size/ / x }"
 done
@@ -83,42 +92,81 @@ to_the_point
 wait_until "1 typed" screen_has "of 8 ? 1"
 resize_pane 60 20
 wait_until "the notice at 60 x 20" notice_stands
-keep "typed-60x20"
+keep "tmux-typed-60x20"
 after_the_point
-keep "after-60x20"
+keep "tmux-after-60x20"
 press C-c
 expect_status 0 "$(wait_exit)" "the run resized to 60 x 20"
-[ "$(wc -l <.e2e/typed-80x14.rows)" = 14 ] || fail "the view at 80 x 14 is not 14 rows"
-[ "$(cut -d' ' -f1 .e2e/typed-80x14.cursor)" = 14 ] || fail "the cursor is not on the last row"
+[ "$(wc -l <.e2e/tmux-typed-80x14.rows)" = 14 ] || fail "the view at 80 x 14 is not 14 rows"
+[ "$(cut -d' ' -f1 .e2e/tmux-typed-80x14.cursor)" = 14 ] || fail "the cursor is not on the last row"
 
-for size in "60 20" "100 30" "80 14"; do
-  name=${size/ /x}
-  PANE_ROWS=24 start_pane "cd '$PWD' && PS1='shell\$ ' exec bash --norc --noprofile -i"
+# stopped_run TERMINAL COLUMNS ROWS: in an 80 x 24 pane, a shell (under GNU screen when TERMINAL
+# is screen) runs the program to the point, Ctrl-Z, a resize to COLUMNS x ROWS, fg; the pane must
+# then show what it showed there without a stop, with the program's modes (under screen, which
+# keeps its own keypad modes towards tmux, the terminal's modes alone).
+stopped_run() {
+  local size="$2 x $3" name="${2}x$3" shell="bash --norc --noprofile -i"
+  if [ "$1" = screen ]; then shell="$(in_screen "$shell")"; fi
+  PANE_ROWS=24 start_pane "cd '$PWD' && PS1='shell\$ ' exec $shell"
   wait_until "the shell" screen_has 'shell$'
-  keypad_modes >.e2e/shell.modes
+  keys 'echo $$ >.e2e/shell.pid'
+  press Enter
+  wait_until "the shell's process id" test -s .e2e/shell.pid
+  local modes="keypad_modes"
+  [ "$1" = screen ] && modes="true"
+  $modes >.e2e/shell.modes
   keys "'$MORVEL'"
   press Enter
   wait_until "the file question" at_prompt "$file_question"
-  echo "$(keypad_modes) $(terminal_modes)" >.e2e/program.modes
+  wait_until "the program under the shell" pane_has_child "$(cat .e2e/shell.pid)"
+  program=$child
+  echo "$($modes) $(program_modes)" >.e2e/program.modes
   to_the_point
   wait_until "1 typed" screen_has "of 8 ? 1"
   press C-z
   wait_until "the shell after Ctrl-Z" screen_has "Stopped"
-  [ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "Ctrl-Z: still in full-screen mode"
-  resize_pane ${size% *} ${size#* }
+  if [ "$1" = tmux ]; then
+    [ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "Ctrl-Z: still in full-screen mode"
+  fi
+  resize_pane "$2" "$3"
   keys fg
   press Enter
-  expect_shows "typed-$name" "80 x 24, Ctrl-Z, ${size/ / x }, fg"
-  wait_until "the program's modes after fg at ${size/ / x }" modes_are .e2e/program.modes
-  pass "80 x 24, Ctrl-Z, ${size/ / x }, fg: the screen drawn at that size, the modes of the start"
+  expect_shows "$1-typed-$name" "$1: 80 x 24, Ctrl-Z, $size, fg"
+  modes_are() { [ "$($modes) $(program_modes)" = "$(cat .e2e/program.modes)" ]; }
+  wait_until "the program's modes after fg at $size" modes_are
+  pass "$1: 80 x 24, Ctrl-Z, $size, fg: the screen drawn at that size, the modes of the start"
   after_the_point
-  expect_shows "after-$name" "typing and Enter after fg at ${size/ / x }"
-  pass "after fg at ${size/ / x }: typing and Enter go on where they belong"
+  expect_shows "$1-after-$name" "typing and Enter after fg at $size"
+  pass "$1: after fg at $size, typing and Enter go on where they belong"
   press C-c
   wait_until "the shell after the end" screen_has "*Break*"
-  same_keypad() { [ "$(keypad_modes)" = "$(cat .e2e/shell.modes)" ]; }
+  same_keypad() { [ "$($modes)" = "$(cat .e2e/shell.modes)" ]; }
   wait_until "the shell's keypad modes at the end" same_keypad
   keys exit
   press Enter
   wait_exit >/dev/null
+}
+
+for size in "60 20" "100 30" "80 14"; do
+  stopped_run tmux $size
+done
+
+# GNU screen in the pane, as the terminal the shell runs in: the screens without a stop are
+# those of the running program resized, and the same with a stop in between.
+for size in "60 20" "100 30" "80 14"; do
+  PANE_ROWS=24 start_pane "cd '$PWD' && exec $(in_screen "'$MORVEL'")"
+  to_the_point
+  wait_until "1 typed under screen" screen_has "of 8 ? 1"
+  resize_pane $size
+  if [ "${size% *}" -lt 80 ]; then
+    wait_until "the notice under screen" notice_stands
+  else
+    wait_until "the resize under screen" eval '[ "$(screen | wc -l)" = "${size#* }" ] && screen_has "of 8 ? 1"'
+  fi
+  keep "screen-typed-${size/ /x}"
+  after_the_point
+  keep "screen-after-${size/ /x}"
+  press C-c
+  wait_exit >/dev/null
+  stopped_run screen $size
 done
