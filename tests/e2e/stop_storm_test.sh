@@ -75,7 +75,11 @@ storm() {
     kill -TSTP "$program"
     kill -CONT "$program"
   done
-  wait_until "the question after the storm ($1, try $2)" settled
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  until settled; do
+    [ $SECONDS -lt $deadline ] || fail "no question after the storm ($1, try $2): state '$state'"
+    sleep 0.05
+  done
   same_keypad() { [ "$(keypad_modes)" = "$at_start" ]; }
   wait_until "the keypad modes of the start after the storm ($1, try $2)" same_keypad
   press Enter

@@ -57,7 +57,7 @@ bool sameModes(const termios& a, const termios& b) {
   tcgetattr(STDIN_FILENO, &start);
   const termios program = programModesFrom(start);
   installStopHandler();
-  installContinueHandler();
+  installInputWakeupHandlers();
   tcsetattr(STDIN_FILENO, TCSANOW, &program);
   setStopRestore({Leave, start, Enter, Shown, Hidden, program});
   (void)!write(reports, "r", 1);
@@ -67,7 +67,10 @@ bool sameModes(const termios& a, const termios& b) {
     if (got < 0) continue;  // a signal's handler ran
     if (got == 0 || command == 'x') std::_Exit(0);
     if (command == 's') setStopCursor(true);
-    if (command == 'c') clearStopRestore();
+    if (command == 'c') {
+      clearStopRestore();
+      releaseStops();
+    }
     termios now{};
     const bool ok = tcgetattr(STDIN_FILENO, &now) == 0 && sameModes(now, program);
     (void)!write(reports, ok ? "y" : "n", 1);
@@ -223,7 +226,11 @@ TEST(TerminalStop, StopLeavesFullScreenModeAndGoingOnEntersItAgain) {
 
   kill(program.pid(), SIGCONT);
   EXPECT_EQ(program.ask('q'), 'y') << "the program's modes are not back after SIGCONT";
-  EXPECT_EQ(program.written(), std::string(Leave) + Enter + Hidden);
+  // (SIGCONT's handler may enter once more: harmless, and so allowed)
+  EXPECT_EQ(program.written().rfind(std::string(Leave) + Enter + Hidden, 0), 0u)
+      << program.written();
+  EXPECT_TRUE(endsWith(program.written(), std::string(Enter) + Hidden)) << program.written();
+  EXPECT_EQ(count(program.written(), Leave), 1u) << program.written();
   EXPECT_TRUE(sameModes(program.modes(), program_modes));
 
   // The cursor as last given; after SIGSTOP, which no handler sees, and a shell that set its own

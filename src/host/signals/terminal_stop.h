@@ -34,14 +34,17 @@ void setStopRestore(const FullScreenModes& modes);
 /// Whether the cursor shows: call before the terminal is told, so that going on after a stop
 /// never writes the other state.
 void setStopCursor(bool shown);
-/// Full-screen mode is over: SIGTSTP does again what it did before `installStopHandler`.
+/// Full-screen mode is over: SIGTSTP does again what it did before `installStopHandler`, held
+/// back in the calling thread until `releaseStops`. Not within a `StopHold`.
 void clearStopRestore();
+/// Lets SIGTSTP in again after `clearStopRestore`: one that came meanwhile stops the program now.
+void releaseStops();
 /// Installs the handler of SIGCONT: it enters full-screen mode again (once `setStopRestore` has
 /// been called) and marks that the screen must be drawn anew and that input may be waiting.
 /// It does not restart interrupted calls, so a wait for a key wakes up.
 void installContinueHandler();
 
-/// Holds SIGTSTP back while curses sends a screen update, so that the bytes that leave
+/// Holds a stop back while curses sends a screen update, so that the bytes that leave
 /// full-screen mode never land inside one of its sequences; the stop comes when the scope ends.
 class StopHold final {
  public:
@@ -51,7 +54,8 @@ class StopHold final {
   StopHold& operator=(const StopHold&) = delete;
 
  private:
-  sigset_t previous_;
+  bool locked_;  // the watcher's lock, else SIGTSTP held back
+  sigset_t previous_{};
 };
 
 }  // namespace morvel

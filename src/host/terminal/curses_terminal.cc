@@ -46,6 +46,7 @@ bool CursesTerminal::open(std::string& error) {
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
     clearStopRestore();
+    releaseStops();
     error = "cannot start the terminal (is TERM right?)";
     return false;
   }
@@ -71,17 +72,15 @@ bool CursesTerminal::open(std::string& error) {
   view_.start();
   // Taken once curses has drawn: every mode it and the program set is in force.
   haveProgramModes_ = tcgetattr(STDIN_FILENO, &programModes_) == 0;
-  if (haveStartModes_) {
-    const std::string leave = terminfoString("sgr0") + terminfoString("cnorm") +
-                              terminfoString("rmkx") + terminfoString("rmcup");
-    // Even a crash does not leave the terminal in full-screen mode.
-    setEmergencyRestore(leave, startModes_);
-    if (haveProgramModes_) {
-      setStopRestore({leave, startModes_, terminfoString("smcup") + terminfoString("smkx"),
-                      terminfoString("cnorm"), terminfoString("civis"), programModes_});
-    }
+  const std::string leave = terminfoString("sgr0") + terminfoString("cnorm") +
+                            terminfoString("rmkx") + terminfoString("rmcup");
+  // Even a crash does not leave the terminal in full-screen mode.
+  if (haveStartModes_) setEmergencyRestore(leave, startModes_);
+  installInputWakeupHandlers();  // before a stop may wake the key wait with SIGIO
+  if (haveStartModes_ && haveProgramModes_) {
+    setStopRestore({leave, startModes_, terminfoString("smcup") + terminfoString("smkx"),
+                    terminfoString("cnorm"), terminfoString("civis"), programModes_});
   }
-  installInputWakeupHandlers();
   input_.start(terminfoKeys());
   return true;
 }
@@ -156,7 +155,6 @@ void CursesTerminal::finish(const std::vector<std::string>& rows) {
   if (!open_) return;
   open_ = false;
   // A stop from now on does what it did before the start, once the terminal is put back.
-  StopHold hold;
   clearStopRestore();
   clearEmergencyRestore();
   input_.stop();
@@ -166,6 +164,7 @@ void CursesTerminal::finish(const std::vector<std::string>& rows) {
   // The modes of the start, whatever curses holds as the shell's.
   if (haveStartModes_) tcsetattr(STDIN_FILENO, TCSADRAIN, &startModes_);
   if (alternate) writeToStandardOutput(finalRowsText(rows));  // else the screen kept it
+  releaseStops();
 }
 
 }  // namespace morvel
