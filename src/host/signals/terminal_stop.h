@@ -19,9 +19,13 @@ struct FullScreenModes {
 };
 
 /// Takes SIGTSTP for the program unless it is ignored (a shell without job control leaves it
-/// so, and so it stays): call before curses starts, so that curses leaves it alone. Until
-/// `setStopRestore`, a stop is a plain stop. The handler writes and sets modes itself, with calls
-/// that are safe in a handler, so that the program stops at once wherever it is.
+/// so, and so it stays): call on the main thread before curses starts and before any other
+/// thread, so that curses leaves it alone. SIGTSTP is then held back in this thread (and in the
+/// threads it starts) and taken by a watcher thread of its own, which writes and sets modes with
+/// calls that are safe in a handler, so that the program stops at once wherever it is (a handler
+/// does it where no thread can be had). Until `setStopRestore`, a stop is a plain stop; once it
+/// is armed, a stop wakes the main thread's wait for a key with SIGIO, whose handler must be in
+/// place (input_wakeup.h).
 void installStopHandler();
 /// From now on SIGTSTP leaves full-screen mode (when the program has the terminal: the leave
 /// bytes on standard output, the start modes on standard input) and stops the program; SIGCONT

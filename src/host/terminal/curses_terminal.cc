@@ -109,6 +109,7 @@ void CursesTerminal::resume() {
   // more stops a program that goes on in the background (SIGTTOU) before it draws on the shell's
   // screen. A stopped program gets no SIGWINCH: the size is taken anew.
   if (haveProgramModes_) {
+    StopHold hold;  // a stop taken meanwhile must not find the program's modes set after it left
     while (tcsetattr(STDIN_FILENO, TCSANOW, &programModes_) != 0 && errno == EINTR) {
     }
   }
