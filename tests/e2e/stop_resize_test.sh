@@ -10,6 +10,7 @@
 source "$(dirname "$0")/lib.sh" "$1"
 
 file_question="  TLO File to Print <CR to end>"
+title="           MORVEL v. 1.2 -- TELSO! Formatting Outline Printer"
 cp "$FIXTURES/BUDGET.TLO" .
 
 # keep NAME: saves what the pane shows (rows and cursor).
@@ -68,12 +69,15 @@ to_the_point() {
   keys 1
 }
 
-# after_the_point: "2" and Enter, then at 80 x 24 the next question.
+# after_the_point: "2" and Enter, then at 80 x 24 the next question, once the program has drawn
+# the model for that size (with the title on row 4: before, the pane may still show what it
+# showed at the size before).
 after_the_point() {
   keys 2
   press Enter
   resize_pane 80 24
-  wait_until "the line width question" at_prompt "  Line Width of"
+  drawn_at_80x24() { at_prompt "  Line Width of" && [ "$(row 4)" = "$title" ]; }
+  wait_until "the line width question at 80 x 24" drawn_at_80x24
 }
 
 # The screens without a stop.
