@@ -19,25 +19,52 @@ _morvel_matches() {
 }
 
 # _morvel_files FILTER: the regular files of the current directory that begin with $cur (ASCII
-# case aside) and that FILTER (a function given the name) accepts. Print targets and outlines
-# have 8 + 3 names in one directory, so no directory is offered, and no hidden file, which no
-# name reaches.
+# case aside) and that FILTER (a function given the name) accepts, and its directories that
+# begin with $cur as typed, each with a "/" to go on with (a name with "/" is a path). No
+# hidden file is offered, which no name of the dialog reaches. Once $cur holds a "/" it is a
+# path, taken as it stands (letter case and all): the files under it that FILTER accepts and
+# its directories.
 _morvel_files() {
   local filter=$1 name names files=()
-  mapfile -t names < <(compgen -f -- "")
-  for name in "${names[@]}"; do
-    if [[ $name != .* && -f $name ]] && "$filter" "$name"; then files+=("$name"); fi
+  if [[ $cur == */* ]]; then
+    mapfile -t names < <(compgen -f -- "$cur")
+    for name in "${names[@]}"; do
+      if [[ -d $name ]]; then
+        COMPREPLY+=("$name/")
+      elif [[ -f $name ]] && "$filter" "$name"; then
+        COMPREPLY+=("$name")
+      fi
+    done
+  else
+    mapfile -t names < <(compgen -f -- "")
+    for name in "${names[@]}"; do
+      if [[ $name != .* && -f $name ]] && "$filter" "$name"; then files+=("$name"); fi
+    done
+    _morvel_matches "${files[@]}"
+    mapfile -t names < <(compgen -d -- "$cur")
+    for name in "${names[@]}"; do
+      [[ $name == .* ]] || COMPREPLY+=("$name/")
+    done
+  fi
+  # A directory is completed on into its files.
+  local word
+  for word in "${COMPREPLY[@]}"; do
+    if [[ $word == */ ]]; then
+      compopt -o nospace
+      break
+    fi
   done
-  _morvel_matches "${files[@]}"
 }
 
 _morvel_any() { return 0; }
 
-# An outline: a name ending in .TLO in any case of its letters, as morvel matches names.
+# An outline: a name ending in .TLO in any case of its letters, as morvel matches names, or in
+# the extension of a format morvel reads by it (Markdown, Org, OPML).
 _morvel_outline() {
   local LC_ALL=C
   local lower=${1,,}
-  [[ $lower == *.tlo ]]
+  [[ $lower == *.tlo || $lower == *.md || $lower == *.markdown || $lower == *.org ||
+    $lower == *.opml ]]
 }
 
 _morvel() {
@@ -63,6 +90,16 @@ _morvel() {
       _morvel_matches A N S
       return
       ;;
+    -f | --from)
+      COMPREPLY=()
+      _morvel_matches text markdown org opml
+      return
+      ;;
+    -t | --to)
+      COMPREPLY=()
+      _morvel_matches tlo text markdown org opml
+      return
+      ;;
     --indent | --spacing | --separation | --margin | --width)
       # A number: nothing to offer.
       return
@@ -75,7 +112,7 @@ _morvel() {
 
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W '-o --output= --indent= --spacing= --separation= --numbering=
-      --style= --margin= --width= -h --help -V --version' -- "$cur"))
+      --style= --margin= --width= -f --from= -t --to= -h --help -V --version' -- "$cur"))
     [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
     return
   fi

@@ -79,9 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   host.chunks = plan;
   const morvel::testing::JobResult inChunks =
       morvel::testing::printJob(outline, settings, host, true);
-  const bool sameCondition =
-      morvel::testing::sameEnding(inChunks, general, host.writeFailsAt.has_value());
-  if (!sameCondition || inChunks.bytes != general.bytes) {
+  if (inChunks.condition != general.condition || inChunks.bytes != general.bytes) {
     std::fprintf(stderr, "the job in chunks differs: \"%s\"/\"%s\", %zu/%zu bytes\n",
                  inChunks.condition.c_str(), general.condition.c_str(), inChunks.bytes.size(),
                  general.bytes.size());

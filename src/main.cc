@@ -1,11 +1,13 @@
 // MORVEL: prints TELSO! outline files as formatted documents.
 #include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/clock.h"
+#include "base/error_condition.h"
 #include "base/file_system.h"
 #include "console/console.h"
 #include "control/command_line.h"
@@ -23,6 +25,12 @@
 
 namespace {
 
+// Memory that could not be had where no step names it (the run's start or end).
+std::string outOfMemoryReport() {
+  return morvel::JobCycle::reportText(
+      morvel::ErrorCondition(morvel::cond::OutOfMemory, "CommandLineJob.run"));
+}
+
 // --help and --version: exit status 1 when the text did not reach standard output.
 int writeText(std::string_view text) {
   std::string error;
@@ -31,24 +39,27 @@ int writeText(std::string_view text) {
   return 1;
 }
 
-// The one job of the command line, printing to SCRN: on standard output; each report is a line
-// on standard error.
-int printOneJob(const morvel::JobAnswers& answers) {
-  std::unique_ptr<morvel::BufferedOutput> output = morvel::openStandardOutput();
-  // No question for a Ctrl-C to break to: it ends the job as SIGTERM does.
-  morvel::endRunOnInterrupt();
-  morvel::HostPrinterPorts ports;
+// The jobs of the command line, printing to SCRN: on standard output; each report is a line on
+// standard error, "morvel: NAME: report".
+int printJobs(const morvel::CommandLine& line) {
   std::vector<std::string> reports;
   int status = 1;
   try {
-    status =
-        morvel::runCommandLineJob(answers, *output, morvel::hostFileSystem(), ports,
-                                  morvel::hostStandardStreams(), morvel::hostJobSignals(), reports);
+    std::unique_ptr<morvel::BufferedOutput> output = morvel::openStandardOutput();
+    // No question for a Ctrl-C to break to: it ends the job as SIGTERM does.
+    morvel::endRunOnInterrupt();
+    morvel::HostPrinterPorts ports;
+    status = morvel::runCommandLineJobs(line, *output, morvel::hostFileSystem(), ports,
+                                        morvel::hostStandardStreams(), morvel::hostJobSignals(),
+                                        reports);
+  } catch (const std::bad_alloc&) {
+    reports.push_back(outOfMemoryReport());
+    status = 1;
   } catch (const std::exception& failure) {
-    reports.push_back(std::string("morvel: ") + failure.what());
+    reports.push_back(failure.what());
     status = 1;
   }
-  for (const std::string& report : reports) morvel::writeErrorLine(report);
+  for (const std::string& report : reports) morvel::writeErrorLine("morvel: " + report);
   return status;
 }
 
@@ -66,7 +77,7 @@ int main(int argc, char** argv) {
       morvel::writeErrorLine("morvel: " + line.usageError);
       return 2;
     case morvel::CommandLine::Request::Job:
-      return printOneJob(line.job);
+      return printJobs(line);
     case morvel::CommandLine::Request::Start:
       break;
   }
@@ -90,6 +101,11 @@ int main(int argc, char** argv) {
   int status = 1;
   try {
     status = cycle.run();
+  } catch (const std::bad_alloc&) {
+    console.finish();
+    morvel::writeErrorLine(morvel::JobCycle::reportText(
+        morvel::ErrorCondition(morvel::cond::OutOfMemory, "JobCycle.run")));
+    return 1;
   } catch (const std::exception& failure) {
     console.finish();
     morvel::writeErrorLine(std::string("morvel: ") + failure.what());

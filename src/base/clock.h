@@ -11,7 +11,7 @@ class Clock {
   virtual ~Clock() = default;
   virtual int64_t nowMicros() = 0;
   /// Returns once `nowMicros()` has reached `deadline`. The host's clock throws
-  /// `TerminationSignal` (host/signals/signals.h) when one arrives while it waits.
+  /// `TerminationSignal` (base/termination_signal.h) when one arrives while it waits.
   virtual void sleepUntil(int64_t deadline) = 0;
 };
 

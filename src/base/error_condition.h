@@ -47,15 +47,25 @@ class ErrorCondition final : public std::exception {
  public:
   ErrorCondition(int16_t code, const char* operation) noexcept
       : code_(code), operation_(operation) {}
+  /// A fault in the text of an outline of another program's format: the line of the file it is
+  /// on (from 1) and what is wrong there (a string literal).
+  ErrorCondition(int16_t code, const char* operation, int64_t line, const char* detail) noexcept
+      : code_(code), operation_(operation), line_(line), detail_(detail) {}
 
   int16_t code() const noexcept { return code_; }
   const char* operation() const noexcept { return operation_; }
+  /// The line the fault is on, 0 when the condition names none.
+  int64_t line() const noexcept { return line_; }
+  /// What is wrong on that line, or nullptr.
+  const char* detail() const noexcept { return detail_; }
   std::string_view message() const noexcept { return conditionMessage(code_); }
   const char* what() const noexcept override { return message().data(); }
 
  private:
   int16_t code_;
   const char* operation_;
+  int64_t line_ = 0;
+  const char* detail_ = nullptr;
 };
 
 }  // namespace morvel

@@ -4,11 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/error_condition.h"
+#include "base/read_ahead.h"
+#include "base/write_behind.h"
 
 namespace morvel {
 
@@ -50,6 +53,14 @@ class InputFile {
     (void)offset;
     throw ErrorCondition(cond::DiskMediaError, "InputFile.seekTo");
   }
+  /// Reads the file on from where it stands, in `blocks` blocks of `blockBytes` (at least two),
+  /// on a thread of its own; nullptr where it cannot (the default, and a host with no thread
+  /// to give): the caller then reads for itself. Nobody else reads the file while the reader
+  /// lives, and the file outlives it.
+  virtual std::unique_ptr<ReadAhead> readAhead(size_t blockBytes, size_t blocks) {
+    (void)blockBytes, (void)blocks;
+    return nullptr;
+  }
 };
 
 /// A new file open for writing.
@@ -66,6 +77,15 @@ class OutputFile {
   /// True when its writes wait for the disk alone, never for a reader (a regular file), so that
   /// they may go on behind the program, on a thread of their own. The default is false.
   virtual bool writesBehind() const { return false; }
+  /// Writes the blocks handed over to the file on a thread of its own, `blocks` blocks of
+  /// `blockBytes`, a failure keeping whole records of `recordBytes`; nullptr where it cannot
+  /// (the default, and a host with no thread to give): the caller then writes for itself.
+  /// Nobody else writes the file while the writer lives, and the file outlives it.
+  virtual std::unique_ptr<WriteBehind> writeBehind(size_t blockBytes, size_t blocks,
+                                                   size_t recordBytes) {
+    (void)blockBytes, (void)blocks, (void)recordBytes;
+    return nullptr;
+  }
   /// Closes the file; raises as `write` does when the host reports a failure on closing.
   /// Closing twice does nothing.
   virtual void close() = 0;
@@ -89,12 +109,26 @@ class FileSystem {
   virtual std::unique_ptr<InputFile> openRead(int drive, std::string_view hostName) = 0;
   /// Replaces the matching file (or creates one with the name as given; a short alias is no
   /// match) by a new empty regular file. Raises FileAlreadyOpen before anything is touched when
-  /// the existing entry is, through any link, the file `outline`. Never writes through a symbolic
-  /// link and touches no other file. A host refusal raises its own condition (PermissionDenied,
-  /// DiskWriteProtect, DiskFull, TooManyFiles); any other refusal to make the file (a directory
-  /// of that name, say) raises TooManyFiles.
+  /// the existing entry is, through any link, one of the files `outlines`. Never writes through a
+  /// symbolic link and touches no other file. A host refusal raises its own condition
+  /// (PermissionDenied, DiskWriteProtect, DiskFull, TooManyFiles); any other refusal to make the
+  /// file (a directory of that name, a FIFO, a device) raises TooManyFiles.
   virtual std::unique_ptr<OutputFile> create(int drive, std::string_view hostName,
-                                             const FileIdentity& outline) = 0;
+                                             std::span<const FileIdentity> outlines) = 0;
+  /// `create` with one outline.
+  std::unique_ptr<OutputFile> create(int drive, std::string_view hostName,
+                                     const FileIdentity& outline) {
+    return create(drive, hostName, std::span<const FileIdentity>(&outline, 1));
+  }
+
+  /// Opens the host file at `path` (relative to the current directory, taken as it stands: no
+  /// drive, no case folding) for reading; FileNotFound when there is none or it is not a regular
+  /// file, else the host's condition.
+  virtual std::unique_ptr<InputFile> openPath(std::string_view path) = 0;
+  /// Replaces the entry at `path`, spelt exactly so, by a new empty regular file as `create`
+  /// replaces a drive's file, with the same refusals and conditions.
+  virtual std::unique_ptr<OutputFile> createPath(std::string_view path,
+                                                 std::span<const FileIdentity> outlines) = 0;
 };
 
 /// The real host file system.

@@ -74,6 +74,10 @@ class Terminal {
   /// both without a change of state. One call instead of two for every printed heading.
   virtual bool quiet() { return false; }
 
+  /// A warning beside the screen, one line (UTF-8): batch mode writes it to standard error; a
+  /// full-screen terminal, which standard error would draw over, drops it.
+  virtual void warn(std::string_view line) { (void)line; }
+
   /// The end of the run: restores the terminal and leaves `rows` (the model's 25 rows, code page
   /// 437 bytes) visible where full-screen mode would otherwise take them away. Flushes all output.
   /// Nothing may be drawn afterwards.

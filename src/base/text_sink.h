@@ -13,6 +13,9 @@ class TextSink {
   virtual ~TextSink() = default;
   virtual void append(std::string_view text) = 0;
   virtual void flush() = 0;
+  /// Raises the condition of output that could not be written, from `operation`, for a sink
+  /// that keeps it (the command line's screen); by default nothing.
+  virtual void raiseFailure(const char* operation) { (void)operation; }
   /// Room for `size` bytes to be written in place behind what the sink holds; `commit` then
   /// takes the bytes from the room's start up to `end`. A sink with a buffer gives the room in
   /// it, so nothing is copied; by default the room is a spare buffer that `commit` appends.

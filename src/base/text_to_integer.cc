@@ -30,6 +30,8 @@ class NumberScanner {
     return static_cast<unsigned char>(asciiUpper(text_[position_]));
   }
   void take() { ++position_; }
+  /// True when nothing but blanks, tabs and line feeds is left.
+  bool atEnd() { return peek() == -1; }
 
  private:
   std::string_view text_;
@@ -148,14 +150,30 @@ std::optional<int16_t> plainDigits(std::string_view text) {
 
 }  // namespace
 
-int16_t textToInteger(std::string_view text) {
-  if (std::optional<int16_t> value = plainDigits(text)) return *value;
-  NumberScanner in(text);
+namespace {
+
+int16_t readNumber(NumberScanner& in) {
   if (in.peek() == '&') {
     in.take();
     return readRadixForm(in);
   }
   return readDecimalForm(in);
+}
+
+}  // namespace
+
+int16_t textToInteger(std::string_view text) {
+  if (std::optional<int16_t> value = plainDigits(text)) return *value;
+  NumberScanner in(text);
+  return readNumber(in);
+}
+
+std::optional<int16_t> wholeNumber(std::string_view text) {
+  if (std::optional<int16_t> value = plainDigits(text)) return value;
+  NumberScanner in(text);
+  const int16_t value = readNumber(in);
+  if (!in.atEnd()) return std::nullopt;
+  return value;
 }
 
 }  // namespace morvel

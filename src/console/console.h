@@ -56,6 +56,8 @@ class Console final : public Prompter, public ScreenWriter, private AnswerReader
   /// False for a terminal that gives no keys (batch mode): a poll there finds only what a
   /// signal brought (a break, a termination).
   bool readsKeys() const { return terminal_.readsKeys(); }
+  /// A warning beside the screen (Terminal::warn): on standard error in batch mode.
+  void warn(std::string_view line) { terminal_.warn(line); }
   /// The 800 Hz beep (waits for a tone still sounding; a pending break shows the break instead).
   void beep();
   /// The 1000 Hz + 500 Hz error tone; never waits (a pending break shows the break instead, and

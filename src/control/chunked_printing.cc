@@ -12,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "base/error_condition.h"
 #include "base/text_limits.h"
 #include "host/signals/signal_free_thread.h"
+#include "host/signals/termination_wait.h"
 #include "outline/common_heading.h"
 #include "outline/counter_transfer.h"
 #include "outline/label_buffer.h"
@@ -79,17 +81,23 @@ class ChunkedJob final {
       chunk.bytes = std::make_unique_for_overwrite<char[]>(Before + plan_.chunkBytes +
                                                            plan_.lookBytes + TextSlack);
     }
+    // Everything a worker needs is taken here, where a failed allocation means no chunks.
+    for (int i = 0; i < plan_.workers; ++i) layouts_.push_back(target_.newLayout(settings_));
+    threads_.reserve(static_cast<size_t>(plan_.workers));
     try {
       for (int i = 0; i < plan_.workers; ++i) {
-        threads_.push_back(startSignalFreeThread([this] { work(); }));
+        ChunkLayout* layout = layouts_[static_cast<size_t>(i)].get();
+        threads_.push_back(startSignalFreeThread([this, layout] { work(*layout); }));
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++running_;
       }
     } catch (...) {
-      stop();
+      stop(false);
       throw;
     }
   }
 
-  ~ChunkedJob() { stop(); }
+  ~ChunkedJob() { stop(false); }
   ChunkedJob(const ChunkedJob&) = delete;
   ChunkedJob& operator=(const ChunkedJob&) = delete;
 
@@ -102,7 +110,9 @@ class ChunkedJob final {
       Chunk& chunk = ring_[k % ring_.size()];
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&chunk] {
+        // A worker's read may never return (a stalled file system): a termination signal ends
+        // the wait all the same.
+        waitUnlessTerminated(changed_, lock, [&chunk] {
           return chunk.state == Chunk::State::Done || chunk.state == Chunk::State::Void;
         });
       }
@@ -129,19 +139,42 @@ class ChunkedJob final {
     }
   }
 
- private:
-  void stop() {
+  // Ends the workers, once each has ended the step it is in. Where `mayLeave` and the run is
+  // ending (a termination signal), workers whose read has not returned are left behind instead
+  // (detached): then true, and the job must be kept, as they still use it.
+  bool stop(bool mayLeave) {
     std::unique_lock<std::mutex> lock(mutex_);
+    if (stopped_) return false;
+    stopped_ = true;
     stopping_ = true;
     changed_.notify_all();
-    // A worker may wait for a block that only a chunk done and not written holds.
-    giveBackDone();
+    // A worker may wait for a block that only a chunk done and not written holds; the others
+    // end at once, or are in a read, which ReadGrace is given once the run is ending.
+    const auto ended = [this] {
+      giveBackDone();
+      return running_ == 0;
+    };
+    bool leaving = false;
+    while (!ended()) {
+      if (mayLeave && !waitUnlessLeftBehind(changed_, lock, ended) && running_ == reading_) {
+        noteReadLeftBehind();
+        leaving = true;
+        break;
+      }
+      changed_.wait_for(lock, TerminationLookEvery);
+    }
     lock.unlock();
-    for (std::thread& thread : threads_) thread.join();
-    lock.lock();
-    giveBackDone();
+    for (std::thread& thread : threads_) {
+      if (leaving) {
+        thread.detach();
+      } else {
+        thread.join();
+      }
+    }
+    return leaving;
   }
 
+ private:
   uint64_t nominal(uint64_t k) const { return origin_ + k * plan_.chunkBytes; }
 
   void give(Chunk& chunk, uint64_t k) {
@@ -162,22 +195,30 @@ class ChunkedJob final {
     }
   }
 
-  void work() {
+  void work(ChunkLayout& layout) {
     LabelBuffer labels;
-    const std::unique_ptr<ChunkLayout> layout = target_.newLayout(settings_);
     for (;;) {
       Chunk* chunk;
       {
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait(lock, [this] { return !work_.empty() || stopping_; });
-        if (stopping_) return;
+        if (stopping_) {
+          --running_;
+          changed_.notify_all();
+          return;
+        }
         chunk = work_.front();
         work_.pop_front();
+        ++reading_;
       }
       const bool found = read(*chunk);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        --reading_;
+      }
       if (found) scan(*chunk);
       const bool chained = chain(*chunk, found);
-      if (chained) print(*chunk, labels, *layout);
+      if (chained) print(*chunk, labels, layout);
       std::lock_guard<std::mutex> lock(mutex_);
       // Once the job stops, no chunk keeps a block: a worker may wait for one.
       chunk->state = chained && !stopping_ ? Chunk::State::Done : Chunk::State::Void;
@@ -201,7 +242,8 @@ class ChunkedJob final {
     const size_t wanted = static_cast<size_t>(nominal(k + 1) + plan_.lookBytes - chunk.readFrom);
     size_t size = 0;
     try {
-      while (size < wanted) {
+      // A read that returns once the run has begun to end reads no further.
+      while (size < wanted && pendingTermination() == 0) {
         const size_t got =
             file_.readAt(chunk.bytes.get() + size, wanted - size, chunk.readFrom + size);
         if (got == 0) break;
@@ -241,11 +283,17 @@ class ChunkedJob final {
         chunk.stops = true;
         break;
       }
+      try {
+        chunk.headings.push_back(
+            ScannedHeading{static_cast<uint16_t>(taken),
+                           static_cast<uint8_t>(heading.text.data() - (chunk.bytes.get() + at)),
+                           static_cast<uint8_t>(heading.text.size()), heading.level});
+      } catch (const std::bad_alloc&) {
+        // No room to note more: the job's own thread prints on from here.
+        chunk.stops = true;
+        break;
+      }
       chunk.transfer.add(heading.level);
-      chunk.headings.push_back(
-          ScannedHeading{static_cast<uint16_t>(taken),
-                         static_cast<uint8_t>(heading.text.data() - (chunk.bytes.get() + at)),
-                         static_cast<uint8_t>(heading.text.size()), heading.level});
       at += taken;
     }
     chunk.end = at;
@@ -340,6 +388,10 @@ class ChunkedJob final {
   LevelCounters chainCounters_;  // the counters after them
   uint64_t brokenFrom_ = Never;  // the first chunk not printed
   bool stopping_ = false;
+  bool stopped_ = false;
+  int running_ = 0;                                    // workers started and not ended
+  int reading_ = 0;                                    // workers in a chunk's read
+  std::vector<std::unique_ptr<ChunkLayout>> layouts_;  // one a worker
   std::vector<std::thread> threads_;
 };
 
@@ -361,18 +413,35 @@ ChunkedEnd printInChunks(OutlineReader& reader, const PrintSettings& settings,
   if (file == nullptr) return ChunkedEnd::NotRun;
   // Two chunks more than workers: one being written, one waiting to be.
   const size_t ring = static_cast<size_t>(plan.workers) + 2;
-  const std::unique_ptr<ChunkTarget> target = channel.chunkTarget(plan.startWriterNow, ring);
-  if (!target) return ChunkedEnd::NotRun;  // the reader stands at origin
-  uint64_t resume = origin;
-  std::optional<ErrorCondition> failure;
-  ChunkedEnd end;
+  // Threads and blocks are for speed only: where they cannot be had, the job prints on by
+  // itself, from origin (the reader stands there).
+  std::unique_ptr<ChunkTarget> target;
   try {
-    ChunkedJob job(*file, origin, counters, settings, *target, ring, plan);
-    end = job.run(counters, resume, abandoned, failure);
-  } catch (const std::system_error&) {
-    // No thread to give: the job prints on by itself, from origin.
+    target = channel.chunkTarget(plan.startWriterNow, ring);
+  } catch (const std::bad_alloc&) {
     return ChunkedEnd::NotRun;
   }
+  if (!target) return ChunkedEnd::NotRun;
+  uint64_t resume = origin;
+  std::optional<ErrorCondition> failure;
+  std::unique_ptr<ChunkedJob> job;
+  try {
+    job = std::make_unique<ChunkedJob>(*file, origin, counters, settings, *target, ring, plan);
+  } catch (const std::system_error&) {
+    return ChunkedEnd::NotRun;
+  } catch (const std::bad_alloc&) {
+    return ChunkedEnd::NotRun;
+  }
+  ChunkedEnd end;
+  try {
+    end = job->run(counters, resume, abandoned, failure);
+  } catch (...) {
+    // A termination signal: a worker whose read does not return is left behind, with the job.
+    if (job->stop(true)) (void)job.release();
+    throw;
+  }
+  if (job->stop(true)) (void)job.release();
+  job.reset();
   if (failure) target->fail(*failure);
   if (end != ChunkedEnd::Stopped) return end;
   reader.resumeAt(resume);

@@ -3,13 +3,18 @@
 #include <optional>
 
 #include "base/error_condition.h"
+#include "control/out_of_memory.h"
 #include "output/heading_printer.h"
 
 namespace morvel {
 
-void printHeadings(OutlineReader& reader, const PrintSettings& settings, LevelCounters& counters,
-                   PrintChannel& channel, const std::function<bool()>& abandoned, int pollEvery,
-                   const ChunkPlan& chunks) {
+namespace {
+
+constexpr const char* LoopOperation = "printHeadings";
+
+void printAll(OutlineReader& reader, const PrintSettings& settings, LevelCounters& counters,
+              PrintChannel& channel, const std::function<bool()>& abandoned, int pollEvery,
+              const ChunkPlan& chunks) {
   HeadingPrinter printer(reader, settings, counters, channel);
   int untilPoll = pollEvery;
   // Headings printed one by one before chunks are tried again, where they stopped within their
@@ -30,6 +35,23 @@ void printHeadings(OutlineReader& reader, const PrintSettings& settings, LevelCo
   // A signal during the headings since the last poll is seen before the form feed.
   if (untilPoll != pollEvery && abandoned()) return;
   channel.writeFormFeed();
+}
+
+}  // namespace
+
+void printHeadings(OutlineReader& reader, const PrintSettings& settings, LevelCounters& counters,
+                   PrintChannel& channel, const std::function<bool()>& abandoned, int pollEvery,
+                   const ChunkPlan& chunks) {
+  try {
+    withMemoryCondition(LoopOperation, [&] {
+      printAll(reader, settings, counters, channel, abandoned, pollEvery, chunks);
+    });
+  } catch (const ErrorCondition&) {
+    // A write that failed behind the job came before this condition in its bytes (a job that
+    // wrote as it went would have met it first): the one met is then that failure.
+    channel.writeOut();
+    throw;
+  }
 }
 
 void closeJobFiles(PrintChannel& channel, OutlineReader& reader) {

@@ -15,7 +15,8 @@ namespace morvel {
 /// feed. `abandoned` is asked after each heading, or after every `pollEvery`-th and after the
 /// last: true ends the job at once, without the form feed. A long job goes on in chunks
 /// (printInChunks, by `chunks`) from a poll on, `abandoned` then asked after each chunk.
-/// Raises what the reader and the channel raise.
+/// Raises what the reader and the channel raise; before any condition, every byte printed
+/// reaches a disk file (PrintChannel::writeOut), so a failed write of them is raised instead.
 void printHeadings(OutlineReader& reader, const PrintSettings& settings, LevelCounters& counters,
                    PrintChannel& channel, const std::function<bool()>& abandoned, int pollEvery = 1,
                    const ChunkPlan& chunks = ChunkPlan{});

@@ -3,51 +3,64 @@
 #include <algorithm>
 #include <string>
 
+#include "control/format_options.h"
 #include "control/settings_questions.h"
 
 namespace morvel {
 
 namespace {
 
-constexpr std::string_view Usage = "morvel [OPTION]... OUTLINE";
+constexpr std::string_view Usage = "morvel [OPTION]... OUTLINE...";
 
 constexpr std::string_view VersionText =
-    "MORVEL v. 1.2 -- TELSO! Formatting Outline Printer\n"
-    "version " MORVEL_VERSION "\n";
+    "morvel (MORVEL) " MORVEL_VERSION
+    "\n"
+    "Copyright (C) 2026 The MORVEL developers\n"
+    "License MIT: <https://opensource.org/licenses/MIT>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 // The help text before the options, and after them; the options come from the questions.
 constexpr std::string_view HelpHead =
     "   or: morvel\n"
-    "   or: morvel -h | --help | -V | --version\n"
+    "Print each TELSO! OUTLINE as a formatted document: each heading indented by its\n"
+    "level, optionally numbered, word-wrapped to a chosen width and written to a\n"
+    "printer (LPT1: to LPT3:), the screen (SCRN:) or a file, asking nothing. Each\n"
+    "option answers one question of the dialog; a missing option keeps the value\n"
+    "shown. Without OUTLINE the start screen lists the current directory and asks.\n"
     "\n"
-    "MORVEL prints outline files written by the TELSO! outliner as formatted\n"
-    "documents: each heading indented by its level, optionally numbered, word-wrapped\n"
-    "to a chosen width and written to a printer (LPT1: to LPT3:), the screen (SCRN:)\n"
-    "or a disk file.\n"
+    "OUTLINE and TARGET: a name with '/' or one too long for 8 + 3 (such as\n"
+    "ProjectPlanning.TLO) is that file as it stands; any other name is the dialog's\n"
+    "(.TLO supplied, letter case ignored, A: to Y: drives). OUTLINE - reads standard\n"
+    "input; -o - writes to standard output what a file would hold.\n"
     "\n"
-    "Without OUTLINE the start screen lists the current directory and asks for the\n"
-    "outline file (.TLO is supplied); an empty answer ends the program. Then it asks\n"
-    "for the print target, indent, line spacing, separation level, numbering and its\n"
-    "style, left margin and line width; an empty answer keeps the value shown. Esc\n"
-    "abandons a job while it prints; Ctrl-C at a question ends the program.\n"
+    "Other programs' outlines: Markdown (.md, .markdown), Org (.org), OPML (.opml)\n"
+    "and the .TLO's lines as UTF-8 text, by the extension or --from, print by the\n"
+    "same rules; --to writes the headings in a format instead (to -o -, or -o FILE).\n"
     "\n"
-    "With OUTLINE it prints that one outline and ends, asking nothing. OUTLINE\n"
-    "answers the file question and each option one question of the dialog, exactly\n"
-    "as it would be typed there; a missing option keeps the value shown. Standard\n"
-    "output carries only what the job prints to SCRN:; a condition is reported on\n"
-    "standard error as one line, with exit status 1; Ctrl-C ends the job (130).\n"
-    "OUTLINE - reads the outline from standard input; -o - writes what a disk file\n"
-    "would hold, without its end mark, to standard output:\n"
-    "  morvel -o - plan | iconv -f CP437 -t UTF-8 > plan.txt\n"
-    "  morvel -o SCRN: plan | less\n";
+    "Options:\n";
 
 constexpr std::string_view HelpTail =
-    "Batch mode: when standard input or output is not a terminal, each input line\n"
-    "is one answer, the end of input is the empty answer, and what the screen would\n"
-    "show is written to standard output as plain text. These two both print\n"
-    "notes.TLO to the file notes.txt:\n"
+    "\n"
+    "Examples:\n"
+    "  morvel -o plan.txt plan            print plan.TLO to the file plan.txt\n"
+    "  morvel -o - plan | iconv -f CP437 -t UTF-8 > plan.txt\n"
+    "  morvel -o SCRN: notes/*.TLO | less\n"
+    "  morvel --numbering=n --width=60 -o - agenda minutes | lp\n"
+    "  morvel --width=60 notes.md          print a Markdown outline\n"
+    "  morvel -t opml plan > plan.opml     plan.TLO as OPML\n"
+    "  morvel -t tlo notes.org -o NOTES.TLO\n"
+    "\n"
+    "Several outlines are several jobs with the same settings, to one target (a file\n"
+    "holds them all). Standard output carries only what the jobs print to SCRN: or\n"
+    "to -o -; a condition is reported on standard error as \"morvel: NAME: report\",\n"
+    "with exit status 1; Ctrl-C ends the jobs (130).\n"
+    "\n"
+    "Batch mode: when standard input or output is not a terminal and there is no\n"
+    "OUTLINE, each input line is one answer, the end of input is the empty answer,\n"
+    "and what the screen would show is written to standard output as plain text.\n"
+    "This prints notes.TLO to the file notes.txt, as morvel -o notes.txt notes does:\n"
     "  printf 'notes\\nnotes.txt\\n\\n\\n\\n\\n\\n\\n\\n\\n' | morvel\n"
-    "  morvel -o notes.txt notes\n"
     "\n"
     "Environment:\n"
     "  MORVEL_LPT1, MORVEL_LPT2, MORVEL_LPT3\n"
@@ -59,9 +72,10 @@ constexpr std::string_view HelpTail =
     "      the host directory of each drive letter (A: to Y:); a name without a\n"
     "      drive is in the current directory.\n"
     "\n"
-    "Exit status: 0 after the empty answer, *Break* or a completed job from the\n"
+    "Exit status: 0 after the empty answer, *Break* or completed jobs from the\n"
     "command line, 1 when a condition ended the program (its report shown), 2 when\n"
-    "it cannot start (such as an argument it does not know), 128 + N after signal N.\n"
+    "it cannot start (such as an argument it does not know), 128 + N after signal N\n"
+    "(141 when the reader of standard output has gone).\n"
     "\n"
     "The full manual: man morvel\n";
 
@@ -88,6 +102,17 @@ std::string optionHelp() {
     if (question.asked == AskedWhen::NumberingOn) line += ", if numbering";
     text += line + "\n";
   }
+  for (const FormatOption& format : FormatOptions) {
+    std::string line = "  -";
+    line += format.shortOption;
+    line += ", --";
+    line += format.option;
+    line += '=';
+    line += format.argument;
+    line.resize(std::max(line.size() + 1, HelpColumn), ' ');
+    line += format.help;
+    text += line + "\n" + std::string(HelpColumn, ' ') + std::string(format.formats) + "\n";
+  }
   return text;
 }
 
@@ -97,8 +122,7 @@ std::string_view helpText() {
   static const std::string text = "Usage: " + std::string(Usage) + "\n" + std::string(HelpHead) +
                                   optionHelp() +
                                   "  -h, --help            show this help and exit\n"
-                                  "  -V, --version         show the version and exit\n"
-                                  "\n" +
+                                  "  -V, --version         show the version and exit\n" +
                                   std::string(HelpTail);
   return text;
 }

@@ -1,16 +1,20 @@
 #include "control/job_cycle.h"
 
+#include <new>
+
+#include "base/cp437.h"
+#include "base/termination_signal.h"
 #include "control/heading_loop.h"
 #include "control/job_screen.h"
-#include "control/settings_dialog.h"
+#include "control/print_job.h"
 #include "control/settings_questions.h"
-#include "host/signals/signals.h"
 
 namespace morvel {
 
 namespace {
 
 constexpr std::string_view Title = "MORVEL v. 1.2 -- TELSO! Formatting Outline Printer";
+constexpr const char* RunOperation = "JobCycle.run";
 
 }  // namespace
 
@@ -37,6 +41,12 @@ int JobCycle::run() {
         runJob();
       } catch (const ErrorCondition& condition) {
         if (!applyErrorPolicy(condition)) return endProgram(1);
+        reset = false;
+      } catch (const std::bad_alloc&) {
+        // Memory that cannot be had in a step that does not name it is a condition all the same.
+        if (!applyErrorPolicy(ErrorCondition(cond::OutOfMemory, RunOperation))) {
+          return endProgram(1);
+        }
         reset = false;
       }
     } catch (const BreakRequested&) {
@@ -70,21 +80,29 @@ std::string JobCycle::showStartScreen() {
 }
 
 void JobCycle::runJob() {
-  reader_.open(outlineName_);
-  console_.showText("", true);
-  runSettingsDialog(console_, settings_);
-  channel_.open(settings_.printTarget, reader_.openedOutline());
-
-  console_.clearScreen();
-  console_.placeCursor(JobScreenRow, JobScreenColumn);
-  showJobScreen(console_, outlineName_, settings_.printTarget);
-  console_.flush();
-
+  JobSteps steps;
+  steps.openOutline = [this] {
+    reader_.open(outlineName_);
+    if (reader_.endsLinesWithLineFeedsOnly()) {
+      std::string name;
+      appendCp437Glyphs(outlineName_, name);
+      console_.warn("morvel: " + lineFeedWarning(name));
+    }
+    console_.showText("", true);
+  };
+  steps.openTarget = [this](const PrintSettings& settings) {
+    channel_.open(settings.printTarget, reader_.openedOutline());
+  };
+  steps.showJobScreen = [this](const PrintSettings& settings) {
+    console_.clearScreen();
+    console_.placeCursor(JobScreenRow, JobScreenColumn);
+    showJobScreen(console_, outlineName_, settings.printTarget);
+    console_.flush();
+  };
   // Exactly Esc abandons the job; any other key (or a break, code 3) is taken and dropped.
-  printHeadings(
-      reader_, settings_, counters_, channel_,
-      [this] { return console_.pollKey() == Key::character(27); },
-      console_.readsKeys() ? 1 : SignalOnlyPollEvery);
+  steps.abandoned = [this] { return console_.pollKey() == Key::character(27); };
+  steps.pollEvery = console_.readsKeys() ? 1 : SignalOnlyPollEvery;
+  runPrintJob(reader_, channel_, settings_, counters_, console_, steps).raise();
 }
 
 bool JobCycle::applyErrorPolicy(const ErrorCondition& condition) {
@@ -99,10 +117,7 @@ bool JobCycle::applyErrorPolicy(const ErrorCondition& condition) {
 }
 
 std::string JobCycle::reportText(const ErrorCondition& condition) {
-  std::string report(condition.message());
-  report += " in ";
-  report += condition.operation();
-  return report;
+  return morvel::reportText(condition);
 }
 
 void JobCycle::showReport(const ErrorCondition& condition) {
@@ -113,11 +128,9 @@ void JobCycle::showReport(const ErrorCondition& condition) {
 int JobCycle::endProgram(int status) {
   console_.showLineEnd();
   console_.silence();
-  try {
-    closeFiles();
-  } catch (const ErrorCondition& condition) {
+  if (std::optional<ErrorCondition> failure = closeJobFilesReporting(channel_, reader_)) {
     // The last bytes of the print target did not reach it: that is no success.
-    showReport(condition);
+    showReport(*failure);
     if (status == 0) status = 1;
   }
   return status;

@@ -6,30 +6,31 @@
 
 namespace morvel {
 
+namespace {
+
+// The host's error numbers that have a condition of their own; any other is DiskMediaError. A
+// file past the file-size limit (EFBIG) has no room, as on a full disk.
+struct ErrnoCondition {
+  int error;
+  int16_t code;
+};
+constexpr ErrnoCondition ErrnoConditions[] = {
+    {ENOENT, cond::FileNotFound},    {ENOTDIR, cond::FileNotFound},
+    {EISDIR, cond::FileNotFound},    {EACCES, cond::PermissionDenied},
+    {EPERM, cond::PermissionDenied}, {EROFS, cond::DiskWriteProtect},
+    {ENXIO, cond::DiskNotReady},     {ENODEV, cond::DiskNotReady},
+    {ENOMEDIUM, cond::DiskNotReady}, {ENOSPC, cond::DiskFull},
+    {EDQUOT, cond::DiskFull},        {EFBIG, cond::DiskFull},
+    {EMFILE, cond::TooManyFiles},    {ENFILE, cond::TooManyFiles},
+};
+
+}  // namespace
+
 int16_t conditionCodeFromErrno(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-    case EISDIR:
-      return cond::FileNotFound;
-    case EACCES:
-    case EPERM:
-      return cond::PermissionDenied;
-    case EROFS:
-      return cond::DiskWriteProtect;
-    case ENXIO:
-    case ENODEV:
-    case ENOMEDIUM:
-      return cond::DiskNotReady;
-    case ENOSPC:
-    case EDQUOT:
-      return cond::DiskFull;
-    case EMFILE:
-    case ENFILE:
-      return cond::TooManyFiles;
-    default:
-      return cond::DiskMediaError;
+  for (const ErrnoCondition& entry : ErrnoConditions) {
+    if (entry.error == error) return entry.code;
   }
+  return cond::DiskMediaError;
 }
 
 ErrorCondition conditionFromErrno(int error, const char* operation) {
@@ -48,7 +49,7 @@ ErrorCondition creationConditionFromErrno(int error, const char* operation) {
 }
 
 uint8_t printerStatusFromErrno(int error) {
-  if (error == ENOSPC) return PrinterStatus::PaperOut | PrinterStatus::IoError;
+  if (error == ENOSPC || error == EFBIG) return PrinterStatus::PaperOut | PrinterStatus::IoError;
   return PrinterStatus::IoError;
 }
 

@@ -9,7 +9,8 @@ namespace morvel {
 
 /// Maps a host error number to its condition: ENOENT, ENOTDIR and EISDIR FileNotFound; EACCES
 /// and EPERM PermissionDenied; EROFS DiskWriteProtect; ENXIO, ENODEV and ENOMEDIUM DiskNotReady;
-/// ENOSPC and EDQUOT DiskFull; EMFILE and ENFILE TooManyFiles; anything else DiskMediaError.
+/// ENOSPC, EDQUOT and EFBIG (the file-size limit) DiskFull; EMFILE and ENFILE TooManyFiles;
+/// anything else DiskMediaError.
 int16_t conditionCodeFromErrno(int error);
 /// The condition of `conditionCodeFromErrno(error)`, raised by `operation`.
 ErrorCondition conditionFromErrno(int error, const char* operation);
@@ -21,7 +22,7 @@ ErrorCondition driveConditionFromErrno(int error, const char* operation);
 /// (a directory in the way, say) is the platform refusing to create it, TooManyFiles.
 ErrorCondition creationConditionFromErrno(int error, const char* operation);
 /// The printer status bits of a write to a printer path that failed with `error` (neither an
-/// interruption nor a full buffer): an I/O error, with paper out for ENOSPC.
+/// interruption nor a full buffer): an I/O error, with paper out for ENOSPC and EFBIG.
 uint8_t printerStatusFromErrno(int error);
 
 }  // namespace morvel

@@ -8,6 +8,7 @@
 
 #include "base/error_condition.h"
 #include "base/text_limits.h"
+#include "host/signals/termination_wait.h"
 #include "outline/common_heading.h"
 
 namespace morvel {
@@ -17,8 +18,9 @@ namespace {
 // The host is read in blocks of whole 128-byte records, large enough that a read call costs
 // little per byte, small enough that memory stays bounded.
 constexpr size_t BlockSize = 512 * 128;
-// Blocks read by the outline itself before a reader takes over, so that a short outline
-// starts no thread; then the reader's blocks, larger, so that the two threads meet seldom.
+// Blocks read as asked for, by the reader or where none could be had by the outline itself
+// (which then tries for a reader again); the reader's blocks after them are larger, so that
+// the two threads meet seldom.
 constexpr size_t OwnBlocks = 4;
 constexpr size_t ReaderBlocks = 3;
 constexpr size_t ReaderBlockSize = 8192 * 128;
@@ -43,6 +45,13 @@ OutlineLines::OutlineLines(std::unique_ptr<InputFile> file) : file_(std::move(fi
   line_.reserve(MaxLineBytes);
 }
 
+OutlineLines::~OutlineLines() {
+  reader_.reset();
+  // A read left behind when the run began to end (a reader's, a chunk's) may still return into
+  // the file: it stays open for the rest of the run, which is ending.
+  if (readLeftBehind()) (void)file_.release();
+}
+
 bool OutlineLines::haveByte(const char* operation) {
   while (position_ == filled_) {
     if (endOfData_) return false;
@@ -58,14 +67,19 @@ void OutlineLines::readBlock(const char* operation) {
       file_->seekTo(blockOffset_);
       seekFirst_ = false;
     }
+    // A file that reads ahead is read by a reader from its first block on: this thread then
+    // waits for the disk only in a wait that a termination signal ends (a stalled file system
+    // may never answer). Its first blocks are read as this thread would read them, when
+    // asked, so a short outline is read no further than it is printed. Where no reader can
+    // be had, this thread reads for itself and tries again now and then.
+    if (!reader_ && ownBlocksRead_ % OwnBlocks == 0 && file_->readsAhead()) {
+      reader_ = BlockReader::start(*file_, ReaderBlockSize, ReaderBlocks, OwnBlocks, BlockSize);
+    }
     if (reader_) {
       data_ = reader_->next(count);
     } else {
       count = file_->read(block_.data(), BlockSize);
-      if (count == BlockSize && ++ownBlocksRead_ == OwnBlocks && file_->readsAhead()) {
-        // The bytes of this block stay in block_ while the reader reads on from here.
-        reader_ = BlockReader::start(*file_, ReaderBlockSize, ReaderBlocks);
-      }
+      ++ownBlocksRead_;
     }
   } catch (const ErrorCondition& failure) {
     throw ErrorCondition(failure.code(), operation);

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/file_system.h"
@@ -19,6 +20,9 @@ class OutlineLines final {
  public:
   /// Takes `file` over; nothing is read yet.
   explicit OutlineLines(std::unique_ptr<InputFile> file);
+  /// Once a read has been left behind (readLeftBehind), the file is left open (never
+  /// destroyed): that read may still be in progress on its thread.
+  ~OutlineLines();
   OutlineLines(const OutlineLines&) = delete;
   OutlineLines& operator=(const OutlineLines&) = delete;
 
@@ -30,6 +34,11 @@ class OutlineLines final {
   /// Reads the next line by the line rules (CR, LF runs, NUL dropped, 26, the 255-byte cut) into
   /// `line()`; an empty line at the end of the data. Raises as `haveByte`.
   void readLine(const char* operation);
+  /// The bytes read so far and not yet past, from the file's first byte on: right after the
+  /// first `haveByte`, the first block (the first 64 KiB of a regular file).
+  std::string_view firstBytes() const {
+    return blockOffset_ == 0 ? std::string_view(data_, filled_) : std::string_view();
+  }
   /// The line `readLine` read last; its storage is kept from line to line.
   const std::string& line() const { return line_; }
   /// The next line in place, when it is a common heading (see `OutlineReader::nextCommonHeading`):

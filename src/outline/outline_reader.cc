@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "base/error_condition.h"
-#include "base/text_to_integer.h"
+#include "outline/heading_line.h"
 #include "outline/outline_lines.h"
 
 namespace morvel {
@@ -22,7 +22,9 @@ struct OutlineReader::State {
   std::string name;
   FileSpec denoted;
   FileIdentity identity;
-  std::optional<OutlineLines> lines;  // none for the keyboard
+  std::optional<OutlineLines> lines;      // none for the keyboard and another format
+  std::unique_ptr<HeadingSource> source;  // another program's format
+  bool lineFeedsOnly = false;             // the first block: LF line ends, no CR
 };
 
 OutlineReader::OutlineReader(FileSystem& files, PrinterPorts& ports)
@@ -30,7 +32,7 @@ OutlineReader::OutlineReader(FileSystem& files, PrinterPorts& ports)
 
 OutlineReader::~OutlineReader() = default;
 
-void OutlineReader::open(std::string_view name) {
+void OutlineReader::open(std::string_view name, const HeadingSourceMaker& format) {
   close();
   auto state = std::make_unique<State>();
   state->name = name;
@@ -64,23 +66,49 @@ void OutlineReader::open(std::string_view name) {
   } catch (const ErrorCondition& failure) {
     throw ErrorCondition(failure.code(), OpenOperation);
   }
-  start(std::move(state), std::move(file));
+  start(std::move(state), std::move(file), format);
 }
 
-void OutlineReader::openStream(std::unique_ptr<InputFile> stream, std::string_view name) {
+void OutlineReader::openPath(std::string_view path, std::string_view name,
+                             const HeadingSourceMaker& format) {
+  close();
+  auto state = std::make_unique<State>();
+  state->name = name;
+  // A host path is no drive's 8 + 3 name: only its identity can make it the target.
+  state->denoted.device = Device::Keyboard;
+  std::unique_ptr<InputFile> file;
+  try {
+    file = files_.openPath(path);
+  } catch (const ErrorCondition& failure) {
+    throw ErrorCondition(failure.code(), OpenOperation);
+  }
+  start(std::move(state), std::move(file), format);
+}
+
+void OutlineReader::openStream(std::unique_ptr<InputFile> stream, std::string_view name,
+                               const HeadingSourceMaker& format) {
   close();
   auto state = std::make_unique<State>();
   state->name = name;
   // A stream has no drive and name of its own: no target's name can be its.
   state->denoted.device = Device::Keyboard;
-  start(std::move(state), std::move(stream));
+  start(std::move(state), std::move(stream), format);
 }
 
-void OutlineReader::start(std::unique_ptr<State> state, std::unique_ptr<InputFile> file) {
+void OutlineReader::start(std::unique_ptr<State> state, std::unique_ptr<InputFile> file,
+                          const HeadingSourceMaker& format) {
   state->identity = file->identity();
+  if (format) {
+    state->source = format(std::move(file));
+    state_ = std::move(state);
+    return;
+  }
   state->lines.emplace(std::move(file));
   // The first record now, so that a failing disk fails the open.
   state->lines->haveByte(OpenOperation);
+  const std::string_view first = state->lines->firstBytes();
+  state->lineFeedsOnly =
+      first.find('\n') != std::string_view::npos && first.find('\r') == std::string_view::npos;
   state_ = std::move(state);
 }
 
@@ -101,20 +129,11 @@ std::string OutlineReader::readLine() {
 
 bool OutlineReader::nextHeading(HeadingRecord& heading) {
   if (!state_) throw ErrorCondition(cond::BadFileNumber, NextHeadingOperation);
+  if (state_->source) return state_->source->nextHeading(heading);
   if (!state_->lines) throw ErrorCondition(cond::IllegalFunctionCall, NextHeadingOperation);
   if (state_->lines->atEnd(NextHeadingOperation)) return false;
   state_->lines->readLine(NextHeadingOperation);
-  std::string_view line = state_->lines->line();
-  if (line.empty() || line[0] != '.') return false;
-
-  const int16_t level = textToInteger(line.size() > 6 ? line.substr(6, 2) : std::string_view());
-  if (level < 0) throw ErrorCondition(cond::IllegalFunctionCall, NextHeadingOperation);
-
-  size_t separator = line.find("  ");
-  heading.level = level;
-  heading.text.assign(separator == std::string_view::npos ? line.substr(1)
-                                                          : line.substr(separator + 2));
-  return true;
+  return readHeadingLine(state_->lines->line(), heading, NextHeadingOperation);
 }
 
 bool OutlineReader::nextCommonHeading(HeadingView& heading) {
@@ -130,6 +149,10 @@ void OutlineReader::resumeAt(uint64_t offset) {
 }
 
 void OutlineReader::close() { state_.reset(); }
+
+bool OutlineReader::endsLinesWithLineFeedsOnly() const {
+  return state_ != nullptr && state_->lineFeedsOnly;
+}
 
 bool OutlineReader::isOpen() const { return state_ != nullptr; }
 

@@ -9,6 +9,7 @@
 #include "base/printer_port.h"
 #include "outline/file_name.h"
 #include "outline/heading_record.h"
+#include "outline/heading_source.h"
 #include "outline/open_outline.h"
 
 namespace morvel {
@@ -28,11 +29,19 @@ class OutlineReader final {
   /// Opens `name` for reading. Raises BadFileNumber or BadFileName (name rules), BadFileMode
   /// (SCRN, LPTn), DeviceUnavailable (CAS1, COM1, COM2, a missing port), FileNotFound (no such
   /// file), DiskWriteProtect, DiskNotReady, DiskMediaError or PermissionDenied (host failures).
-  /// The keyboard is accepted. After a failed open nothing stays open.
-  void open(std::string_view name);
+  /// The keyboard is accepted. After a failed open nothing stays open. With `format`, the file
+  /// is read in another program's format: its headings come from the source `format` makes of
+  /// it (which raises what it raises), and the line operations and fast paths below have none.
+  void open(std::string_view name, const HeadingSourceMaker& format = nullptr);
+  /// Opens the host file at `path` as it stands (no name rules, no drive, no case folding), called
+  /// `name`, read as `open` reads with `format`. Raises FileNotFound (none, or not a regular file)
+  /// and the host's conditions.
+  void openPath(std::string_view path, std::string_view name,
+                const HeadingSourceMaker& format = nullptr);
   /// Opens `stream` (standard input) as the outline, called `name`; its identity is invalid, so
   /// no target is refused as the outline. Raises what its first read raises.
-  void openStream(std::unique_ptr<InputFile> stream, std::string_view name);
+  void openStream(std::unique_ptr<InputFile> stream, std::string_view name,
+                  const HeadingSourceMaker& format = nullptr);
   /// True when no byte is left, or the next byte is 26. Raises IllegalFunctionCall for the
   /// keyboard, BadFileNumber when closed, and the host's condition when reading fails.
   bool atEnd();
@@ -58,6 +67,10 @@ class OutlineReader final {
   /// Releases the source; does nothing when not open.
   void close();
 
+  /// True when the outline's first block (its first 64 KiB) holds a line feed and no carriage
+  /// return: a text saved with LF line ends, not a .TLO as written on a PC.
+  bool endsLinesWithLineFeedsOnly() const;
+
   /// True from a successful `open` until `close`.
   bool isOpen() const;
   /// What is open: its name and host identity (`open` false while closed).
@@ -65,8 +78,10 @@ class OutlineReader final {
 
  private:
   struct State;
-  /// Reads the first record of `file` and keeps it, with `state`, as the open source.
-  void start(std::unique_ptr<State> state, std::unique_ptr<InputFile> file);
+  /// Reads the first record of `file` (or makes the source of `format` of it) and keeps it, with
+  /// `state`, as the open source.
+  void start(std::unique_ptr<State> state, std::unique_ptr<InputFile> file,
+             const HeadingSourceMaker& format);
   FileSystem& files_;
   PrinterPorts& ports_;
   std::unique_ptr<State> state_;

@@ -25,8 +25,9 @@ constexpr std::array<char, 32> ShortBlanks = [] {
 
 }  // namespace
 
-DiskTarget::DiskTarget(std::unique_ptr<OutputFile> file, Ending ending)
+DiskTarget::DiskTarget(std::unique_ptr<OutputFile> file, const char* writeOperation, Ending ending)
     : file_(std::move(file)),
+      writeOperation_(writeOperation),
       ending_(ending),
       own_(std::make_unique<char[]>(BlockBytes)),
       block_(own_.get()) {}
@@ -59,13 +60,13 @@ void DiskTarget::append(const char* data, size_t size, const char* operation) {
     data += room;
     size -= room;
     used_ = blockBytes_;
-    writeBlock(blockBytes_, operation);
+    writeBlock(blockBytes_);
   }
   std::memcpy(block_ + used_, data, size);
   used_ += size;
 }
 
-void DiskTarget::writeBlock(size_t size, const char* operation) {
+void DiskTarget::writeBlock(size_t size) {
   try {
     if (writer_) {
       block_ = writer_->handOver(block_, size);
@@ -84,10 +85,25 @@ void DiskTarget::writeBlock(size_t size, const char* operation) {
       }
     }
     drop();
-    throw ErrorCondition(condition.code(), operation);
+    throw ErrorCondition(condition.code(), writeOperation_);
   }
   recordPhase_ = (recordPhase_ + size) % RecordBytes;
   used_ = 0;
+}
+
+void DiskTarget::finishWriter() {
+  try {
+    writer_->finish();
+  } catch (const ErrorCondition& condition) {
+    drop();
+    throw ErrorCondition(condition.code(), writeOperation_);
+  }
+}
+
+void DiskTarget::writeOut() {
+  if (!file_) return;
+  if (used_ > 0) writeBlock(used_);
+  if (writer_) finishWriter();
 }
 
 void DiskTarget::startWriter() {
@@ -100,23 +116,22 @@ void DiskTarget::startWriter() {
   }
 }
 
-BlockWriter* DiskTarget::writerForBlocks(bool startNow, const char* operation) {
+BlockWriter* DiskTarget::writerForBlocks(bool startNow) {
   if (!file_) return nullptr;
   if (!writer_) {
     if (!startNow || ending_ != Ending::MarkAndFiller || !file_->writesBehind()) return nullptr;
-    if (used_ > 0) writeBlock(used_, operation);
+    if (used_ > 0) writeBlock(used_);
     startWriter();
     return writer_.get();
   }
-  if (used_ > 0) writeBlock(used_, operation);
+  if (used_ > 0) writeBlock(used_);
   return writer_.get();
 }
 
-std::unique_ptr<ChunkTarget> DiskTarget::chunkTarget(bool startNow, size_t blocks,
-                                                     const char* operation) {
-  BlockWriter* writer = writerForBlocks(startNow, operation);
+std::unique_ptr<ChunkTarget> DiskTarget::chunkTarget(bool startNow, size_t blocks) {
+  BlockWriter* writer = writerForBlocks(startNow);
   if (writer == nullptr) return nullptr;
-  return std::make_unique<DiskChunks>(*this, *writer, blocks, operation);
+  return std::make_unique<DiskChunks>(*this, *writer, blocks, writeOperation_);
 }
 
 void DiskTarget::failLentWrite(const ErrorCondition& condition, const char* operation) {
@@ -142,19 +157,14 @@ void DiskTarget::close(const char* operation) {
   if (ending_ == Ending::MarkAndFiller) {
     append(&EndOfFileMark, 1, operation);
     const size_t filler = (RecordBytes - (recordPhase_ + used_) % RecordBytes) % RecordBytes;
-    if (used_ + filler > blockBytes_) writeBlock(used_, operation);
+    if (used_ + filler > blockBytes_) writeBlock(used_);
     std::memset(block_ + used_, 0, filler);
-    writeBlock(used_ + filler, operation);
+    writeBlock(used_ + filler);
   } else if (used_ > 0) {
-    writeBlock(used_, operation);
+    writeBlock(used_);
   }
   if (writer_) {
-    try {
-      writer_->finish();
-    } catch (const ErrorCondition& condition) {
-      drop();
-      throw ErrorCondition(condition.code(), operation);
-    }
+    finishWriter();
     writer_.reset();
     block_ = own_.get();
     blockBytes_ = BlockBytes;

@@ -23,7 +23,10 @@ namespace morvel {
 /// that writes behind hands its blocks to a `BlockWriter`, so that formatting and writing
 /// overlap: a failed write is then raised by the next block's hand-over or by `close`, and
 /// `close` waits for every block. A short job writes as it goes, so it meets a full disk in
-/// the write that fills it.
+/// the write that fills it. Whichever call hands a block to the host (a heading's text, a line
+/// end, the form feed, the close), a failed write is raised from `writeOperation`: how many
+/// records go to the host at once is the target's own affair, so the report is the same on
+/// every path and in every run.
 class DiskTarget final : public PrintTarget {
  public:
   /// The bytes of one of the target's own blocks; only the last block, written on `close`, is
@@ -43,7 +46,9 @@ class DiskTarget final : public PrintTarget {
     Nothing,        // a stream (standard output): the bytes printed and nothing more
   };
 
-  explicit DiskTarget(std::unique_ptr<OutputFile> file, Ending ending = Ending::MarkAndFiller);
+  /// A failed write of `file` is raised from `writeOperation` (a string literal).
+  DiskTarget(std::unique_ptr<OutputFile> file, const char* writeOperation,
+             Ending ending = Ending::MarkAndFiller);
   DiskTarget(const DiskTarget&) = delete;
   DiskTarget& operator=(const DiskTarget&) = delete;
 
@@ -74,7 +79,7 @@ class DiskTarget final : public PrintTarget {
   void commitSpan(const OutputSpan& span) { used_ = static_cast<size_t>(span.next - block_); }
   /// The writer (writerForBlocks) as a job's chunk target, with blocks for `blocks` chunks;
   /// nullptr where writerForBlocks gives none. Raises as a write does.
-  std::unique_ptr<ChunkTarget> chunkTarget(bool startNow, size_t blocks, const char* operation);
+  std::unique_ptr<ChunkTarget> chunkTarget(bool startNow, size_t blocks);
   /// Whether `writerForBlocks` would give a writer (nothing is written).
   bool lendsWriter(bool startNow) const {
     return file_ != nullptr &&
@@ -86,8 +91,13 @@ class DiskTarget final : public PrintTarget {
   /// Counts `size` bytes that blocks filled elsewhere added to the file, before block_.
   void countLentBytes(uint64_t size) { recordPhase_ = (recordPhase_ + size) % RecordBytes; }
   [[noreturn]] void failLentWrite(const ErrorCondition& condition, const char* operation);
+  /// Writes every byte printed so far to the host, a writer's blocks included, and waits for
+  /// them: a job that ends on another condition first meets a failed write of what it printed
+  /// before, as a job that wrote as it went would have. Raises as a write does; nothing once
+  /// the file is closed.
+  void writeOut();
   /// Writes the mark 26, the filler (unless the ending is Nothing) and the last block, then
-  /// closes the file.
+  /// closes the file; `operation` names a failure of the host's close.
   void close(const char* operation) override;
   bool isOpen() const override { return file_ != nullptr; }
 
@@ -95,17 +105,20 @@ class DiskTarget final : public PrintTarget {
   // The steps of every case but the common one, kept out of line.
   [[gnu::noinline]] void append(const char* data, size_t size, const char* operation);
   [[gnu::noinline]] void writeManyBlanks(int32_t count, const char* operation);
-  void writeBlock(size_t size, const char* operation);
+  void writeBlock(size_t size);
+  // Waits for the writer's blocks; a failure closes the file.
+  void finishWriter();
   // After the target's own first blocks, a file that writes behind gets a writer.
   void startWriter();
   // For a job that fills blocks of its own on several threads: the writer, once the bytes
   // written so far are handed to it (a target without a writer yet starts one when
   // `startNow`); nullptr for a target that writes for itself or is closed. The target's own
   // writes go on after the blocks queued in between. Raises as a write does.
-  BlockWriter* writerForBlocks(bool startNow, const char* operation);
+  BlockWriter* writerForBlocks(bool startNow);
   void drop();
 
   std::unique_ptr<OutputFile> file_;
+  const char* writeOperation_;
   Ending ending_;
   std::unique_ptr<char[]> own_;
   // Destroyed before file_, which it writes; it writes what is queued before it goes.

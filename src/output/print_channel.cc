@@ -1,5 +1,7 @@
 #include "output/print_channel.h"
 
+#include <vector>
+
 #include "base/error_condition.h"
 #include "outline/file_name.h"
 #include "output/disk_target.h"
@@ -31,20 +33,45 @@ void PrintChannel::notOpen(const char* operation) {
   throw ErrorCondition(cond::BadFileNumber, operation);
 }
 
-void PrintChannel::open(std::string_view target, const OpenOutline& outline) {
+namespace {
+
+// The open outline's identity first, then those still to come.
+std::vector<FileIdentity> outlinesOf(const OpenOutline& outline,
+                                     std::span<const FileIdentity> later) {
+  std::vector<FileIdentity> all{outline.identity};
+  all.insert(all.end(), later.begin(), later.end());
+  return all;
+}
+
+}  // namespace
+
+void PrintChannel::open(std::string_view target, const OpenOutline& outline,
+                        std::span<const FileIdentity> later) {
   close();
   FileSpec denoted = parseFileName(target, OpenOperation);
   if (denoted.isDevice()) {
-    target_ = openDevice(denoted, outline);
+    target_ = openDevice(denoted, outline, later);
     return;
   }
   if (outline.isNamedBy(denoted)) throw ErrorCondition(cond::FileAlreadyOpen, OpenOperation);
   std::string hostName = hostFileName(denoted, OpenOperation);
+  const std::vector<FileIdentity> outlines = outlinesOf(outline, later);
+  openDisk([&] { return files_.create(denoted.drive, hostName, outlines); });
+}
+
+void PrintChannel::openPath(std::string_view path, const OpenOutline& outline,
+                            std::span<const FileIdentity> later) {
+  close();
+  const std::vector<FileIdentity> outlines = outlinesOf(outline, later);
+  openDisk([&] { return files_.createPath(path, outlines); });
+}
+
+void PrintChannel::openDisk(const std::function<std::unique_ptr<OutputFile>()>& create) {
   try {
-    auto disk =
-        std::make_unique<DiskTarget>(files_.create(denoted.drive, hostName, outline.identity));
+    auto disk = std::make_unique<DiskTarget>(create(), WriteTextOperation);
     disk_ = disk.get();
     target_ = std::move(disk);
+    isFile_ = true;
   } catch (const ErrorCondition& condition) {
     throw ErrorCondition(condition.code(), OpenOperation);
   }
@@ -52,11 +79,14 @@ void PrintChannel::open(std::string_view target, const OpenOutline& outline) {
 
 void PrintChannel::openStream(std::unique_ptr<OutputFile> stream) {
   close();
-  target_ = std::make_unique<DiskTarget>(std::move(stream), DiskTarget::Ending::Nothing);
+  target_ = std::make_unique<DiskTarget>(std::move(stream), WriteTextOperation,
+                                         DiskTarget::Ending::Nothing);
+  isFile_ = true;
 }
 
 std::unique_ptr<PrintTarget> PrintChannel::openDevice(const FileSpec& denoted,
-                                                      const OpenOutline& outline) {
+                                                      const OpenOutline& outline,
+                                                      std::span<const FileIdentity> later) {
   switch (denoted.device) {
     case Device::Lpt1:
     case Device::Lpt2:
@@ -65,8 +95,10 @@ std::unique_ptr<PrintTarget> PrintChannel::openDevice(const FileSpec& denoted,
       PrinterPort* printer = ports_.port(port);
       if (printer == nullptr) throw ErrorCondition(cond::DeviceUnavailable, OpenOperation);
       // A port whose path is the open outline would write into the file being read.
-      if (printer->identity().sameFileAs(outline.identity)) {
-        throw ErrorCondition(cond::FileAlreadyOpen, OpenOperation);
+      for (const FileIdentity& identity : outlinesOf(outline, later)) {
+        if (printer->identity().sameFileAs(identity)) {
+          throw ErrorCondition(cond::FileAlreadyOpen, OpenOperation);
+        }
       }
       printer->nameJob(outline.name);
       return std::make_unique<PrinterTarget>(*printer, portColumn_[port - 1]);
@@ -91,6 +123,7 @@ void PrintChannel::close() {
   std::unique_ptr<PrintTarget> target = std::move(target_);
   disk_ = nullptr;
   onScreen_ = false;
+  isFile_ = false;
   if (target) target->close(CloseOperation);
 }
 

@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
+
+#include "support/seeded_random.h"
 
 namespace morvel {
 namespace {
@@ -74,7 +75,8 @@ TEST(ByteSearchTest, EveryPairOfBlanksAtEveryPlace) {
 }
 
 TEST(ByteSearchTest, RandomTextsAgreeWithAPlainLoop) {
-  std::mt19937 random(16);
+  testing::SeededRandom random(16);
+  TRACE_SEED(random);
   for (int round = 0; round < 20000; ++round) {
     std::string s(random() % 300, 'x');
     for (char& c : s) {

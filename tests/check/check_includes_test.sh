@@ -15,6 +15,9 @@ base_h=$(first base h)
 console_cc=$(first console cc)
 output_cc=$(first output cc)
 control_cc=$(first control cc)
+formats_cc=$(first formats cc)
+host_files_cc=$(first host/files cc)
+host_streams_h=$(first host/streams h)
 
 # Each case: a name, the file to change (relative to src/), the line put after its first line
 # (or, for a new file, its content), and what the check must print for it.
@@ -26,6 +29,10 @@ cases=(
   "POSIX sys header outside host|$control_cc|#include <sys/stat.h>|includes <sys/stat.h>, a header of the host"
   "ncurses outside host|$console_cc|#include <ncursesw/curses.h>|includes <ncursesw/curses.h>, a header of the host"
   "CUPS outside host|$output_cc|#include <cups/cups.h>|includes <cups/cups.h>, a header of the host"
+  "a parser outside formats|$outline_cc|#include <cmark.h>|includes <cmark.h>, a header of the host"
+  "a host header in formats|$formats_cc|#include <unistd.h>|includes <unistd.h>, a header of the host"
+  "ncurses outside the terminal's rooms|$host_files_cc|#include <ncursesw/curses.h>|includes <ncursesw/curses.h>; within host/ only host/terminal/ includes it"
+  "CUPS outside the printers' rooms|$host_streams_h|#include <cups/cups.h>|includes <cups/cups.h>; within host/ only host/printers/ includes it"
   "C header outside host|$outline_cc|#include <string.h>|includes <string.h>, a header of the host"
   "standard header that reaches the host|$console_cc|#include <filesystem>|includes <filesystem>, which reaches the host"
   "header not ending in .h|$outline_cc|#include \"outline/extra.hpp\"|includes \"outline/extra.hpp\"; a header of the program ends in .h"

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <string>
 #include <string_view>
 
 #include "base/error_condition.h"
 #include "console/console_fixture.h"
 #include "console/screen_model.h"
+#include "support/seeded_random.h"
 
 namespace morvel {
 namespace {
@@ -289,7 +289,8 @@ TEST(ConsoleTest, TextShownWholeIsTheScreenShowingEachByte) {
   static constexpr char Acting[] = {9, 10, 12, 13, 28, 29, 0, 1, 27, 127};
   for (const int width : {80, 40}) {
     for (uint32_t seed = 1; seed <= 60; ++seed) {
-      std::mt19937 random(seed);
+      testing::SeededRandom random(seed);
+      TRACE_SEED(random);
       std::string text;
       const size_t length = 1 + random() % 3000;
       while (text.size() < length) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ using testing::MemoryTerminal;
 JobAnswers answersOf(std::initializer_list<std::string> given) {
   std::vector<std::string> all(given);
   all.resize(1 + SettingsQuestionCount);
-  JobAnswers answers{all[0], {}};
+  JobAnswers answers{all[0], {}, {}, {}};
   for (size_t i = 0; i < SettingsQuestionCount; ++i) answers.settings[i] = all[1 + i];
   return answers;
 }
@@ -43,8 +44,10 @@ struct FakeSignals final : JobSignals {
   void checkTermination() override {
     if (checks-- == 0) throw TerminationSignal{terminateWith};
   }
+  void warn(std::string_view line) override { warnings.emplace_back(line); }
   int checks = -1;
   int terminateWith = 15;
+  std::vector<std::string> warnings;
 };
 
 // Standard input holding `input`; standard output collecting `output`, which fails with
@@ -212,12 +215,16 @@ TEST_F(CommandLineJobTest, EveryConditionEndsTheJob) {
     int status;
     std::string report;
   } kCases[] = {
-      {{"missing", "out.txt"}, 1, "File not found in OutlineReader.open"},
-      {{"budget", "COM1:" + std::string(65, 'x')}, 1, "Bad file name in PrintChannel.open"},
-      {{"budget", "PRN:"}, 1, "Bad file number in PrintChannel.open"},
-      {{"budget", "budget.tlo"}, 1, "File already open in PrintChannel.open"},
-      {{"budget", "out.txt", "1E6"}, 1, "Overflow in textToInteger"},
-      {{"budget", "out.txt", "", "", "", "", "", "", "&H10000"}, 1, "Overflow in textToInteger"},
+      {{"missing", "out.txt"}, 1, "missing.TLO: File not found in OutlineReader.open"},
+      {{"budget", "COM1:" + std::string(65, 'x')},
+       1,
+       "COM1:" + std::string(65, 'x') + ": Bad file name in PrintChannel.open"},
+      {{"budget", "PRN:"}, 1, "PRN:: Bad file number in PrintChannel.open"},
+      {{"budget", "budget.tlo"}, 1, "budget.tlo: File already open in PrintChannel.open"},
+      {{"budget", "out.txt", "1E6"}, 1, "budget.TLO: Overflow in textToInteger"},
+      {{"budget", "out.txt", "", "", "", "", "", "", "&H10000"},
+       1,
+       "budget.TLO: Overflow in textToInteger"},
   };
   for (const auto& c : kCases) {
     StringSink output;
@@ -304,7 +311,7 @@ TEST_F(CommandLineJobTest, DashAsOutlineReadsStandardInput) {
   }
   // "-" names standard input only as the whole answer; "-." is a file.
   EXPECT_EQ(run({"-.", "out.txt"}), 1);
-  EXPECT_EQ(reports_.back(), "File not found in OutlineReader.open");
+  EXPECT_EQ(reports_.back(), "-.TLO: File not found in OutlineReader.open");
 }
 
 // "-o -": standard output receives what the disk file holds up to its end mark; the screen
@@ -326,18 +333,229 @@ TEST_F(CommandLineJobTest, StandardOutputThatFails) {
   streams_.room = 0;
   streams_.failure = cond::DiskFull;
   EXPECT_EQ(run({"budget", "-"}), 1);
-  EXPECT_EQ(reports_, std::vector<std::string>{"Disk full in PrintChannel.close"});
+  EXPECT_EQ(reports_, std::vector<std::string>{"-: Disk full in PrintChannel.writeText"});
   reports_.clear();
   streams_.failure = -13;
   EXPECT_EQ(run({"budget", "-"}), 128 + 13);
   EXPECT_TRUE(reports_.empty());
 }
 
+// Memory that cannot be had is condition 7, reported as every condition is and named by the
+// step that met it (never an exception's text); a target opened before is closed properly.
+TEST_F(CommandLineJobTest, MemoryThatCannotBeHadIsOutOfMemory) {
+  std::string outline;
+  for (int n = 0; n < 2000; ++n) outline += ".00001 2  heading " + std::to_string(n) + "\r\n";
+  files_.addFile(0, "LONG.TLO", outline);
+  const struct {
+    const char* name;
+    int failingRead;  // the outline's read whose memory cannot be had
+    const char* report;
+    bool target;
+  } cases[] = {
+      {"at the outline's first read", 1, "long.TLO: Out of memory in OutlineReader.open", false},
+      {"while printing", 40, "long.TLO: Out of memory in printHeadings", true},
+  };
+  for (const auto& c : cases) {
+    files_.addFile(0, "LONG.TLO", outline);
+    files_.addFile(0, "OLD.TXT", "kept");
+    int reads = 0;
+    files_.readSize = [&reads, &c](size_t) -> size_t {
+      if (++reads == c.failingRead) throw std::bad_alloc();
+      return 512;
+    };
+    reports_.clear();
+    EXPECT_EQ(run({"long", "old.txt", "", "", "", "n"}), 1) << c.name;
+    EXPECT_EQ(reports_, std::vector<std::string>{c.report}) << c.name;
+    const std::string target = file("OLD.TXT");
+    if (!c.target) {
+      EXPECT_EQ(target, "kept") << c.name << ": the target was touched";
+      continue;
+    }
+    ASSERT_EQ(target.size() % 128, 0u) << c.name;
+    const size_t mark = target.find_last_not_of('\0');
+    ASSERT_NE(mark, std::string::npos) << c.name;
+    EXPECT_EQ(target[mark], '\x1a') << c.name << ": no end mark";
+    EXPECT_GT(mark, 0u) << c.name;
+  }
+  files_.readSize = nullptr;
+}
+
 TEST_F(CommandLineJobTest, DiskFullAtTheCloseIsACondition) {
   files_.writeFailsAt = std::make_pair(size_t{0}, cond::DiskFull);
   EXPECT_EQ(run({"budget", "out.txt"}), 1);
   ASSERT_EQ(reports_.size(), 1u);
-  EXPECT_EQ(reports_[0].rfind("Disk full in ", 0), 0u) << reports_[0];
+  EXPECT_EQ(reports_[0].rfind("out.txt: Disk full in ", 0), 0u) << reports_[0];
+}
+
+// The parsed command line `arguments` (after the program's name).
+CommandLine commandLine(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "morvel");
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  return parseCommandLine(static_cast<int>(arguments.size()), argv.data());
+}
+
+constexpr std::string_view Plan = ".00001 1  Plan\r\n.00002 2  Step\r\n";
+
+// What the job of `outline` holds in a disk file before its end mark, with the default settings.
+std::string printedBody(std::string_view outline) {
+  testing::MemoryFileSystem files;
+  files.addFile(0, "ONE.TLO", std::string(outline));
+  testing::MemoryPrinterPorts ports{1};
+  FakeStreams streams;
+  FakeSignals signals;
+  StringSink screen;
+  std::vector<std::string> reports;
+  runCommandLineJobs(commandLine({"-o", "-", "one"}), screen, files, ports, streams, signals,
+                     reports);
+  return streams.output;
+}
+
+// Several OUTLINEs are several jobs with the same settings, to one target: a disk file or
+// standard output opened once (one end mark, after the last job), a printer one job each, the
+// screen one after another.
+TEST_F(CommandLineJobTest, SeveralOutlinesToOneTarget) {
+  files_.addFile(0, "PLAN.TLO", std::string(Plan));
+  const std::string both = printedBody(Budget) + printedBody(Plan);
+  std::vector<std::string> reports;
+  ASSERT_EQ(runCommandLineJobs(commandLine({"-o", "out.txt", "budget", "plan"}), output_, files_,
+                               ports_, streams_, signals_, reports_),
+            0);
+  EXPECT_EQ(file("out.txt"), diskImage(both));
+  ASSERT_EQ(runCommandLineJobs(commandLine({"-o", "-", "budget", "plan"}), output_, files_, ports_,
+                               streams_, signals_, reports_),
+            0);
+  EXPECT_EQ(streams_.output, both);
+  EXPECT_EQ(streams_.closes, 1);
+  ASSERT_EQ(runCommandLineJobs(commandLine({"-o", "LPT1:", "budget", "plan"}), output_, files_,
+                               ports_, streams_, signals_, reports_),
+            0);
+  EXPECT_EQ(ports_.printer(1)->jobsEnded, 2u);
+  EXPECT_EQ(ports_.printer(1)->jobNames, (std::vector<std::string>{"budget.TLO", "plan.TLO"}));
+  StringSink one, two;
+  runCommandLineJobs(commandLine({"-o", "SCRN:", "plan"}), one, files_, ports_, streams_, signals_,
+                     reports_);
+  runCommandLineJobs(commandLine({"-o", "SCRN:", "plan", "plan"}), two, files_, ports_, streams_,
+                     signals_, reports_);
+  EXPECT_EQ(two.text, one.text + one.text);
+  EXPECT_EQ(reports_, std::vector<std::string>{});
+}
+
+// The first condition ends the run: the jobs before it complete and the target is closed
+// properly; no outline of the run is the target, checked before it is replaced.
+TEST_F(CommandLineJobTest, TheFirstConditionEndsTheRun) {
+  files_.addFile(0, "PLAN.TLO", std::string(Plan));
+  EXPECT_EQ(runCommandLineJobs(commandLine({"-o", "out.txt", "budget", "missing", "plan"}), output_,
+                               files_, ports_, streams_, signals_, reports_),
+            1);
+  EXPECT_EQ(file("out.txt"), diskImage(printedBody(Budget)));
+  EXPECT_EQ(reports_,
+            std::vector<std::string>{"missing.TLO: File not found in OutlineReader.open"});
+  reports_.clear();
+  EXPECT_EQ(runCommandLineJobs(commandLine({"-o", "plan.tlo", "budget", "plan"}), output_, files_,
+                               ports_, streams_, signals_, reports_),
+            1);
+  EXPECT_EQ(reports_, std::vector<std::string>{"plan.tlo: File already open in PrintChannel.open"});
+  EXPECT_EQ(file("PLAN.TLO"), std::string(Plan));
+}
+
+// Names the 8 + 3 rules cannot hold, and paths, are host files as they stand; every other name
+// keeps the dialog's rules.
+TEST_F(CommandLineJobTest, HostNames) {
+  files_.addFile(0, "ProjectPlanning.TLO", std::string(Plan));
+  files_.addFile(0, "a.b.c", std::string(Plan));
+  files_.addFile(testing::MemoryFileSystem::PathDrive, "notes/Plan.TLO", std::string(Plan));
+  const std::string printed = diskImage(printedBody(Plan));
+  for (const char* outline : {"ProjectPlanning.TLO", "ProjectPlanning", "\"ProjectPlanning\"",
+                              "a.b.c", "notes/Plan.TLO"}) {
+    ASSERT_EQ(runCommandLineJobs(commandLine({"-o", "out.txt", outline}), output_, files_, ports_,
+                                 streams_, signals_, reports_),
+              0)
+        << outline << ": " << ::testing::PrintToString(reports_);
+    EXPECT_EQ(file("out.txt"), printed) << outline;
+  }
+  static const struct {
+    const char* outline;
+    const char* report;
+  } kMissing[] = {
+      {"projectplanning.tlo", "projectplanning.tlo: File not found in OutlineReader.open"},
+      {"Project", "Project.TLO: File not found in OutlineReader.open"},
+      {"LongerName", "LongerName.TLO: File not found in OutlineReader.open"},
+      {"notes/Plan", "notes/Plan: File not found in OutlineReader.open"},
+      {"notes/plan.tlo", "notes/plan.tlo: File not found in OutlineReader.open"},
+  };
+  for (const auto& c : kMissing) {
+    reports_.clear();
+    EXPECT_EQ(runCommandLineJobs(commandLine({"-o", "out.txt", c.outline}), output_, files_, ports_,
+                                 streams_, signals_, reports_),
+              1)
+        << c.outline;
+    EXPECT_EQ(reports_, std::vector<std::string>{c.report});
+  }
+  reports_.clear();
+  for (const char* target : {"agendaoff.txt", "out/plan.txt"}) {
+    ASSERT_EQ(runCommandLineJobs(commandLine({"-o", target, "plan.b.c"}), output_, files_, ports_,
+                                 streams_, signals_, reports_),
+              1);
+    reports_.clear();
+    ASSERT_EQ(runCommandLineJobs(commandLine({"-o", target, "a.b.c"}), output_, files_, ports_,
+                                 streams_, signals_, reports_),
+              0)
+        << target;
+    const int drive = std::string(target).find('/') != std::string::npos
+                          ? testing::MemoryFileSystem::PathDrive
+                          : 0;
+    EXPECT_EQ(files_.contents(drive, target), printed) << target;
+  }
+  EXPECT_EQ(files_.contents(0, "agendaof.txt"), std::nullopt);
+  // The outline is never the target, by a host name either.
+  EXPECT_EQ(runCommandLineJobs(commandLine({"-o", "a.b.c", "a.b.c"}), output_, files_, ports_,
+                               streams_, signals_, reports_),
+            1);
+  EXPECT_EQ(reports_, std::vector<std::string>{"a.b.c: File already open in PrintChannel.open"});
+}
+
+// An outline whose first block holds a line feed and no carriage return gets one warning that
+// names it; it is printed all the same.
+TEST_F(CommandLineJobTest, LineFeedWarning) {
+  static const struct {
+    std::string outline;
+    bool warned;
+  } kCases[] = {
+      {".00001 1  One\n.00002 2  Two\n", true},  {".00001 1  One\r\n.00002 2  Two\r\n", false},
+      {".00001 1  One\r.00002 2  Two\n", false}, {".00001 1  One", false},
+      {std::string(70000, 'x') + "\r\n", false},
+  };
+  for (const auto& c : kCases) {
+    files_.addFile(0, "LF.TLO", c.outline);
+    signals_.warnings.clear();
+    EXPECT_EQ(run({"lf", "out.txt"}), 0);
+    ASSERT_EQ(signals_.warnings.size(), c.warned ? 1u : 0u) << c.outline.substr(0, 30);
+    if (c.warned) {
+      EXPECT_EQ(signals_.warnings[0].rfind("morvel: lf.TLO: ", 0), 0u) << signals_.warnings[0];
+      EXPECT_NE(signals_.warnings[0].find("unix2dos"), std::string::npos);
+      EXPECT_NE(file("out.txt"), "<no file out.txt>");
+    }
+  }
+}
+
+// The screen that can no longer be written is reported as the target's failure.
+TEST_F(CommandLineJobTest, ScreenThatFails) {
+  struct FailingSink final : TextSink {
+    void append(std::string_view) override {}
+    void flush() override {}
+    void raiseFailure(const char* operation) override {
+      throw ErrorCondition(cond::DiskFull, operation);
+    }
+  };
+  FailingSink screen;
+  std::vector<std::string> reports;
+  EXPECT_EQ(runCommandLineJob(answersOf({"budget", "SCRN:"}), screen, files_, ports_, streams_,
+                              signals_, reports),
+            1);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].rfind("SCRN:: Disk full in PrintChannel.", 0), 0u) << reports[0];
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "support/memory_file_system.h"
 #include "support/memory_printer.h"
 #include "support/memory_terminal.h"
+#include "support/seeded_random.h"
 #include "support/string_sink.h"
 
 namespace morvel {
@@ -50,6 +50,7 @@ void addFiles(testing::MemoryFileSystem& files) {
 class Generator {
  public:
   explicit Generator(unsigned seed) : random_(seed) {}
+  const testing::SeededRandom& random() const { return random_; }
   template <size_t N>
   std::string pick(const char* const (&choices)[N]) {
     return choices[random_() % N];
@@ -65,7 +66,7 @@ class Generator {
   }
 
  private:
-  std::mt19937 random_;
+  testing::SeededRandom random_;
 };
 
 struct Job {
@@ -82,8 +83,9 @@ Job randomJob(Generator& g) {
   static const char* const Indents[] = {"0", "1", "3", "6", "&H2", "-0"};
   static const char* const Spacings[] = {"0", "1", "2", "3"};
   static const char* const Separations[] = {"0", "1", "2", "4"};
-  static const char* const Numberings[] = {"y", "Y", "n", "N", "yes", "x"};
-  static const char* const Styles[] = {"A", "a", "N", "n", "S", "s", "x"};
+  // Only the values the options take: any other is a usage error (CommandLine.ValuesAreChecked).
+  static const char* const Numberings[] = {"y", "Y", "n", "N"};
+  static const char* const Styles[] = {"A", "a", "N", "n", "S", "s"};
   static const char* const Margins[] = {"0", "1", "8", "12"};
   static const char* const Widths[] = {"0", "1", "20", "40", "66", "79", "80", "200", "256", "300"};
   Job job;
@@ -167,7 +169,7 @@ Outcome asOptions(const Job& job, Generator& g) {
   NoSignals signals;
   StringSink screen;
   outcome.status =
-      runCommandLineJob(line.job, screen, files, ports, streams, signals, outcome.reports);
+      runCommandLineJobs(line, screen, files, ports, streams, signals, outcome.reports);
   outcome.screen = screen.text;
   outcome.files = filesOf(files);
   return outcome;
@@ -231,6 +233,7 @@ TEST(CommandLineRandom, OptionsPrintWhatTheDialogPrints) {
   const int jobs = fromEnvironment("MORVEL_RANDOM_JOBS", 300);
   const unsigned seed = static_cast<unsigned>(fromEnvironment("MORVEL_RANDOM_SEED", 20));
   Generator g(seed);
+  TRACE_SEED(g.random());
   int screenJobs = 0;
   int differing = 0;
   for (int n = 0; n < jobs; ++n) {

@@ -3,11 +3,14 @@
 # the termination signals.
 source "$(dirname "$0")/lib.sh" "$1"
 
+# --version as GNU programs print it: name and version, copyright, licence, no warranty.
 "$MORVEL" --version >.e2e/out 2>.e2e/err || fail "--version failed"
-grep -q "MORVEL v. 1.2 -- TELSO! Formatting Outline Printer" .e2e/out \
-  || fail "--version: $(cat .e2e/out)"
+grep -qx "morvel (MORVEL) [0-9][0-9.]*" <(head -n 1 .e2e/out) || fail "--version: $(cat .e2e/out)"
+grep -qx "Copyright (C) [0-9]* The MORVEL developers" .e2e/out || fail "--version: no copyright"
+grep -q "^License MIT" .e2e/out || fail "--version: no licence line"
+grep -q "NO WARRANTY" .e2e/out || fail "--version: no warranty line"
 [ ! -s .e2e/err ] || fail "--version wrote to standard error"
-pass "--version"
+pass "--version in GNU form"
 
 "$MORVEL" --help >.e2e/out 2>.e2e/err || fail "--help failed"
 for word in MORVEL_LPT1 MORVEL_DRIVE_A batch "-o, --output=TARGET" --indent=N --spacing=N \
@@ -16,7 +19,13 @@ for word in MORVEL_LPT1 MORVEL_DRIVE_A batch "-o, --output=TARGET" --indent=N --
 done
 [ "$(wc -l <.e2e/out)" -lt 80 ] || fail "--help is no longer the short form"
 [ "$(wc -L <.e2e/out)" -le 80 ] || fail "--help has lines wider than 80 columns"
-pass "--help lists the options and points to the manual"
+# The usage, then the options, then the examples.
+usage_at=$(grep -n "^Usage: morvel \[OPTION\]\.\.\. OUTLINE\.\.\.$" .e2e/out | cut -d: -f1)
+options_at=$(grep -n -- "--width=N" .e2e/out | cut -d: -f1)
+examples_at=$(grep -n "^Examples:" .e2e/out | cut -d: -f1)
+[ "$usage_at" = 1 ] && [ "$options_at" -lt "$examples_at" ] \
+  || fail "--help: usage at ${usage_at:-none}, options at $options_at, examples at ${examples_at:-none}"
+pass "--help lists the options, then the examples, and points to the manual"
 
 # Text that cannot be written is a failure, as with the GNU tools: status 1 and a message.
 for option in --help --version; do
@@ -49,7 +58,7 @@ usage_error --help --version --help
 usage_error --bogus --bogus
 usage_error --bogus=1 budget --bogus=1
 usage_error -x -x budget
-usage_error other budget other
+usage_error 'a,b' budget a,b
 usage_error --indent budget --indent
 usage_error -o budget -o
 usage_error --help=1 --help=1
@@ -57,6 +66,15 @@ usage_error --s=2 --s=2 budget
 usage_error -o -o out.txt
 usage_error 1,2 --indent=1,2 -o out.txt budget
 usage_error "" ""
+# -hV is two options, as getopt takes them.
+usage_error -V -hV
+# Values are checked before anything is opened, naming the option and the value.
+for case in "--width abc" "--width 12cm" "--width 100000" "--indent 1E6" "--width &H10000" \
+  "--margin 5%E2" "--numbering yes" "--numbering x" "--style Q" "--style alpha"; do
+  read -r option value <<<"$case"
+  usage_error "$value" "$option=$value" -o out.txt budget
+  grep -qF -- "$option" .e2e/err || fail "$option=$value: the option is not named: $(cat .e2e/err)"
+done
 rm BUDGET.TLO
 
 # A terminal of 30 x 20 at start is too small.

@@ -1,8 +1,10 @@
 # The bash completion, completion/morvel.bash, loaded into bash with Debian's bash-completion as
 # an interactive shell has it: each line of the table is completed where its cursor stands at the
-# end, in a directory of outlines (in any case), other files and a directory, and must offer
+# end, in a directory of outlines (in any case), other files and directories, and must offer
 # exactly the words given (in any order), "=" options leaving the cursor after the "=". Names and
-# devices match whatever the case of their ASCII letters, as morvel matches them.
+# devices match whatever the case of their ASCII letters, as morvel matches them; directories are
+# offered with a "/" to go on into (the cursor staying after it), and a path is completed as it
+# stands; a long name is offered as it is, for the command line takes it so.
 SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 source "$(dirname "$0")/lib.sh" "$1"
 
@@ -10,16 +12,24 @@ helpers=/usr/share/bash-completion/bash_completion
 [ -r "$helpers" ] || fail "$helpers is missing (Debian's bash-completion package)"
 
 mkdir dir && cd dir
-touch AGENDA.TLO plan.tlo Trip.Tlo notes.txt LPT.DOC .HIDDEN.TLO '*'
-mkdir BOOKS.TLO OLD
+touch AGENDA.TLO plan.tlo Trip.Tlo Ideas.Org notes.txt LPT.DOC .HIDDEN.TLO '*' ProjectPlanning.TLO
+mkdir BOOKS.TLO OLD OLD/sub
+touch OLD/Minutes.TLO OLD/minutes.txt OLD/Other.tlo
 
 # line<TAB>the words offered, sorted and joined by blanks ("-" for none)<TAB>nospace or "-"
 cases=(
-  "morvel 	AGENDA.TLO Trip.Tlo plan.tlo	-"
-  "morvel p	plan.tlo	-"
+  "morvel 	AGENDA.TLO BOOKS.TLO/ Ideas.Org OLD/ ProjectPlanning.TLO Trip.Tlo plan.tlo	nospace"
+  "morvel Pro	ProjectPlanning.TLO	-"
+  "morvel O	OLD/	nospace"
+  "morvel OLD/	OLD/Minutes.TLO OLD/Other.tlo OLD/sub/	nospace"
+  "morvel OLD/M	OLD/Minutes.TLO	-"
+  "morvel ./p	./plan.tlo	-"
+  "morvel -o OLD/m	OLD/minutes.txt	-"
+  "morvel -o OLD/	OLD/Minutes.TLO OLD/Other.tlo OLD/minutes.txt OLD/sub/	nospace"
+  "morvel p	ProjectPlanning.TLO plan.tlo	-"
   "morvel -o x.txt A	AGENDA.TLO	-"
   "morvel --numbering=n T	Trip.Tlo	-"
-  "morvel -o 	* AGENDA.TLO LPT.DOC LPT1: LPT2: LPT3: SCRN: Trip.Tlo notes.txt plan.tlo	-"
+  "morvel -o 	* AGENDA.TLO BOOKS.TLO/ Ideas.Org LPT.DOC LPT1: LPT2: LPT3: OLD/ ProjectPlanning.TLO SCRN: Trip.Tlo notes.txt plan.tlo	nospace"
   "morvel -o L	LPT.DOC LPT1: LPT2: LPT3:	-"
   "morvel -o LPT2	LPT2:	-"
   "morvel -o S	SCRN:	-"
@@ -29,7 +39,7 @@ cases=(
   "morvel a	AGENDA.TLO	-"
   "morvel PL	plan.tlo	-"
   "morvel -o N	notes.txt	-"
-  "morvel --output=	* AGENDA.TLO LPT.DOC LPT1: LPT2: LPT3: SCRN: Trip.Tlo notes.txt plan.tlo	-"
+  "morvel --output=	* AGENDA.TLO BOOKS.TLO/ Ideas.Org LPT.DOC LPT1: LPT2: LPT3: OLD/ ProjectPlanning.TLO SCRN: Trip.Tlo notes.txt plan.tlo	nospace"
   "morvel --output=LPT	LPT.DOC LPT1: LPT2: LPT3:	-"
   "morvel --output n	notes.txt	-"
   "morvel --numbering=	n y	-"
@@ -45,7 +55,13 @@ cases=(
   "morvel --o	--output=	nospace"
   "morvel --h	--help	-"
   "morvel --v	--version	-"
-  "morvel -	--help --indent= --margin= --numbering= --output= --separation= --spacing= --style= --version --width= -V -h -o	-"
+  "morvel -	--from= --help --indent= --margin= --numbering= --output= --separation= --spacing= --style= --to= --version --width= -V -f -h -o -t	-"
+  "morvel --t	--to=	nospace"
+  "morvel -t 	markdown opml org text tlo	-"
+  "morvel --to=m	markdown	-"
+  "morvel --from=	markdown opml org text	-"
+  "morvel -f O	opml org	-"
+  "morvel -t tlo I	Ideas.Org	-"
   "morvel -V 	-	-"
 )
 

@@ -1,14 +1,20 @@
 # Whole jobs printed through CUPS, on a private server with a capture printer: the queue gets
 # each job as one CUPS job whose document is the printer's bytes in UTF-8; LPT1 is the default
 # destination when there is one; a job abandoned with Esc is still finished; a printer out of
-# paper, a stopped one and a server that cannot be reached end the program with their reports.
-server_script="$(cd "$(dirname "$0")/../support" && pwd)/cups_server.sh"
-source "$(dirname "$0")/lib.sh" "$1"
+# paper, a stopped one and a server that cannot be reached end the program with their reports;
+# a server stopped (SIGSTOP) in the middle of a document is a time-out after the limit in all,
+# and the cut job is cancelled, never printed, also when SIGTERM ends the wait.
+e2e_dir=$(cd "$(dirname "$0")" && pwd)
+server_script="$e2e_dir/../support/cups_server.sh"
+source "$e2e_dir/lib.sh" "$1"
+source "$e2e_dir/fault_lib.sh"
 
 cups_dir="$tmp/cups"
 cups_cleanup() {
+  # A server a test has stopped must go on to be stopped for good.
+  [ ! -f "$cups_dir/pid" ] || kill -CONT "$(cat "$cups_dir/pid")" 2>/dev/null || true
   bash "$server_script" stop "$cups_dir" >/dev/null 2>&1 || true
-  e2e_cleanup
+  fault_cleanup
 }
 trap cups_cleanup EXIT
 
@@ -150,3 +156,62 @@ expect_status 1 "$status" "LPT1 without libcups"
 grep -q "^Device Unavailable in PrintChannel\.open$" .e2e/batch.out \
   || fail "LPT1 without libcups: no report 'Device Unavailable' in: $(cat .e2e/batch.out)"
 pass "without libcups LPT1 is absent"
+
+# A server stopped in the middle of a document (SIGSTOP once part of it has been spooled): no
+# answer within the limit (the tests' own, MORVEL_TEST_CUPS_WAIT_MS) is Device Timeout, after
+# the limit in all, however many connections the job has open on the server (not twice the
+# limit: the bound leaves room for a loaded machine, not for a second wait). When the server
+# goes on, the cut job is cancelled: nothing of it is printed. Then the same with SIGTERM in
+# the wait: status 143 at once, nothing reported, nothing printed.
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+cupsd_pid=$(cat "$cups_dir/pid")
+# spooled: part of a document has reached the server (cupsd writes a request's body into a file
+# named by a number in its spool directory while it arrives).
+spooled() {
+  [ -n "$(find "$cups_dir/spool" -maxdepth 1 -type f -name '[0-9]*' -newer .e2e/mark -size +0)" ]
+}
+waiting() { [[ $(cat "/proc/$1/wchan" 2>/dev/null) == *poll* ]]; }
+job_ended() { [ "$(lpstat -h "$server" -W completed -o "$1" 2>/dev/null | wc -l)" = 1 ]; }
+# stalled_job QUEUE: starts a long job to QUEUE and stops the server once part of its document
+# has reached it; the program's process id in job_pid.
+stalled_job() {
+  add_queue "$1"
+  touch .e2e/mark
+  MORVEL_LPT1="cups:$1" MORVEL_TEST_CUPS_WAIT_MS=$wait_limit "$MORVEL" -o LPT1: stall \
+    </dev/null >.e2e/out 2>.e2e/err &
+  job_pid=$!
+  track_pid "$job_pid"
+  wait_until "part of the document on the server" spooled
+  kill -STOP "$cupsd_pid"
+  stopped_at=$(now_ms)
+}
+# resume_server QUEUE: lets the server go on and waits until it has ended the job on QUEUE.
+resume_server() {
+  kill -CONT "$cupsd_pid"
+  wait_until "the job on $1 to end" job_ended "$1"
+  [ ! -e "$captures/$1" ] || fail "$1: the cut job was printed ($(stat -c %s "$captures/$1") bytes)"
+}
+wait_limit=5000
+write_long_outline STALL.TLO 100000
+
+stalled_job stalled
+wait_pid "$job_pid"
+elapsed=$(($(now_ms) - stopped_at))
+expect_status 1 "$pid_status" "a server stopped in the middle of a document"
+grep -q "^morvel: LPT1:: Device Timeout in " .e2e/err || fail "a stopped server: reported '$(cat .e2e/err)'"
+[ "$elapsed" -ge $((wait_limit - 100)) ] && [ "$elapsed" -lt $((wait_limit * 9 / 5)) ] \
+  || fail "a stopped server: Device Timeout after $elapsed ms, the limit being $wait_limit ms"
+resume_server stalled
+pass "a server stopped mid-document: Device Timeout after $elapsed ms (limit $wait_limit ms), the job cancelled"
+
+stalled_job interrupted
+wait_until "the job to wait on the server" waiting "$job_pid"
+signalled=$(now_ms)
+kill -TERM "$job_pid"
+wait_pid "$job_pid"
+elapsed=$(($(now_ms) - signalled))
+expect_status 143 "$pid_status" "SIGTERM, a server stopped mid-document"
+[ ! -s .e2e/err ] || fail "SIGTERM, a server stopped mid-document: reported $(cat .e2e/err)"
+[ "$elapsed" -lt 1500 ] || fail "SIGTERM, a server stopped mid-document: ended $elapsed ms after it"
+resume_server interrupted
+pass "SIGTERM, a server stopped mid-document: status 143 after $elapsed ms, nothing reported, the job cancelled"

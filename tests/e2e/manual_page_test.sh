@@ -17,14 +17,38 @@ MANWIDTH=80 man -l "$page" >.e2e/rendered 2>.e2e/man.err || fail "man -l failed:
 grep -qx '       morvel - print TELSO! outline files as formatted documents' .e2e/rendered \
   || fail "no NAME line in: $(head -n 5 .e2e/rendered)"
 for section in NAME SYNOPSIS DESCRIPTION "THE PRINT JOB" SETTINGS KEYS "BATCH MODE" OPTIONS \
-  ENVIRONMENT FILES "EXIT STATUS" EXAMPLES BUGS; do
+  ENVIRONMENT FILES "EXIT STATUS" EXAMPLES BUGS AUTHORS "REPORTING BUGS" "SEE ALSO"; do
   grep -qx "$section" .e2e/rendered || fail "man -l shows no section $section"
 done
 width=$(LC_ALL=C.UTF-8 wc -L <.e2e/rendered)
 [ "$width" -le 80 ] || fail "man -l with MANWIDTH=80 renders lines of $width columns"
 pass "man -l renders every section within 80 columns"
 
-version=$("$MORVEL" --version | sed -n 's/^version //p')
+# SEE ALSO names the tools a reader uses beside it.
+see_also=$(sed -n '/^SEE ALSO$/,$p' .e2e/rendered | tr -s ' \n' ' ' | sed 's/‐ //g')
+for tool in fmt fold pr iconv less unix2dos lp lpstat; do
+  grep -qE "(^| )$tool\(1\)" <<<"$see_also" || fail "SEE ALSO does not name $tool(1): $see_also"
+done
+pass "SEE ALSO names fmt, fold, pr, iconv, less, unix2dos, lp and lpstat"
+
+# One size of terminal in every document: 40 x 12 at least.
+for document in README.md doc/README.user doc/morvel.1; do
+  grep -q "40 x 12" "$SOURCE/$document" || fail "$document does not say 40 x 12"
+  if grep -Eq "40 x 24|40 columns and 24 rows" "$SOURCE/$document"; then
+    fail "$document still asks for 24 rows"
+  fi
+done
+pass "README.md, doc/README.user and the manual all ask for 40 x 12"
+
+# The user's README names its pipelines by what they do, not by a count the list no longer
+# keeps; the README names the log of scripts/start's build.
+if grep -q "the first pipeline" "$SOURCE/doc/README.user"; then
+  fail "doc/README.user counts its pipelines"
+fi
+grep -qF "build/start.log" "$SOURCE/README.md" || fail "README.md does not name build/start.log"
+pass "the READMEs say what their commands do and where the start's build log is"
+
+version=$("$MORVEL" --version | sed -n '1s/^morvel (MORVEL) //p')
 [ -n "$version" ] || fail "--version names no version"
 title_version=$(sed -n 's/^\.TH MORVEL 1 [^ ]* "morvel \([^"]*\)".*/\1/p' "$page")
 [ "$title_version" = "$version" ] || fail "the title line says '$title_version', the program $version"

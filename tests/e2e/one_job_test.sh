@@ -27,11 +27,16 @@ screen_part() {
 # batch mode with the LINEs and an empty answer after them. TARGET is the disk file the job
 # writes ("SCRN:" for the screen, "-" for none). Both runs must leave the same TARGET; the
 # command line's standard output must be the batch run's SCRN: output (empty for any other
-# target); with STATUS 1 the command line's standard error must be the one line REPORT, which
-# must also be the batch run's last report.
+# target); with STATUS 1 the command line's standard error must be the one line
+# "morvel: NAME: REPORT" (NAME given after REPORT: the file the failing step worked on), and
+# REPORT the batch run's last report.
 check() {
-  local want=$1 target=$2 report=$3
+  local want=$1 target=$2 report=$3 name=""
   shift 3
+  if [ "$1" != -- ]; then
+    name=$1
+    shift
+  fi
   [ "$1" = -- ] || fail "check: no '--' before the arguments"
   shift
   local args=()
@@ -77,8 +82,9 @@ check() {
     [ ! -s .e2e/one.err ] || fail "$what: standard error: $(cat .e2e/one.err)"
   else
     expect_status 1 "$batch_status" "$what, in batch mode"
-    printf '%s\n' "$report" >.e2e/expected
+    printf 'morvel: %s: %s\n' "$name" "$report" >.e2e/expected
     same_bytes .e2e/expected .e2e/one.err "$what: standard error"
+    printf '%s\n' "$report" >.e2e/expected
     # The batch run's report: the line before the end sequence's empty line.
     tail -n 2 .e2e/batch.out | head -n 1 >.e2e/batch.report
     same_bytes .e2e/expected .e2e/batch.report "$what: the batch run's report"
@@ -99,25 +105,25 @@ check 0 out.txt "" -- budget -o out.txt --style=a --numbering=Y \
   -- budget out.txt "" "" "" Y a "" ""
 check 0 SCRN: "" -- --numbering=n --style=S --margin=2 -o SCRN: budget \
   -- budget SCRN: "" "" "" n 2 ""
-check 0 out.txt "" -- --numbering=yes --margin=0 -o out.txt budget \
-  -- budget out.txt "" "" "" yes 0 ""
+check 0 out.txt "" -- --numbering=N --margin=0 -o out.txt budget \
+  -- budget out.txt "" "" "" N 0 ""
 check 0 out.txt "" -- --numbering=' "y" ' --style='"S"' -o out.txt budget \
   -- budget out.txt "" "" "" ' "y" ' '"S"' "" ""
 # The width rule: an answer of 256 or more is used as typed; a narrow and a zero width.
 check 0 out.txt "" -- --width=300 -o out.txt budget -- budget out.txt "" "" "" "" "" "" 300
 check 0 SCRN: "" -- --width=20 -o SCRN: budget -- budget SCRN: "" "" "" "" "" "" 20
-check 0 out.txt "" -- --width=0 --margin='-&H2' -o out.txt budget \
-  -- budget out.txt "" "" "" "" "" '-&H2' 0
+check 0 out.txt "" -- --width=0 --margin='-0' -o out.txt budget \
+  -- budget out.txt "" "" "" "" "" '-0' 0
 # The number rule's odd numbers.
-check 0 out.txt "" -- --indent='&H10' --spacing=' 2 ' --separation=abc --margin=1E1 \
-  --width=2.5E1 -o out.txt budget -- budget out.txt '&H10' ' 2 ' abc "" "" 1E1 2.5E1
+check 0 out.txt "" -- --indent='&H10' --spacing=' 2 ' --separation=0.4 --margin=1E1 \
+  --width=2.5E1 -o out.txt budget -- budget out.txt '&H10' ' 2 ' 0.4 "" "" 1E1 2.5E1
 check 0 SCRN: "" -- --indent='&o7' --spacing=0 --separation=2 --margin='"4"' -o SCRN: budget \
   -- budget SCRN: '&o7' 0 2 "" "" '"4"' ""
-check 0 out.txt "" -- --indent=-1 --spacing=3 --separation=-5 --margin=12abc -o out.txt budget \
-  -- budget out.txt -1 3 -5 "" "" 12abc ""
+check 0 out.txt "" -- --indent=-1 --spacing=3 --separation=-5 --margin=12.5 -o out.txt budget \
+  -- budget out.txt -1 3 -5 "" "" 12.5 ""
 # The name rules: letter case, a dropped extension, the default target LPT1: (absent here).
 check 0 OUT.TXT "" -- -o OUT.TXT BUDGET.xyz -- BUDGET.xyz OUT.TXT "${d[@]}"
-check 1 - "Device Unavailable in PrintChannel.open" -- budget -- budget "" "${d[@]}"
+check 1 - "Device Unavailable in PrintChannel.open" LPT1: -- budget -- budget "" "${d[@]}"
 # OUTLINE is split as the typed answer is: quotes, blanks, a comma in quotes.
 check 0 out.txt "" -- -o out.txt '"NOTES"' -- '"NOTES"' out.txt "${d[@]}"
 check 0 SCRN: "" -- -o SCRN: ' notes' -- ' notes' SCRN: "${d[@]}"
@@ -126,22 +132,21 @@ check 0 out.txt "" -- -o out.txt '  "Notes."  ' -- '  "Notes."  ' out.txt "${d[@
 # UTF-8 arguments are read as batch mode reads UTF-8 lines.
 check 0 SCRN: "" -- -o SCRN: Résumé -- Résumé SCRN: "${d[@]}"
 check 0 résumé.txt "" -- --output=résumé.txt RéSUMé.tlo -- RéSUMé.tlo résumé.txt "${d[@]}"
-check 1 - "File not found in OutlineReader.open" -- -o out.txt Résumé€ -- Résumé€ Résumé€
+check 1 - "File not found in OutlineReader.open" Résumé€.TLO -- -o out.txt Résumé€ \
+  -- Résumé€ Résumé€
 
 # Conditions: the same report as the batch run, at once, with nothing written.
-check 1 - "Overflow in textToInteger" -- --indent=1E6 -o out.txt budget -- budget out.txt 1E6
-check 1 - "Overflow in textToInteger" -- --width='&H10000' -o out.txt budget \
-  -- budget out.txt "" "" "" "" "" "" '&H10000'
-check 1 - "Bad file number in PrintChannel.open" -- -o PRN: budget -- budget PRN: "${d[@]}"
-check 1 - "File already open in PrintChannel.open" -- -o budget.tlo budget \
+check 1 - "Bad file number in PrintChannel.open" PRN: -- -o PRN: budget -- budget PRN: "${d[@]}"
+check 1 - "File already open in PrintChannel.open" budget.tlo -- -o budget.tlo budget \
   -- budget budget.tlo "${d[@]}"
-check 1 - "Disk not Ready in PrintChannel.open" -- -o A:out.txt budget \
+check 1 - "Disk not Ready in PrintChannel.open" A:out.txt -- -o A:out.txt budget \
   -- budget A:out.txt "${d[@]}"
-check 1 - "Disk not Ready in PrintChannel.open" -- -o B:out.txt budget \
+check 1 - "Disk not Ready in PrintChannel.open" B:out.txt -- -o B:out.txt budget \
   -- budget B:out.txt "${d[@]}"
-check 1 - "Too many files in PrintChannel.open" -- -o sub.txt budget -- budget sub.txt "${d[@]}"
+check 1 - "Too many files in PrintChannel.open" sub.txt -- -o sub.txt budget -- budget sub.txt "${d[@]}"
 # A missing outline is tried once; the batch run recovers from the first and reports the second.
-check 1 - "File not found in OutlineReader.open" -- -o out.txt missing -- missing missing
+check 1 - "File not found in OutlineReader.open" missing.TLO -- -o out.txt missing \
+  -- missing missing
 same_bytes "$FIXTURES/BUDGET.TLO" BUDGET.TLO "the outline after the conditions"
 
 # In a terminal too nothing is asked and no screen is drawn: the job's SCRN: output is all the
@@ -196,3 +201,26 @@ for signal in TERM HUP INT; do
   [ ! -s .e2e/one.out ] && [ ! -s .e2e/one.err ] || fail "SIG$signal: output on a standard stream"
   pass "SIG$signal during a command-line job: status $want, $body bytes printed and closed"
 done
+
+# A Ctrl-C in the first milliseconds of a command-line job, while it is still starting: never
+# forgotten (130, never 0), and a target it reached is closed with whole records.
+early=0
+program=$(readlink -f "$MORVEL")
+for n in $(seq 0 79); do
+  rm -f early.txt
+  # In a subshell that execs, so that SIGINT is not ignored as in a plain background command;
+  # the signal goes once the program runs (the shell in between may take one as its own).
+  (exec "$MORVEL" -o early.txt big </dev/null >/dev/null 2>.e2e/early.err) &
+  pid=$!
+  track_pid "$pid"
+  while [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" != "$program" ] && [ -e "/proc/$pid" ]; do :; done
+  [ $((n % 4)) = 0 ] || sleep "0.00$((n % 8))"
+  kill -INT "$pid" 2>/dev/null || true
+  wait_pid "$pid"
+  expect_status 130 "$pid_status" "SIGINT $n at the start of a command-line job"
+  [ ! -e early.txt ] || [ $(($(stat -c %s early.txt) % 128)) = 0 ] ||
+    fail "SIGINT $n at the start: the target is not whole records"
+  [ ! -e early.txt ] || early=$((early + 1))
+  [ ! -s .e2e/early.err ] || fail "SIGINT $n at the start: $(cat .e2e/early.err)"
+done
+pass "80 SIGINTs at the start of a command-line job: 130 every time ($early after the target)"

@@ -54,13 +54,13 @@ pass "morvel -o SCRN: budget to a pipe"
 status=0
 "$MORVEL" -o - budget >/dev/full 2>.e2e/err || status=$?
 expect_status 1 "$status" "-o - to /dev/full"
-printf 'Disk full in PrintChannel.close\n' >.e2e/expected
+printf 'morvel: -: Disk full in PrintChannel.writeText\n' >.e2e/expected
 same_bytes .e2e/expected .e2e/err "-o - to /dev/full: standard error"
 write_long_outline BIG.TLO 20000
 status=0
 "$MORVEL" -o - big >/dev/full 2>.e2e/err || status=$?
 expect_status 1 "$status" "-o - big to /dev/full"
-printf 'Disk full in PrintChannel.writeText\n' >.e2e/expected
+printf 'morvel: -: Disk full in PrintChannel.writeText\n' >.e2e/expected
 same_bytes .e2e/expected .e2e/err "-o - big to /dev/full: standard error"
 pass "-o - to a full device: Disk full, status 1"
 
@@ -99,7 +99,7 @@ same_bytes .e2e/help.long .e2e/help.short "-h"
 "$MORVEL" --version >.e2e/version.long
 "$MORVEL" -V >.e2e/version.short
 same_bytes .e2e/version.long .e2e/version.short "-V"
-[ "$(head -n 1 .e2e/help.long)" = "Usage: morvel [OPTION]... OUTLINE" ] \
+[ "$(head -n 1 .e2e/help.long)" = "Usage: morvel [OPTION]... OUTLINE..." ] \
   || fail "the usage line: $(head -n 1 .e2e/help.long)"
 pass "-h, -V and the usage line"
 

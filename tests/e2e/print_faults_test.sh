@@ -71,7 +71,7 @@ if [ "$status" = 77 ]; then
   echo "SKIP ($TEST_NAME): cannot mount a tmpfs here; the disk faults were not tried"
   exit 0
 fi
-expect_report "a disk that fills up" "$status" "Disk full in PrintChannel\.(writeText|endLine)"
+expect_report "a disk that fills up" "$status" "Disk full in PrintChannel\.writeText"
 [ -e .e2e/small/OUT.TXT ] || fail "no file on the full disk"
 size=$(stat -c %s .e2e/small/OUT.TXT)
 [ "$size" -gt 0 ] && [ $((size % 128)) = 0 ] || fail "the full disk's file has $size bytes"

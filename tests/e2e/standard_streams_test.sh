@@ -66,7 +66,9 @@ pass "standard input closed: the end of input at once, status 0"
 
 # With standard error closed, the program waiting at its first question holds /dev/null there,
 # and the port's file on a descriptor of its own.
-rm -f .e2e/in
+# The output of the run before is gone first: else the question could be found in it before
+# the new run has even opened its own.
+rm -f .e2e/in .e2e/out
 mkfifo .e2e/in
 exec 8<>.e2e/in
 MORVEL_LPT1=$PWD/lp.txt "$MORVEL" <.e2e/in >.e2e/out 2>&- 8>&- &

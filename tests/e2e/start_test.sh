@@ -64,3 +64,22 @@ timeout "$E2E_TIMEOUT" bash "$start" --dry-run no-such-dir >.e2e/out 2>.e2e/err 
 expect_status 2 "$status" "a directory that does not exist"
 grep -qF "'no-such-dir' is not a directory" .e2e/err || fail "no message: $(cat .e2e/err)"
 pass "a directory that does not exist is refused"
+
+# A real start (of the program under test, without a build): the notice is said again after
+# MORVEL ends, as its last line, so the start screen cannot scroll it away; the status is
+# MORVEL's.
+mkdir -p tree/scripts tree/build listed
+cp "$FIXTURES/BUDGET.TLO" listed/
+cp "$start" tree/scripts/start
+ln -s "$MORVEL" tree/build/morvel
+fake_lpstat none
+status=0
+timeout "$E2E_TIMEOUT" env -i "PATH=$tmp/bin" "HOME=$tmp" "CUPS_SERVER=$CUPS_SERVER" \
+  bash tree/scripts/start --no-build listed </dev/null >.e2e/out 2>.e2e/err || status=$?
+cat .e2e/err >&2
+expect_status 0 "$status" "scripts/start --no-build"
+notice="LPT1: prints to $tmp/tree/build/lpt1.txt (no MORVEL_LPT1, no CUPS default)"
+[ "$(head -n 1 .e2e/out)" = "$notice" ] || fail "the first line: $(head -n 1 .e2e/out)"
+[ "$(tail -n 1 .e2e/out)" = "$notice" ] || fail "the last line: $(tail -n 1 .e2e/out)"
+grep -q "TLO File to Print" .e2e/out || fail "MORVEL did not start: $(cat .e2e/out .e2e/err)"
+pass "scripts/start says where LPT1: prints before MORVEL starts and again after it ends"

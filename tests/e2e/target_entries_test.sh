@@ -14,7 +14,7 @@ printf 'SECRET=1\n' >.env
 status=0
 "$MORVEL" -o '" .env"' budget </dev/null >.e2e/out 2>.e2e/err || status=$?
 expect_status 1 "$status" "the target \" .env\""
-grep -q "^Bad file number in " .e2e/err || fail "the target \" .env\": $(cat .e2e/err)"
+grep -q "^morvel:  \.env: Bad file number in " .e2e/err || fail "the target \" .env\": $(cat .e2e/err)"
 [ "$(cat .env)" = SECRET=1 ] || fail "the hidden .env was replaced"
 pass "a name part of blanks: refused with 52, .env untouched"
 
@@ -28,7 +28,7 @@ for entry in "${kinds[@]}"; do
   status=0
   timeout "$E2E_TIMEOUT" "$MORVEL" -o "$name" budget </dev/null >.e2e/out 2>.e2e/err || status=$?
   expect_status 1 "$status" "the target $name"
-  grep -q "^Too many files in " .e2e/err || fail "the target $name: $(cat .e2e/err)"
+  grep -q "^morvel: $name: Too many files in " .e2e/err || fail "the target $name: $(cat .e2e/err)"
   [ "$(find . -maxdepth 1 -name "$name" -type "$type" | wc -l)" = 1 ] || fail "$name was replaced"
   pass "the target $name: refused as a directory is, left as it was"
 done

@@ -68,7 +68,7 @@ if [ "$status" = 77 ]; then
   exit 0
 fi
 expect_status 1 "$status" "a disk that fills up in a long job"
-grep -Eq '^Disk full in PrintChannel\.(writeText|endLine)$' .e2e/batch.out ||
+grep -Eq '^Disk full in PrintChannel\.writeText$' .e2e/batch.out ||
   fail "a disk that fills up in a long job: no report in: $(cat .e2e/batch.out)"
 size=$(stat -c %s .e2e/small/OUT.TXT)
 [ "$size" -gt $((4 * 65536)) ] && [ $((size % 128)) = 0 ] ||

@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
+
+#include "support/seeded_random.h"
 
 namespace morvel {
 namespace {
@@ -12,7 +13,8 @@ namespace {
 // Any counters before the run (some near the top of their range), any levels in it (deeper
 // than 20 and level 0 too): the transfer gives what heading-by-heading numbering gives.
 TEST(CounterTransferTest, GivesWhatNumberingHeadingByHeadingGives) {
-  std::mt19937 random(26);
+  testing::SeededRandom random(26);
+  TRACE_SEED(random);
   for (int round = 0; round < 3000; ++round) {
     LevelCounters before;
     for (int16_t& counter : before.counter) {

@@ -14,6 +14,7 @@
 #include "outline/heading_numbering.h"
 #include "support/condition_of.h"
 #include "support/recording_output.h"
+#include "support/seeded_random.h"
 
 namespace morvel {
 namespace {
@@ -144,6 +145,7 @@ std::string check(const Case& c, const Calls& calls) {
 class CaseMaker {
  public:
   explicit CaseMaker(uint32_t seed) : random_(seed) {}
+  const testing::SeededRandom& random() const { return random_; }
 
   Case next() {
     Case c;
@@ -213,7 +215,7 @@ class CaseMaker {
     return text;
   }
 
-  std::mt19937 random_;
+  testing::SeededRandom random_;
 };
 
 // How the layouts of a run of cases went.
@@ -253,6 +255,7 @@ TEST(LayoutProperty, RandomHeadingsEndAndPrintEveryCharacterOnce) {
   Outcomes outcomes;
   for (uint32_t seed : {1u, 2u, 3u}) {
     CaseMaker maker(seed);
+    TRACE_SEED(maker.random());
     for (int n = 0; n < 10000; ++n) {
       ASSERT_NO_FATAL_FAILURE(layOutAndCheck(maker.next(), outcomes));
     }
@@ -267,6 +270,7 @@ TEST(LayoutProperty, RandomHeadingsEndAndPrintEveryCharacterOnce) {
 TEST(LayoutProperty, HeadingsBeyondTheStackBuffer) {
   Outcomes outcomes;
   CaseMaker maker(4);
+  TRACE_SEED(maker.random());
   for (int n = 0; n < 1500; ++n)
     ASSERT_NO_FATAL_FAILURE(layOutAndCheck(maker.nextLong(), outcomes));
   EXPECT_GT(outcomes.literal + outcomes.cut, 1000);

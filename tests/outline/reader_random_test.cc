@@ -1,11 +1,10 @@
-// Random input of every kind: the reader, the number rule and the name rules must give a
-// result or a condition, never a crash. Seeds are fixed, so every run sees the same input.
+// Random input of every kind: the reader and the name rules must give a result or a
+// condition, never a crash. Seeds are fixed, so every run sees the same input.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -14,35 +13,24 @@
 #include "outline/common_heading.h"
 #include "outline/file_name.h"
 #include "outline/outline_reader.h"
-#include "support/condition_of.h"
 #include "support/line_rules.h"
 #include "support/memory_file_system.h"
 #include "support/memory_printer.h"
+#include "support/seeded_random.h"
 
 namespace morvel {
 namespace {
-
-class Random {
- public:
-  explicit Random(uint32_t seed) : engine_(seed) {}
-  // 0 .. n-1, the same on every platform.
-  size_t below(size_t n) { return static_cast<size_t>(engine_() % n); }
-  char pick(std::string_view alphabet) { return alphabet[below(alphabet.size())]; }
-
- private:
-  std::mt19937 engine_;
-};
 
 // The outline as the reader's file, handed out in reads of random sizes, so that lines straddle
 // reads everywhere.
 void serveInRandomReads(testing::MemoryFileSystem& files, const std::string& bytes, uint32_t seed) {
   files.addFile(0, "X", bytes);
-  files.readSize = [random = Random(seed)](size_t size) mutable {
+  files.readSize = [random = testing::SeededRandom(seed)](size_t size) mutable {
     return random.below(4) == 0 ? size : 1 + random.below(300);
   };
 }
 
-std::string randomOutline(Random& random, size_t length) {
+std::string randomOutline(testing::SeededRandom& random, size_t length) {
   static constexpr char Rich[] = "\0\0\n\n\n\r\r\r\x1a..   1-&x";
   std::string bytes;
   while (bytes.size() < length) {
@@ -72,7 +60,8 @@ std::string randomOutline(Random& random, size_t length) {
 }
 
 TEST(ReaderRandomTest, LinesMatchTheRulesOverRandomBytes) {
-  Random random(20261222);
+  testing::SeededRandom random(20261222);
+  TRACE_SEED(random);
   for (int round = 0; round < 1500; ++round) {
     size_t length = round % 100 == 99 ? 150000 + random.below(100000) : random.below(2000);
     std::string bytes = randomOutline(random, length);
@@ -94,7 +83,8 @@ TEST(ReaderRandomTest, LinesMatchTheRulesOverRandomBytes) {
 // A job read in chunks begins each at a sure line start: the lines read from there must be the
 // lines read from the start, from some line on.
 TEST(ReaderRandomTest, LinesFromASureLineStartAreTheLastLinesFromTheStart) {
-  Random random(20261226);
+  testing::SeededRandom random(20261226);
+  TRACE_SEED(random);
   size_t starts = 0;
   for (int round = 0; round < 400; ++round) {
     // Line ends 13 10 everywhere, also right after the bytes that make them no sure start.
@@ -120,7 +110,8 @@ TEST(ReaderRandomTest, LinesFromASureLineStartAreTheLastLinesFromTheStart) {
 }
 
 TEST(ReaderRandomTest, HeadingsOverRandomBytes) {
-  Random random(7);
+  testing::SeededRandom random(7);
+  TRACE_SEED(random);
   size_t headings = 0, refusals = 0;
   for (int round = 0; round < 1500; ++round) {
     // Lines that mostly begin with a point, so that outlines run on for a while.
@@ -165,47 +156,9 @@ TEST(ReaderRandomTest, HeadingsOverRandomBytes) {
   EXPECT_GT(refusals, 20u) << "headings " << headings;
 }
 
-TEST(ReaderRandomTest, NumbersOverRandomTexts) {
-  Random random(1982);
-  static constexpr std::string_view Alphabet = "0123456789012345+-..eEdD&&hHoO %#!\t\nAFx";
-  for (int round = 0; round < 200000; ++round) {
-    std::string text;
-    size_t length = random.below(12) == 0 ? 200 + random.below(56) : random.below(14);
-    while (text.size() < length) text.push_back(random.pick(Alphabet));
-    const int code = testing::conditionOf([&] { textToInteger(text); });
-    ASSERT_TRUE(code == 0 || code == cond::Overflow) << "text [" << text << "] raised " << code;
-  }
-}
-
-// Whole numbers written with blanks between their characters and an exponent: the result is
-// the exact value, or condition 6 exactly when it lies outside 16 bits.
-TEST(ReaderRandomTest, NumbersWithKnownValues) {
-  Random random(99);
-  for (int round = 0; round < 50000; ++round) {
-    int64_t mantissa = static_cast<int64_t>(random.below(80001)) - 40000;
-    int exponent = static_cast<int>(random.below(4));
-    int64_t value = mantissa;
-    for (int i = 0; i < exponent; ++i) value *= 10;
-    std::string digits =
-        std::to_string(mantissa) + (random.below(2) ? "E" : "d") + std::to_string(exponent);
-    std::string text;
-    for (char c : digits) {
-      text.push_back(c);
-      if (random.below(3) == 0) text.push_back(random.pick(" \t\n"));
-    }
-    bool fits = value >= -32768 && value <= 32767;
-    try {
-      EXPECT_EQ(textToInteger(text), value) << "text [" << text << "]";
-      EXPECT_TRUE(fits) << "text [" << text << "] gave no condition";
-    } catch (const ErrorCondition& e) {
-      EXPECT_EQ(e.code(), cond::Overflow) << "text [" << text << "]";
-      EXPECT_FALSE(fits) << "text [" << text << "] raised";
-    }
-  }
-}
-
 TEST(ReaderRandomTest, NamesOverRandomTexts) {
-  Random random(1234);
+  testing::SeededRandom random(1234);
+  TRACE_SEED(random);
   static constexpr std::string_view Alphabet =
       "abcdeXYZ@:::....//  \x01\x1f\x7f\x80\xe9\xffKYBDSCRNCOMLPT123";
   for (int round = 0; round < 100000; ++round) {
@@ -230,7 +183,8 @@ TEST(ReaderRandomTest, NamesOverRandomTexts) {
 
 // A plain 8.3 name comes back as its host name, whatever the letters.
 TEST(ReaderRandomTest, PlainNamesComeBackWhole) {
-  Random random(55);
+  testing::SeededRandom random(55);
+  TRACE_SEED(random);
   static constexpr std::string_view Letters = "abcXYZ019_-~";
   for (int round = 0; round < 20000; ++round) {
     std::string name;

@@ -107,7 +107,7 @@ TEST_F(DiskTargetTest, DiskFailureKeepsWholeRecordsAndClosesTheFile) {
        Block},
       {"disk full in the first record", 100, cond::DiskFull, 2 * Block, "PrintChannel.writeText",
        0},
-      {"disk full in the last record", 300, cond::DiskFull, 1000, "PrintChannel.close", 256},
+      {"disk full in the last record", 300, cond::DiskFull, 1000, "PrintChannel.writeText", 256},
       {"media error", Block + 5, cond::DiskMediaError, 2 * Block + 500, "PrintChannel.writeText",
        Block},
   };
@@ -138,6 +138,52 @@ TEST_F(DiskTargetTest, DiskFailureKeepsWholeRecordsAndClosesTheFile) {
   }
 }
 
+// A failed write is reported from writeText whichever call handed its block to the host: the
+// text of a heading, a line end, blanks, the form feed or the close's mark, as on every path a
+// job may take (where the blocks end is the target's own affair). Before a job ends on another
+// condition, writeOut meets a failed write of what was printed.
+TEST_F(DiskTargetTest, FailedWriteIsTheSameWhicheverCallFillsTheBlock) {
+  constexpr size_t Block = DiskTarget::BlockBytes;
+  const struct {
+    const char* name;
+    Step last;  // after a text that leaves one byte of the first block free
+    bool close;
+    bool writeOut;  // writeOut after the steps, in place of the close
+  } cases[] = {
+      {"a text", text(10, 't'), false, false},
+      {"a line end", End, false, false},
+      {"blanks", blanks(40), false, false},
+      {"the form feed and the close", FormFeed, true, false},
+      {"the close's mark", text(1, 'm'), true, false},
+      {"what was printed, written out", text(1, 'm'), false, true},
+  };
+  for (const auto& c : cases) {
+    MemoryFileSystem full;
+    full.writeFailsAt = std::make_pair(Block - 500, cond::DiskFull);
+    PrintChannel disk(full, ports, screen);
+    disk.open("OUT.TXT", NoOutline);
+    expectCondition(
+        [&] {
+          disk.writeText(repeat(Block - 1, 'x'));
+          run(disk, {c.last});
+          if (c.close) disk.close();
+          if (c.writeOut) disk.writeOut();
+        },
+        cond::DiskFull, "PrintChannel.writeText", c.name);
+    EXPECT_FALSE(disk.isOpen()) << c.name;
+    EXPECT_EQ(full.contents(0, "OUT.TXT"), repeat((Block - 500) / 128 * 128, 'x')) << c.name;
+  }
+  // Written out, the bytes are on the host, and the job goes on to its close as ever.
+  MemoryFileSystem quiet;
+  PrintChannel disk(quiet, ports, screen);
+  disk.open("OUT.TXT", NoOutline);
+  disk.writeText("abc");
+  EXPECT_NO_THROW(disk.writeOut());
+  EXPECT_EQ(quiet.contents(0, "OUT.TXT"), "abc");
+  disk.close();
+  EXPECT_EQ(quiet.contents(0, "OUT.TXT"), records("abc"));
+}
+
 // A long job to a file that writes behind: past the target's own first blocks a writer thread
 // takes the blocks. The bytes are those of any job; a failed write is raised by a later
 // hand-over, within as many blocks as the writer fills, or by close, and leaves the whole
@@ -160,7 +206,7 @@ TEST_F(DiskTargetTest, LongJobWrittenBehindKeepsItsBytesAndItsFailures) {
       {"media error at a block's edge", Own + 3 * Block, cond::DiskMediaError, Own + 8 * Block,
        "PrintChannel.writeText", Own + 3 * Block},
       {"disk full in the last block", Own + Block + 300, cond::DiskFull, Own + 2 * Block - 100,
-       "PrintChannel.close", Own + Block + 256},
+       "PrintChannel.writeText", Own + Block + 256},
   };
   for (const Case& c : Cases) {
     MemoryFileSystem behind;

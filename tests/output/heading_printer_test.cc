@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "outline/outline_reader.h"
 #include "support/memory_file_system.h"
 #include "support/memory_printer.h"
+#include "support/seeded_random.h"
 #include "support/two_paths.h"
 
 namespace morvel {
@@ -217,20 +217,10 @@ TEST(HeadingPrinterTest, TheReaderTakesOnlyCommonLinesInPlace) {
   EXPECT_EQ(heading.text, "Text");
 }
 
-class Random {
- public:
-  explicit Random(uint32_t seed) : engine_(seed) {}
-  size_t below(size_t n) { return static_cast<size_t>(engine_() % n); }
-  bool oneIn(size_t n) { return below(n) == 0; }
-
- private:
-  std::mt19937 engine_;
-};
-
 // Mostly common heading lines whose levels walk up and down, with now and then every unusual
 // thing a line can hold; a tame outline holds nothing that ends it early and keeps every
 // label formable (its levels stay near 10), so that it runs on over several output blocks.
-std::string randomOutline(Random& random, size_t lines, bool tame) {
+std::string randomOutline(testing::SeededRandom& random, size_t lines, bool tame) {
   static const std::string_view Words[] = {"a",  "bb",        "word", "longer", "heading",
                                            "x,", "\xe9t\xe9", "q",    "zz",     "lengthier"};
   std::string bytes;
@@ -270,7 +260,7 @@ std::string randomOutline(Random& random, size_t lines, bool tame) {
   return bytes;
 }
 
-PrintSettings randomSettings(Random& random) {
+PrintSettings randomSettings(testing::SeededRandom& random) {
   static const std::string_view Styles[] = {"A", "N", "S", "s", "a", "x"};
   const int width = random.oneIn(5) ? static_cast<int>(random.below(300)) - 10
                                     : 40 + static_cast<int>(random.below(40));
@@ -291,7 +281,8 @@ PrintSettings randomSettings(Random& random) {
 }
 
 TEST(HeadingPrinterTest, RandomOutlinesAndSettingsGiveTheGeneralBytes) {
-  Random random(19);
+  testing::SeededRandom random(19);
+  TRACE_SEED(random);
   size_t headings = 0, conditions = 0;
   for (int round = 0; round < 600; ++round) {
     // Now and then a long outline, whose output spans several blocks.
@@ -305,9 +296,10 @@ TEST(HeadingPrinterTest, RandomOutlinesAndSettingsGiveTheGeneralBytes) {
         host.screenColumn = 1 + static_cast<int>(random.below(host.screenWidth));
     }
     if (random.oneIn(2)) {
-      host.readSize = [reads = Random(static_cast<uint32_t>(round))](size_t size) mutable {
-        return reads.oneIn(4) ? size : 1 + reads.below(400);
-      };
+      host.readSize =
+          [reads = testing::SeededRandom(static_cast<uint32_t>(round))](size_t size) mutable {
+            return reads.oneIn(4) ? size : 1 + reads.below(400);
+          };
     }
     if (random.oneIn(8)) host.writeFailsAt = {{random.below(200000), int16_t{61}}};
     if (tame && random.oneIn(2)) host.readFailsAt = {{random.below(outline.size()), int16_t{72}}};
@@ -357,12 +349,69 @@ TEST(ChunkedJobTest, AHeadingLeftToTheJobIsNumberedOnFromTheOnesBefore) {
   }
 }
 
+// A long job whose outline cannot be read past a place (a bad sector, a file system that fails):
+// the general steps, the one-pass path reading ahead and the job in chunks of their full size
+// end after the same bytes, with the same report, wherever the place falls: in the first
+// read, within a chunk, at a chunk's edge, in the bytes a chunk looks past its end, in a line
+// or just after it.
+TEST(ChunkedJobTest, ReadErrorEndsEveryPathAfterTheSameBytes) {
+  std::string outline;
+  for (int n = 0; outline.size() < 1700 * 1024; ++n) {
+    const int level = n % 300 == 0 ? 1 : 2 + n % 5;
+    outline += ".00001 " + std::to_string(level) + "  heading " + std::to_string(n) +
+               std::string(static_cast<size_t>(n % 70), 'w') + "\r\n";
+  }
+  const ChunkPlan full;
+  const size_t chunk = full.chunkBytes;
+  const size_t lineStart = outline.find(".0", chunk + 50);
+  const struct {
+    const char* name;
+    size_t at;
+  } cases[] = {
+      {"in the first read", 10},
+      {"in the first chunk", 1000},
+      {"at a chunk's edge", chunk},
+      {"just before a chunk's edge", chunk - 1},
+      {"in the bytes looked at past a chunk's end", chunk + full.lookBytes / 2},
+      {"at a line's start", lineStart},
+      {"just after a line's start", lineStart + 1},
+      {"at a line's end", lineStart - 1},
+      {"far on", 5 * chunk + 777},
+  };
+  PrintSettings settings;
+  settings.chooseLabels();
+  for (const TargetCase& target : {TargetCases[0], TargetCases[2]}) {
+    for (const auto& c : cases) {
+      const std::string name = std::string(target.name) + ", " + c.name;
+      JobHost host = hostOf(target);
+      host.readFailsAt = {{c.at, cond::DiskMediaError}};
+      const JobResult general = printJob(outline, settings, host, false);
+      ASSERT_EQ(general.condition.rfind("72 in ", 0), 0u) << name << ": " << general.condition;
+      host.readsAhead = true;
+      const JobResult onePass = printJob(outline, settings, host, true);
+      EXPECT_EQ(onePass.condition, general.condition) << name << ", one pass";
+      EXPECT_TRUE(onePass.bytes == general.bytes) << name << ", one pass";
+      ChunkPlan plan;
+      plan.workers = 3;
+      plan.startWriterNow = true;
+      host.chunks = plan;
+      const JobResult inChunks = printJob(outline, settings, host, true);
+      EXPECT_EQ(inChunks.condition, general.condition) << name << ", in chunks";
+      EXPECT_TRUE(inChunks.bytes == general.bytes)
+          << name << ", in chunks: " << inChunks.bytes.size() << " bytes, alone "
+          << general.bytes.size();
+    }
+  }
+}
+
 // A job in chunks (the heading loop's, on several threads) against the general steps, with
 // chunks small enough that lines of every kind meet their bounds: the same bytes (for the
-// plain screen also where its cursor ends), and the same condition. A failed write may be raised by
-// a later call than the general steps' (the writer writes behind), so then only its code is held.
+// plain screen also where its cursor ends), and the same condition, named by the same operation: a
+// write that fails behind the job is met where the general steps meet it, before any condition
+// that comes after it in the job's bytes.
 TEST(ChunkedJobTest, RandomOutlinesAndSettingsGiveTheGeneralBytes) {
-  Random random(20);
+  testing::SeededRandom random(20);
+  TRACE_SEED(random);
   size_t chunked = 0;
   for (int round = 0; round < 600; ++round) {
     const bool tame = round % 4 == 3;
@@ -382,9 +431,7 @@ TEST(ChunkedJobTest, RandomOutlinesAndSettingsGiveTheGeneralBytes) {
     plan.startWriterNow = true;
     host.chunks = plan;
     const JobResult inChunks = printJob(outline, settings, host, true);
-    ASSERT_TRUE(testing::sameEnding(inChunks, general, host.writeFailsAt.has_value()))
-        << "round " << round << ": \"" << inChunks.condition << "\", alone \"" << general.condition
-        << "\"";
+    ASSERT_EQ(inChunks.condition, general.condition) << "round " << round;
     ASSERT_EQ(inChunks.bytes, general.bytes) << "round " << round;
     chunked += general.bytes.size() > plan.chunkBytes * 2 ? 1 : 0;
   }

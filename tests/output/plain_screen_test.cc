@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 
 #include "base/cp437.h"
@@ -10,6 +9,7 @@
 #include "support/fake_clock.h"
 #include "support/memory_file_system.h"
 #include "support/memory_terminal.h"
+#include "support/seeded_random.h"
 #include "support/string_sink.h"
 
 namespace morvel {
@@ -62,7 +62,8 @@ TEST(PlainScreen, DrawsRunsAndControlCodes) {
 // console's screen in batch mode, at both widths.
 TEST(PlainScreen, AgreesWithTheConsoleOverRandomBytes) {
   static constexpr std::string_view Alphabet = "ab \x01\x07\t\n\r\x0c\x1c\x1d\x1d\x1d\x80\xff";
-  std::mt19937 random(2024);
+  testing::SeededRandom random(2024);
+  TRACE_SEED(random);
   for (int width : {80, 40}) {
     for (int round = 0; round < 200; ++round) {
       testing::MemoryTerminal terminal(width, testing::MemoryTerminal::Input::Lines);

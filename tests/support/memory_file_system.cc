@@ -5,6 +5,8 @@
 
 #include "base/ascii.h"
 #include "base/error_condition.h"
+#include "host/files/block_reader.h"
+#include "host/files/block_writer.h"
 
 namespace morvel::testing {
 
@@ -28,6 +30,11 @@ class MemoryInput final : public InputFile {
     return owner_.identifiesFiles ? FileIdentity{1, file_->inode, true} : FileIdentity{};
   }
   bool readsAhead() const override { return owner_.readsAhead; }
+  // The host's own reader, on a thread, over this file: the fake stands in for the disk only.
+  std::unique_ptr<ReadAhead> readAhead(size_t blockBytes, size_t blocks) override {
+    if (!owner_.readsAhead) return nullptr;
+    return BlockReader::start(*this, blockBytes, blocks);
+  }
   bool readsAt() const override { return owner_.readsAt; }
   // Called from several threads at once: short reads by the offset alone, nothing shared
   // is changed.
@@ -75,6 +82,11 @@ class MemoryOutput final : public OutputFile {
     file_->bytes.resize(file_->bytes.size() / unit * unit);
   }
   bool writesBehind() const override { return owner_.writesBehind; }
+  std::unique_ptr<WriteBehind> writeBehind(size_t blockBytes, size_t blocks,
+                                           size_t recordBytes) override {
+    if (!owner_.writesBehind) return nullptr;
+    return BlockWriter::start(*this, blockBytes, blocks, recordBytes);
+  }
   void close() override { closed_ = true; }
 
  private:
@@ -159,11 +171,18 @@ std::unique_ptr<InputFile> MemoryFileSystem::openRead(int number, std::string_vi
 }
 
 std::unique_ptr<OutputFile> MemoryFileSystem::create(int number, std::string_view hostName,
-                                                     const FileIdentity& outline) {
+                                                     std::span<const FileIdentity> outlines) {
   auto& entries = drive(number, "create");
-  Entry* e = find(entries, hostName);
-  if (e && identifiesFiles && outline.sameFileAs(FileIdentity{1, e->file->inode, true})) {
-    throw ErrorCondition(cond::FileAlreadyOpen, "create");
+  return replace(entries, find(entries, hostName), hostName, outlines);
+}
+
+std::unique_ptr<OutputFile> MemoryFileSystem::replace(std::vector<Entry>& entries, Entry* e,
+                                                      std::string_view hostName,
+                                                      std::span<const FileIdentity> outlines) {
+  for (const FileIdentity& outline : outlines) {
+    if (e && identifiesFiles && outline.sameFileAs(FileIdentity{1, e->file->inode, true})) {
+      throw ErrorCondition(cond::FileAlreadyOpen, "create");
+    }
   }
   if (createFails) throw ErrorCondition(*createFails, "create");
   auto file = std::make_shared<File>(File{std::string(hostName), {}, nextInode_++});
@@ -174,6 +193,28 @@ std::unique_ptr<OutputFile> MemoryFileSystem::create(int number, std::string_vie
     entries.push_back({std::string(hostName), file});
   }
   return std::make_unique<MemoryOutput>(file, *this);
+}
+
+MemoryFileSystem::Entry* MemoryFileSystem::findPath(std::string_view path, int& number) {
+  number = path.find('/') == std::string_view::npos ? 0 : PathDrive;
+  for (Entry& e : drives_[number]) {
+    if (e.name == path) return &e;
+  }
+  return nullptr;
+}
+
+std::unique_ptr<InputFile> MemoryFileSystem::openPath(std::string_view path) {
+  int number = 0;
+  Entry* e = findPath(path, number);
+  if (!e) throw ErrorCondition(cond::FileNotFound, "openPath");
+  return std::make_unique<MemoryInput>(e->file, *this);
+}
+
+std::unique_ptr<OutputFile> MemoryFileSystem::createPath(std::string_view path,
+                                                         std::span<const FileIdentity> outlines) {
+  int number = 0;
+  Entry* e = findPath(path, number);
+  return replace(drives_[number], e, path, outlines);
 }
 
 }  // namespace morvel::testing

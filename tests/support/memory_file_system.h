@@ -20,6 +20,10 @@ class MemoryFileSystem final : public FileSystem {
     uint64_t inode;
   };
 
+  /// Where host paths with a "/" are kept (`openPath`, `createPath`), each entry named by its
+  /// whole path; a path without one is the entry of drive 0 spelt exactly so.
+  static constexpr int PathDrive = -1;
+
   /// Adds (or replaces) a file on `drive` (0 = current directory).
   void addFile(int drive, const std::string& name, std::string bytes);
   /// Makes `drive` exist (empty). Drive 0 always exists; others exist once given a file or this.
@@ -45,10 +49,12 @@ class MemoryFileSystem final : public FileSystem {
   /// False for a host that cannot tell files apart: every identity is invalid, so only names
   /// can show that a print target is the open outline.
   bool identifiesFiles = true;
-  /// True for output files whose writes may go on a thread of their own (as a regular file's).
+  /// True for output files whose writes may go on a thread of their own (as a regular file's):
+  /// their writeBehind is then the host's BlockWriter.
   bool writesBehind = false;
   /// True for input files whose reads may run ahead on a thread of their own (as a regular
-  /// file's); readSize and readFailsAt are then asked on that thread.
+  /// file's): their readAhead is then the host's BlockReader, and readSize and readFailsAt are
+  /// asked on its thread.
   bool readsAhead = false;
   /// True for input files that may be read at offsets, from several threads at once (as a
   /// regular file's); such reads come short by the offset alone.
@@ -56,8 +62,12 @@ class MemoryFileSystem final : public FileSystem {
 
   std::vector<std::string> listFiles(int drive) override;
   std::unique_ptr<InputFile> openRead(int drive, std::string_view hostName) override;
+  using FileSystem::create;
   std::unique_ptr<OutputFile> create(int drive, std::string_view hostName,
-                                     const FileIdentity& outline) override;
+                                     std::span<const FileIdentity> outlines) override;
+  std::unique_ptr<InputFile> openPath(std::string_view path) override;
+  std::unique_ptr<OutputFile> createPath(std::string_view path,
+                                         std::span<const FileIdentity> outlines) override;
 
  private:
   struct Entry {
@@ -66,6 +76,12 @@ class MemoryFileSystem final : public FileSystem {
   };
   std::vector<Entry>& drive(int number, const char* operation);
   Entry* find(std::vector<Entry>& entries, std::string_view name);
+  /// The entry spelt exactly `path`, and in `number` the drive that holds it.
+  Entry* findPath(std::string_view path, int& number);
+  /// A new file in place of `e` (or a new entry `hostName` of `entries`), as `create` makes it.
+  std::unique_ptr<OutputFile> replace(std::vector<Entry>& entries, Entry* e,
+                                      std::string_view hostName,
+                                      std::span<const FileIdentity> outlines);
 
   std::map<int, std::vector<Entry>> drives_{{0, {}}};
   uint64_t nextInode_ = 1;

@@ -70,7 +70,14 @@ JobResult printJob(const std::string& outline, const PrintSettings& settings, co
       channel.writeFormFeed();
     }
     channel.close();
-  } catch (const ErrorCondition& condition) {
+  } catch (const ErrorCondition& raised) {
+    // As the heading loop ends a job on a condition: what it printed reaches the disk first.
+    ErrorCondition condition = raised;
+    try {
+      channel.writeOut();
+    } catch (const ErrorCondition& behind) {
+      condition = behind;
+    }
     result.condition = std::to_string(condition.code()) + " in " + condition.operation();
     try {
       channel.close();
@@ -87,23 +94,6 @@ JobResult printJob(const std::string& outline, const PrintSettings& settings, co
     result.bytes = recording.shown;
   }
   return result;
-}
-
-bool sameEnding(const JobResult& inChunks, const JobResult& general, bool diskFills) {
-  if (inChunks.condition == general.condition) return true;
-  if (!diskFills) return false;
-  // A condition names its code first, and a second one (the close's) after "; ".
-  const auto codeOf = [](const std::string& condition) {
-    return condition.substr(0, condition.find(' '));
-  };
-  const auto names = [](const std::string& condition, const std::string& code) {
-    return condition.rfind(code + " in ", 0) == 0 ||
-           condition.find("; " + code + " in ") != std::string::npos;
-  };
-  const std::string first = codeOf(inChunks.condition);
-  const std::string generalFirst = codeOf(general.condition);
-  return !first.empty() && !generalFirst.empty() &&
-         (names(general.condition, first) || names(inChunks.condition, generalFirst));
 }
 
 }  // namespace morvel::testing

@@ -53,11 +53,4 @@ struct JobHost {
 JobResult printJob(const std::string& outline, const PrintSettings& settings, const JobHost& host,
                    bool onePass);
 
-/// Whether a job in chunks ended as the general steps did: the same condition, or, on a disk
-/// that fills up (`diskFills`), where one names the other's first code (one met the full disk
-/// first; the other met another condition first and the full disk at the close). A disk file
-/// written behind in blocks of its own meets a full disk at another heading than the general
-/// steps' own blocks do.
-bool sameEnding(const JobResult& inChunks, const JobResult& general, bool diskFills);
-
 }  // namespace morvel::testing

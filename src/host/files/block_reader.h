@@ -1,68 +1,52 @@
 // Blocks of an input file read ahead on a thread of their own.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
-#include <cstdint>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <thread>
-#include <vector>
 
 #include "base/file_system.h"
+#include "base/read_ahead.h"
 
 namespace morvel {
 
-/// Reads `file` on from where it stands, block after block, on a thread of its own with every
-/// signal blocked (the program's own thread takes them all), so that the next block is read
-/// while the last one is scanned. The reader hands the blocks over in order; a failed read is
-/// raised in its place, after every block read before it, as reading in turn would raise it.
-/// The file is not touched by anyone else while the reader lives.
-class BlockReader final {
+/// The host's ReadAhead of any input file (PosixInputFile::readAhead): `file` read on from where
+/// it stands, block after block, on a thread of its own with every signal blocked (the
+/// program's own thread takes them all), so that the next block is read while the last one is
+/// scanned. The file is not touched by anyone else while the reader lives. A termination
+/// signal ends every wait for the disk (a stalled file system may never answer): a read that
+/// has not returned is then left behind, and the thread ends when it returns, touching nothing
+/// but what it owns (so `file` must outlive it: once a read has been left behind, the file is
+/// kept for the rest of the run).
+class BlockReader final : public ReadAhead {
  public:
-  /// Bytes past the end of every block that are never read into but may be loaded: a scan of a
-  /// block's last bytes may load a whole piece past them.
-  static constexpr size_t Slack = 64;
-
   /// Starts the thread with `blocks` blocks of `blockBytes` (at least two); nullptr when the
-  /// host has no thread to give (the caller then reads for itself). `file` outlives the reader.
-  static std::unique_ptr<BlockReader> start(InputFile& file, size_t blockBytes, size_t blocks);
-  /// Stops the thread (after the read in progress, if any).
-  ~BlockReader();
+  /// host has no thread or no memory for them to give (the caller then reads for itself).
+  /// `file` outlives the reader. Once started, the reader takes no more memory. The first
+  /// `onDemand` blocks hold `onDemandBytes` (at most `blockBytes`) each and are read only when
+  /// `next` asks for them, as the caller reading for itself would read them: nothing ahead of
+  /// it (a short job reads no more of its outline than it prints).
+  static std::unique_ptr<BlockReader> start(InputFile& file, size_t blockBytes, size_t blocks,
+                                            size_t onDemand = 0, size_t onDemandBytes = 0);
+  /// Stops the thread (after the read in progress, if any; once a termination signal has
+  /// arrived, also while waiting for it, a read that has not returned within ReadGrace is
+  /// left behind instead: noteReadLeftBehind).
+  ~BlockReader() override;
   BlockReader(const BlockReader&) = delete;
   BlockReader& operator=(const BlockReader&) = delete;
 
-  /// The next block: its bytes, and in `size` how many (0 at the end of the file, and on every
-  /// call after). The block the call before returned is given back to be read into again.
-  /// Looks for a termination signal first (and throws `TerminationSignal`); raises the
-  /// condition of a failed read in its place, and on every call after. The wait is for the disk
-  /// only.
-  const char* next(size_t& size);
+  /// As ReadAhead::next; a termination signal also ends the wait for the disk
+  /// (TerminationSignal).
+  const char* next(size_t& size) override;
 
+  /// What the thread works with; shared with it, so that a thread left behind keeps it.
+  struct Shared;
   /// For the constructor's caller only (`start`).
-  BlockReader(InputFile& file, size_t blockBytes, size_t blocks);
+  BlockReader(InputFile& file, size_t blockBytes, size_t blocks, size_t onDemand,
+              size_t onDemandBytes);
 
  private:
-  struct Block {
-    char* bytes;
-    size_t size;
-  };
-  void run();
-
-  InputFile& file_;
-  const size_t blockBytes_;
-  std::vector<std::unique_ptr<char[]>> storage_;
-  char* held_ = nullptr;  // the block the caller scans
-
-  std::mutex mutex_;
-  std::condition_variable freed_;  // a block to read into, or the end
-  std::condition_variable ready_;  // a block read, the end of the file or a failure
-  std::vector<char*> free_;
-  std::deque<Block> readyBlocks_;
-  bool ended_ = false;   // the thread read the end of the file, or stopped
-  int16_t failure_ = 0;  // the condition of a failed read, after the blocks ready
-  bool stopping_ = false;
+  std::shared_ptr<Shared> shared_;
   std::thread thread_;
 };
 

@@ -1,5 +1,6 @@
 #include "host/files/block_writer.h"
 
+#include <new>
 #include <system_error>
 
 #include "base/error_condition.h"
@@ -19,33 +20,23 @@ std::unique_ptr<BlockWriter> BlockWriter::start(OutputFile& file, size_t blockBy
     return std::make_unique<BlockWriter>(file, blockBytes, blocks, recordBytes);
   } catch (const std::system_error&) {
     return nullptr;
+  } catch (const std::bad_alloc&) {
+    return nullptr;  // the blocks are for speed only
   }
 }
 
 BlockWriter::BlockWriter(OutputFile& file, size_t blockBytes, size_t blocks, size_t recordBytes)
     : file_(file), blockBytes_(blockBytes), recordBytes_(recordBytes) {
-  for (size_t i = 0; i < blocks; ++i) {
-    storage_.push_back(std::make_unique_for_overwrite<char[]>(blockBytes));
-    free_.push_back(storage_.back().get());
-  }
+  provideBlocks(blocks);
   thread_ = startSignalFreeThread([this] { run(); });
 }
 
-BlockWriter::~BlockWriter() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
-  }
-  queued_.notify_one();
-  thread_.join();
-}
+BlockWriter::~BlockWriter() { stopBlockThread(mutex_, stopping_, queued_, thread_); }
 
 char* BlockWriter::firstBlock() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (failure_ != 0) raiseFailure();
-  char* block = free_.back();
-  free_.pop_back();
-  return block;
+  return free_.take();
 }
 
 char* BlockWriter::handOver(char* block, size_t size) {
@@ -55,9 +46,7 @@ char* BlockWriter::handOver(char* block, size_t size) {
   queued_.notify_one();
   written_.wait(lock, [this] { return !free_.empty() || failure_ != 0; });
   if (failure_ != 0) raiseFailure();
-  char* next = free_.back();
-  free_.pop_back();
-  return next;
+  return free_.take();
 }
 
 void BlockWriter::finish() {
@@ -68,25 +57,22 @@ void BlockWriter::finish() {
 
 void BlockWriter::provideBlocks(size_t count) {
   std::lock_guard<std::mutex> lock(mutex_);
-  while (storage_.size() < count) {
-    storage_.push_back(std::make_unique_for_overwrite<char[]>(blockBytes_));
-    free_.push_back(storage_.back().get());
-  }
+  // The queue's room first: a block is only added where the queue can take it as well.
+  queue_.reserve(count);
+  free_.provide(count, blockBytes_);
 }
 
 char* BlockWriter::take() {
   std::unique_lock<std::mutex> lock(mutex_);
   written_.wait(lock, [this] { return !free_.empty() || failure_ != 0; });
   if (failure_ != 0) raiseFailure();
-  char* block = free_.back();
-  free_.pop_back();
-  return block;
+  return free_.take();
 }
 
 void BlockWriter::queue(char* block, size_t size) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (failure_ != 0) {
-    free_.push_back(block);
+    free_.giveBack(block);
     raiseFailure();
   }
   queue_.emplace_back(block, size);
@@ -96,7 +82,7 @@ void BlockWriter::queue(char* block, size_t size) {
 void BlockWriter::giveBack(char* block) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    free_.push_back(block);
+    free_.giveBack(block);
   }
   written_.notify_all();
 }
@@ -109,7 +95,7 @@ void BlockWriter::run() {
     queued_.wait(lock, [this] { return !queue_.empty() || stopping_; });
     if (queue_.empty()) return;  // stopping, with nothing left to write
     auto [block, size] = queue_.front();
-    queue_.pop_front();
+    queue_.erase(queue_.begin());
     writing_ = true;
     lock.unlock();
     int16_t failed = 0;
@@ -130,11 +116,11 @@ void BlockWriter::run() {
     }
     lock.lock();
     writing_ = false;
-    free_.push_back(block);
+    free_.giveBack(block);
     if (failed != 0) {
       failure_ = failed;
       // Nothing after a failed block may reach the file: it would follow a gap.
-      for (const auto& queued : queue_) free_.push_back(queued.first);
+      for (const auto& queued : queue_) free_.giveBack(queued.first);
       queue_.clear();
     }
     written_.notify_all();  // the caller, and any thread waiting in take

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstddef>
+#include <memory>
 
 #include "base/file_system.h"
 #include "host/streams/descriptor.h"
@@ -14,7 +15,11 @@ namespace morvel {
 FileIdentity identityOf(const struct stat& st);
 
 /// A file open for reading over descriptor `fd`, which it owns. Every read looks for a
-/// termination signal first (and throws `TerminationSignal`).
+/// termination signal first (and throws `TerminationSignal`). A read that fails with an I/O
+/// error is read again in 128-byte records aligned to the file, and gives the bytes before the
+/// record that fails: where a read error is met then does not depend on how the file is read.
+/// Nothing of the object is touched once a system call of a read has begun, so that a read left
+/// behind by a thread may return after the object is gone.
 class PosixInputFile final : public InputFile {
  public:
   PosixInputFile(int fd, FileIdentity identity) : fd_(fd), identity_(identity) {}
@@ -27,8 +32,13 @@ class PosixInputFile final : public InputFile {
   bool readsAt() const override { return true; }
   size_t readAt(char* buffer, size_t size, uint64_t offset) override;
   void seekTo(uint64_t offset) override;
+  /// A BlockReader.
+  std::unique_ptr<ReadAhead> readAhead(size_t blockBytes, size_t blocks) override;
 
  private:
+  // The bytes of [offset, offset + size) before the first record that cannot be read.
+  size_t readUpToFailure(char* buffer, size_t size, uint64_t offset);
+
   Descriptor fd_;
   FileIdentity identity_;
 };
@@ -43,6 +53,9 @@ class PosixOutputFile final : public OutputFile {
   void write(const char* data, size_t size) override;
   void truncateToMultipleOf(size_t unit) override;
   bool writesBehind() const override { return true; }  // only regular files are created
+  /// A BlockWriter.
+  std::unique_ptr<WriteBehind> writeBehind(size_t blockBytes, size_t blocks,
+                                           size_t recordBytes) override;
   void close() override;
 
  private:

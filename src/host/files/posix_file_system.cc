@@ -29,6 +29,8 @@ namespace {
 constexpr const char* ListFilesOperation = "FileSystem.listFiles";
 constexpr const char* OpenReadOperation = "FileSystem.openRead";
 constexpr const char* CreateOperation = "FileSystem.create";
+constexpr const char* OpenPathOperation = "FileSystem.openPath";
+constexpr const char* CreatePathOperation = "FileSystem.createPath";
 
 void checkPlainName(std::string_view name, const char* operation) {
   if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos ||
@@ -97,10 +99,51 @@ class PosixFileSystem final : public FileSystem {
   }
 
   std::unique_ptr<OutputFile> create(int drive, std::string_view hostName,
-                                     const FileIdentity& outline) override {
+                                     std::span<const FileIdentity> outlines) override {
     checkPlainName(hostName, CreateOperation);
     Descriptor directory(openDrive(drive, CreateOperation));
-    return replaceTarget(directory.get(), hostName, outline);
+    return replaceTarget(directory.get(), hostName, outlines);
+  }
+
+  std::unique_ptr<InputFile> openPath(std::string_view path) override {
+    if (path.empty() || path.find('\0') != std::string_view::npos) {
+      throw ErrorCondition(cond::FileNotFound, OpenPathOperation);
+    }
+    checkTermination();
+    TerminationHold hold;  // nothing is opened once a termination signal has arrived
+    // Without waiting: a FIFO would wait for a writer, and is refused below all the same.
+    Descriptor file(
+        ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (file.get() < 0) throw conditionFromErrno(errno, OpenPathOperation);
+    struct stat st;
+    if (::fstat(file.get(), &st) != 0) throw conditionFromErrno(errno, OpenPathOperation);
+    if (!S_ISREG(st.st_mode)) throw ErrorCondition(cond::FileNotFound, OpenPathOperation);
+    const int flags = ::fcntl(file.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+      throw conditionFromErrno(errno, OpenPathOperation);
+    }
+    return std::make_unique<PosixInputFile>(file.release(), identityOf(st));
+  }
+
+  std::unique_ptr<OutputFile> createPath(std::string_view path,
+                                         std::span<const FileIdentity> outlines) override {
+    const size_t slash = path.rfind('/');
+    const std::string directoryPath = slash == std::string_view::npos ? "."
+                                      : slash == 0                    ? "/"
+                                                   : std::string(path.substr(0, slash));
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (name.find('\0') != std::string_view::npos ||
+        directoryPath.find('\0') != std::string::npos) {
+      throw ErrorCondition(cond::BadFileNumber, CreatePathOperation);
+    }
+    // "out/", "." and "..": a directory stands where the file would go.
+    if (name.empty() || name == "." || name == "..") {
+      throw creationConditionFromErrno(EEXIST, CreatePathOperation);
+    }
+    checkTermination();
+    Descriptor directory(::open(directoryPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.get() < 0) throw conditionFromErrno(errno, CreatePathOperation);
+    return replaceTarget(directory.get(), name, outlines, TargetMatch::Exact);
   }
 };
 

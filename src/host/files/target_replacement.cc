@@ -56,8 +56,16 @@ int createBeside(int directory, std::string& name) {
 }  // namespace
 
 std::unique_ptr<OutputFile> replaceTarget(int directory, std::string_view hostName,
-                                          const FileIdentity& outline) {
-  std::optional<std::string> existing = findTarget(directory, hostName);
+                                          std::span<const FileIdentity> outlines,
+                                          TargetMatch match) {
+  std::optional<std::string> existing;
+  struct stat exact;
+  if (match == TargetMatch::IgnoringCase) {
+    existing = findTarget(directory, hostName);
+  } else if (::fstatat(directory, std::string(hostName).c_str(), &exact, AT_SYMLINK_NOFOLLOW) ==
+             0) {
+    existing = std::string(hostName);
+  }
   const std::string name = existing ? *existing : std::string(hostName);
   // Once a termination signal has arrived nothing is replaced or created; one that comes
   // while the entry is being replaced waits until the new file is in place.
@@ -71,8 +79,12 @@ std::unique_ptr<OutputFile> replaceTarget(int directory, std::string_view hostNa
         throw creationConditionFromErrno(EEXIST, CreateOperation);
       }
       struct stat st;
-      if (::fstatat(directory, name.c_str(), &st, 0) == 0 && outline.sameFileAs(identityOf(st))) {
-        throw ErrorCondition(cond::FileAlreadyOpen, CreateOperation);
+      if (::fstatat(directory, name.c_str(), &st, 0) == 0) {
+        for (const FileIdentity& outline : outlines) {
+          if (outline.sameFileAs(identityOf(st))) {
+            throw ErrorCondition(cond::FileAlreadyOpen, CreateOperation);
+          }
+        }
       }
     }
   }

@@ -1,5 +1,8 @@
 #include "host/printers/cups_destination.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "host/printers/cups_library.h"
 
 namespace morvel {
@@ -8,81 +11,85 @@ namespace {
 
 const CupsLibrary& cups() { return *CupsLibrary::shared(); }
 
+// The queue the user has chosen for the default, as libcups reads it.
+std::string userDefault() {
+  const char* named = std::getenv("LPDEST");
+  if (named == nullptr) {
+    named = std::getenv("PRINTER");
+    if (named != nullptr && std::strcmp(named, "lp") == 0) named = nullptr;
+  }
+  return named != nullptr ? named : "";
+}
+
 }  // namespace
 
-bool noAnswer(ipp_status_t error) {
-  return error == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || error == IPP_STATUS_ERROR_INTERNAL;
-}
-
-CupsDestination::CupsDestination(http_t* http, const std::string& queue) {
-  if (!queue.empty()) {
-    askPrinter(http, queue.c_str());
-    return;
+ipp_t* newCupsRequest(ipp_op_t operation, const char* printerUri) {
+  ipp_t* request = cups().ippNewRequest(operation);
+  if (printerUri != nullptr) {
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                        printerUri);
   }
-  // LPDEST or PRINTER, else the server's default; the name lives in libcups's own buffer.
-  const char* named = cups().cupsGetDefault2(http);
-  if (named == nullptr) {
-    error_ = cups().cupsLastError();
-    if (error_ <= IPP_STATUS_OK_CONFLICTING) error_ = IPP_STATUS_ERROR_NOT_FOUND;
-    return;
-  }
-  askPrinter(http, std::string(named).c_str());
+  cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                      cups().cupsUser());
+  return request;
 }
 
-CupsDestination::~CupsDestination() {
-  if (dest_ != nullptr) cups().cupsFreeDests(1, dest_);
-}
-
-void CupsDestination::askPrinter(http_t* http, const char* name) {
+CupsDestination::CupsDestination(CupsConnection& http, const std::string& queue) {
   static const char* const Wanted[] = {"printer-name", "printer-state", "printer-state-reasons",
                                        "printer-uri-supported"};
+  const std::string asked = queue.empty() ? userDefault() : queue;
+  IppMessage request;
   char uri[HTTP_MAX_URI];
-  cups().httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
-                          cups().ippPort(), "/printers/%s", name);
-  ipp_t* request = cups().ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-  cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-  cups().ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                       sizeof Wanted / sizeof Wanted[0], nullptr, Wanted);
-  ipp_t* response = cups().cupsDoRequest(http, request, "/");
-  const ipp_status_t status = cups().cupsLastError();
-  if (response == nullptr || status > IPP_STATUS_OK_CONFLICTING) {
-    cups().ippDelete(response);
-    error_ = status > IPP_STATUS_OK_CONFLICTING ? status : IPP_STATUS_ERROR_INTERNAL;
-    return;
+  if (asked.empty()) {
+    request.reset(newCupsRequest(IPP_OP_CUPS_GET_DEFAULT, nullptr));
+  } else {
+    cups().httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                            cups().ippPort(), "/printers/%s", asked.c_str());
+    request.reset(newCupsRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, uri));
   }
-  auto text = [&](const char* attribute, ipp_tag_t tag, int index) -> const char* {
-    ipp_attribute_t* found = cups().ippFindAttribute(response, attribute, tag);
-    return found != nullptr && index < cups().ippGetCount(found)
-               ? cups().ippGetString(found, index, nullptr)
+  cups().ippAddStrings(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                       sizeof Wanted / sizeof Wanted[0], nullptr, Wanted);
+  CupsAnswer answer = http.exchange(request.get(), "/");
+  reply_ = answer.reply;
+  status_ = answer.status;
+  if (reply_ == CupsReply::Answered) take(answer.response.get(), asked);
+}
+
+void CupsDestination::take(ipp_t* message, const std::string& asked) {
+  auto text = [&](const char* attribute, ipp_tag_t tag) -> const char* {
+    ipp_attribute_t* found = cups().ippFindAttribute(message, attribute, tag);
+    return found != nullptr && cups().ippGetCount(found) > 0
+               ? cups().ippGetString(found, 0, nullptr)
                : nullptr;
   };
-  if (ipp_attribute_t* found = cups().ippFindAttribute(response, "printer-state", IPP_TAG_ENUM)) {
+  if (ipp_attribute_t* found = cups().ippFindAttribute(message, "printer-state", IPP_TAG_ENUM)) {
     state_ = cups().ippGetInteger(found, 0);
   }
   if (ipp_attribute_t* found =
-          cups().ippFindAttribute(response, "printer-state-reasons", IPP_TAG_KEYWORD)) {
+          cups().ippFindAttribute(message, "printer-state-reasons", IPP_TAG_KEYWORD)) {
     for (int i = 0; i < cups().ippGetCount(found); ++i) {
       if (i > 0) reasons_ += ',';
       reasons_ += cups().ippGetString(found, i, nullptr);
     }
   }
-  const char* printerName = text("printer-name", IPP_TAG_NAME, 0);
-  const char* printerUri = text("printer-uri-supported", IPP_TAG_URI, 0);
-  std::string canonical = printerName != nullptr ? printerName : name;
-  // The destination calls find the printer by its URI; the copy is libcups's to free.
-  cups_dest_t found{};
-  found.name = canonical.data();
-  found.num_options = cups().cupsAddOption(
-      "printer-uri-supported", printerUri != nullptr ? printerUri : uri, 0, &found.options);
-  cups_dest_t* copied = nullptr;
-  if (cups().cupsCopyDest(&found, 0, &copied) == 1) {
-    dest_ = copied;
-  } else {
-    cups().cupsFreeDests(0, copied);
-    error_ = IPP_STATUS_ERROR_INTERNAL;
+  const char* name = text("printer-name", IPP_TAG_NAME);
+  const char* uri = text("printer-uri-supported", IPP_TAG_URI);
+  name_ = name != nullptr ? name : asked;
+  if (name_.empty() || uri == nullptr) {
+    // An answer that names no printer is not the answer asked for.
+    reply_ = CupsReply::Refused;
+    return;
   }
-  cups().cupsFreeOptions(found.num_options, found.options);
-  cups().ippDelete(response);
+  uri_ = uri;
+  char scheme[32], user[256], host[256], resource[HTTP_MAX_URI];
+  int port = 0;
+  if (cups().httpSeparateURI(HTTP_URI_CODING_ALL, uri, scheme, sizeof scheme, user, sizeof user,
+                             host, sizeof host, &port, resource,
+                             sizeof resource) >= HTTP_URI_STATUS_OK) {
+    resource_ = resource;
+  } else {
+    resource_ = "/printers/" + name_;
+  }
 }
 
 }  // namespace morvel

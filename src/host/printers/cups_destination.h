@@ -5,41 +5,45 @@
 
 #include <string>
 
+#include "host/printers/cups_connection.h"
+
 namespace morvel {
 
-/// The destination `queue` (empty: the default destination) with its state, asked of the server
-/// on `http` alone: never by a search of the network on a connection of libcups's own, as
-/// cupsGetNamedDest does for a queue it does not find (or that a silent server did not
-/// confirm). Needs libcups loaded.
+/// The destination `queue` with its state, asked of the server on `http` alone: never by a
+/// search of the network on a connection of libcups's own, as cupsGetNamedDest does for a
+/// queue it does not find. An empty `queue` is the default destination: LPDEST, or PRINTER
+/// unless it is "lp", as libcups has it, else the server's default.
 class CupsDestination final {
  public:
-  CupsDestination(http_t* http, const std::string& queue);
-  ~CupsDestination();
-  CupsDestination(const CupsDestination&) = delete;
-  CupsDestination& operator=(const CupsDestination&) = delete;
+  CupsDestination(CupsConnection& http, const std::string& queue);
 
-  bool found() const { return dest_ != nullptr; }
-  /// Why nothing was found: the server's answer, or the failure of a request that got none.
-  ipp_status_t error() const { return error_; }
-  /// For libcups's destination calls (cupsCopyDestInfo, cupsCreateDestJob ...); null when not
-  /// found.
-  cups_dest_t* dest() const { return dest_; }
+  /// Answered when the server told of the destination; else how the lookup failed (Refused
+  /// with `status()` IPP_STATUS_ERROR_NOT_FOUND: no such destination, or no default).
+  CupsReply reply() const { return reply_; }
+  ipp_status_t status() const { return status_; }
+  /// The destination's name and its URI, for the job's requests, and where to post them.
+  const std::string& name() const { return name_; }
+  const std::string& uri() const { return uri_; }
+  const std::string& resource() const { return resource_; }
   /// The IPP printer-state and the printer-state-reasons, comma-separated.
   int state() const { return state_; }
   const std::string& reasons() const { return reasons_; }
 
  private:
-  /// The printer's attributes from a Get-Printer-Attributes request on `http`.
-  void askPrinter(http_t* http, const char* name);
+  /// Takes the destination's attributes from the server's answer.
+  void take(ipp_t* response, const std::string& asked);
 
-  cups_dest_t* dest_ = nullptr;
-  ipp_status_t error_ = IPP_STATUS_OK;
+  CupsReply reply_ = CupsReply::Silent;
+  ipp_status_t status_ = IPP_STATUS_ERROR_INTERNAL;
+  std::string name_;
+  std::string uri_;
+  std::string resource_;
   int state_ = 0;
   std::string reasons_;
 };
 
-/// True when `error` is the failure of a request that got no answer (the server could not be
-/// reached or kept silent), not an answer of the server.
-bool noAnswer(ipp_status_t error);
+/// A new request `operation` on the printer `printerUri` (none when null) with the requesting
+/// user's name (the attributes' character set and language come with it).
+ipp_t* newCupsRequest(ipp_op_t operation, const char* printerUri);
 
 }  // namespace morvel

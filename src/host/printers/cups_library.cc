@@ -18,30 +18,29 @@ bool CupsLibrary::load(const char* fileName) {
   void* library = dlopen(fileName, RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) return false;
   bool complete =
-      bind(library, "cupsAddOption", cupsAddOption) &&
-      bind(library, "cupsCancelDestJob", cupsCancelDestJob) &&
-      bind(library, "cupsCopyDest", cupsCopyDest) &&
-      bind(library, "cupsCopyDestInfo", cupsCopyDestInfo) &&
-      bind(library, "cupsCreateDestJob", cupsCreateDestJob) &&
-      bind(library, "cupsDoRequest", cupsDoRequest) &&
-      bind(library, "cupsEncryption", cupsEncryption) &&
-      bind(library, "cupsFinishDestDocument", cupsFinishDestDocument) &&
-      bind(library, "cupsFreeDestInfo", cupsFreeDestInfo) &&
-      bind(library, "cupsFreeDests", cupsFreeDests) &&
-      bind(library, "cupsFreeOptions", cupsFreeOptions) &&
-      bind(library, "cupsGetDefault2", cupsGetDefault2) &&
-      bind(library, "cupsLastError", cupsLastError) && bind(library, "cupsServer", cupsServer) &&
-      bind(library, "cupsStartDestDocument", cupsStartDestDocument) &&
-      bind(library, "cupsWriteRequestData", cupsWriteRequestData) &&
-      bind(library, "httpAssembleURIf", httpAssembleURIf) &&
-      bind(library, "httpClose", httpClose) && bind(library, "httpConnect2", httpConnect2) &&
-      bind(library, "httpGetFd", httpGetFd) && bind(library, "httpSetTimeout", httpSetTimeout) &&
+      bind(library, "cupsEncryption", cupsEncryption) && bind(library, "cupsServer", cupsServer) &&
+      bind(library, "cupsSetPasswordCB2", cupsSetPasswordCB2) &&
+      bind(library, "cupsUser", cupsUser) && bind(library, "httpAssembleURIf", httpAssembleURIf) &&
+      bind(library, "httpClearFields", httpClearFields) && bind(library, "httpClose", httpClose) &&
+      bind(library, "httpConnect2", httpConnect2) && bind(library, "httpError", httpError) &&
+      bind(library, "httpGetFd", httpGetFd) && bind(library, "httpGetAddress", httpGetAddress) &&
+      bind(library, "httpGetField", httpGetField) && bind(library, "httpGetState", httpGetState) &&
+      bind(library, "httpPost", httpPost) && bind(library, "httpRead2", httpRead2) &&
+      bind(library, "httpReconnect2", httpReconnect2) &&
+      bind(library, "httpSeparateURI", httpSeparateURI) &&
+      bind(library, "httpSetField", httpSetField) &&
+      bind(library, "httpSetLength", httpSetLength) &&
+      bind(library, "httpSetTimeout", httpSetTimeout) && bind(library, "httpUpdate", httpUpdate) &&
+      bind(library, "httpWrite2", httpWrite2) && bind(library, "ippAddBoolean", ippAddBoolean) &&
+      bind(library, "ippAddInteger", ippAddInteger) &&
       bind(library, "ippAddString", ippAddString) &&
       bind(library, "ippAddStrings", ippAddStrings) && bind(library, "ippDelete", ippDelete) &&
       bind(library, "ippFindAttribute", ippFindAttribute) &&
       bind(library, "ippGetCount", ippGetCount) && bind(library, "ippGetInteger", ippGetInteger) &&
-      bind(library, "ippGetString", ippGetString) &&
-      bind(library, "ippNewRequest", ippNewRequest) && bind(library, "ippPort", ippPort);
+      bind(library, "ippGetStatusCode", ippGetStatusCode) &&
+      bind(library, "ippGetString", ippGetString) && bind(library, "ippNew", ippNew) &&
+      bind(library, "ippNewRequest", ippNewRequest) && bind(library, "ippPort", ippPort) &&
+      bind(library, "ippReadIO", ippReadIO) && bind(library, "ippWrite", ippWrite);
   if (!complete) {
     *this = CupsLibrary();
     dlclose(library);

@@ -9,36 +9,43 @@ namespace morvel {
 
 /// Typed pointers to the libcups functions MORVEL uses; <cups/cups.h> gives their types.
 struct CupsLibrary {
-  decltype(&::cupsAddOption) cupsAddOption = nullptr;
-  decltype(&::cupsCancelDestJob) cupsCancelDestJob = nullptr;
-  decltype(&::cupsCopyDest) cupsCopyDest = nullptr;
-  decltype(&::cupsCopyDestInfo) cupsCopyDestInfo = nullptr;
-  decltype(&::cupsCreateDestJob) cupsCreateDestJob = nullptr;
-  decltype(&::cupsDoRequest) cupsDoRequest = nullptr;
   decltype(&::cupsEncryption) cupsEncryption = nullptr;
-  decltype(&::cupsFinishDestDocument) cupsFinishDestDocument = nullptr;
-  decltype(&::cupsFreeDestInfo) cupsFreeDestInfo = nullptr;
-  decltype(&::cupsFreeDests) cupsFreeDests = nullptr;
-  decltype(&::cupsFreeOptions) cupsFreeOptions = nullptr;
-  decltype(&::cupsGetDefault2) cupsGetDefault2 = nullptr;
-  decltype(&::cupsLastError) cupsLastError = nullptr;
   decltype(&::cupsServer) cupsServer = nullptr;
-  decltype(&::cupsStartDestDocument) cupsStartDestDocument = nullptr;
-  decltype(&::cupsWriteRequestData) cupsWriteRequestData = nullptr;
+  decltype(&::cupsSetPasswordCB2) cupsSetPasswordCB2 = nullptr;
+  decltype(&::cupsUser) cupsUser = nullptr;
   decltype(&::httpAssembleURIf) httpAssembleURIf = nullptr;
+  decltype(&::httpClearFields) httpClearFields = nullptr;
   decltype(&::httpClose) httpClose = nullptr;
   decltype(&::httpConnect2) httpConnect2 = nullptr;
+  decltype(&::httpError) httpError = nullptr;
   decltype(&::httpGetFd) httpGetFd = nullptr;
+  decltype(&::httpGetAddress) httpGetAddress = nullptr;
+  decltype(&::httpGetField) httpGetField = nullptr;
+  decltype(&::httpGetState) httpGetState = nullptr;
+  decltype(&::httpPost) httpPost = nullptr;
+  decltype(&::httpRead2) httpRead2 = nullptr;
+  decltype(&::httpReconnect2) httpReconnect2 = nullptr;
+  decltype(&::httpSeparateURI) httpSeparateURI = nullptr;
+  decltype(&::httpSetField) httpSetField = nullptr;
+  decltype(&::httpSetLength) httpSetLength = nullptr;
   decltype(&::httpSetTimeout) httpSetTimeout = nullptr;
+  decltype(&::httpUpdate) httpUpdate = nullptr;
+  decltype(&::httpWrite2) httpWrite2 = nullptr;
+  decltype(&::ippAddBoolean) ippAddBoolean = nullptr;
+  decltype(&::ippAddInteger) ippAddInteger = nullptr;
   decltype(&::ippAddString) ippAddString = nullptr;
   decltype(&::ippAddStrings) ippAddStrings = nullptr;
   decltype(&::ippDelete) ippDelete = nullptr;
   decltype(&::ippFindAttribute) ippFindAttribute = nullptr;
   decltype(&::ippGetCount) ippGetCount = nullptr;
   decltype(&::ippGetInteger) ippGetInteger = nullptr;
+  decltype(&::ippGetStatusCode) ippGetStatusCode = nullptr;
   decltype(&::ippGetString) ippGetString = nullptr;
+  decltype(&::ippNew) ippNew = nullptr;
   decltype(&::ippNewRequest) ippNewRequest = nullptr;
   decltype(&::ippPort) ippPort = nullptr;
+  decltype(&::ippReadIO) ippReadIO = nullptr;
+  decltype(&::ippWrite) ippWrite = nullptr;
 
   /// The shared object's name MORVEL loads.
   static constexpr const char* FileName = "libcups.so.2";

@@ -1,13 +1,10 @@
 #include "host/printers/cups_printer.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <optional>
 
 #include "base/cp437.h"
 #include "host/printers/cups_connection.h"
 #include "host/printers/cups_destination.h"
-#include "host/printers/cups_library.h"
 #include "host/signals/signals.h"
 
 namespace morvel {
@@ -15,17 +12,6 @@ namespace morvel {
 namespace {
 
 constexpr int StoppedState = 5;  // IPP printer-state "stopped"
-
-const CupsLibrary& cups() { return *CupsLibrary::shared(); }
-
-// Why a request found nothing: a server that answered (an I/O error) or none (a time-out).
-uint8_t statusOfFailedRequest(ipp_status_t error) {
-  return noAnswer(error) ? PrinterStatus::TimeOut : PrinterStatus::IoError;
-}
-
-uint8_t statusOf(const CupsDestination& dest) {
-  return pcStatusFromCupsState(dest.state(), dest.reasons());
-}
 
 bool endsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
@@ -66,21 +52,8 @@ uint8_t pcStatusFromCupsState(int printerState, std::string_view stateReasons) {
   return PrinterStatus::Ready;
 }
 
-struct CupsPrinter::Job {
-  ~Job() {
-    if (info != nullptr) cups().cupsFreeDestInfo(info);
-  }
-  std::unique_ptr<CupsConnection> http;    // carries the document
-  std::unique_ptr<CupsConnection> status;  // asks for the printer's state while it is open
-  std::unique_ptr<CupsDestination> dest;
-  cups_dinfo_t* info = nullptr;
-  int id = 0;
-  bool documentOpen = false;
-  std::string gathered;  // document bytes not yet handed to the server
-};
-
-CupsPrinter::CupsPrinter(std::string queue, bool unanswered)
-    : queue_(std::move(queue)), unanswered_(unanswered) {}
+CupsPrinter::CupsPrinter(std::string queue, uint8_t firstStatus)
+    : queue_(std::move(queue)), firstStatus_(firstStatus) {}
 
 CupsPrinter::~CupsPrinter() { endJob(); }
 
@@ -90,61 +63,21 @@ void CupsPrinter::nameJob(std::string_view title) {
 }
 
 CupsDefault CupsPrinter::defaultDestination() {
-  CupsConnection http;
+  CupsWait wait;
+  CupsConnection http(wait);
   checkTermination();
   if (!http.ok()) return http.timedOut() ? CupsDefault::Unanswered : CupsDefault::None;
-  TerminationShutdown cutOff(http.socket());
-  CupsDestination dest(http.get(), "");
+  CupsDestination dest(http, "");
   checkTermination();
-  if (dest.found()) return CupsDefault::Present;
-  return noAnswer(dest.error()) ? CupsDefault::Unanswered : CupsDefault::None;
-}
-
-uint8_t CupsPrinter::startJob() {
-  auto job = std::make_unique<Job>();
-  job->http = std::make_unique<CupsConnection>();
-  if (!job->http->ok()) return PrinterStatus::TimeOut;
-  http_t* http = job->http->get();
-  // Nothing is printed yet: a termination signal may cut every request off.
-  TerminationShutdown cutOff(job->http->socket());
-  job->dest = std::make_unique<CupsDestination>(http, queue_);
-  if (!job->dest->found()) return statusOfFailedRequest(job->dest->error());
-  uint8_t status = statusOf(*job->dest);
-  if (status & PrinterStatus::Failure) return status;
-  cups_dest_t* dest = job->dest->dest();
-  job->info = cups().cupsCopyDestInfo(http, dest);
-  if (job->info == nullptr) return statusOfFailedRequest(cups().cupsLastError());
-  ipp_status_t created =
-      cups().cupsCreateDestJob(http, dest, job->info, &job->id, title_.c_str(), 0, nullptr);
-  if (created > IPP_STATUS_OK_CONFLICTING || job->id == 0) return statusOfFailedRequest(created);
-  http_status_t started = cups().cupsStartDestDocument(
-      http, dest, job->info, job->id, title_.c_str(), CUPS_FORMAT_TEXT, 0, nullptr, 1);
-  if (started != HTTP_STATUS_CONTINUE) {
-    // The job exists on the server: take it away again rather than leave it waiting.
-    if (started != HTTP_STATUS_ERROR) cups().cupsCancelDestJob(http, dest, job->id);
-    return started == HTTP_STATUS_ERROR ? PrinterStatus::TimeOut : PrinterStatus::IoError;
+  switch (dest.reply()) {
+    case CupsReply::Answered:
+      return CupsDefault::Present;
+    case CupsReply::Silent:
+      return CupsDefault::Unanswered;
+    case CupsReply::Refused:
+      break;
   }
-  job->documentOpen = true;
-  job_ = std::move(job);
-  return status;
-}
-
-uint8_t CupsPrinter::writeGathered() {
-  Job& job = *job_;
-  if (!job.status) job.status = std::make_unique<CupsConnection>();
-  if (!job.status->ok()) return PrinterStatus::TimeOut;
-  std::optional<TerminationShutdown> cutOff(std::in_place, job.status->socket());
-  CupsDestination now(job.status->get(), job.dest->dest()->name);
-  cutOff.reset();  // the document's connection is never cut off: what it carries is printed
-  if (!now.found()) return statusOfFailedRequest(now.error());
-  uint8_t status = statusOf(now);
-  if (status & PrinterStatus::Failure) return status;
-  if (cups().cupsWriteRequestData(job.http->get(), job.gathered.data(), job.gathered.size()) !=
-      HTTP_STATUS_CONTINUE) {
-    return PrinterStatus::TimeOut;
-  }
-  job.gathered.clear();
-  return status;
+  return dest.status() == IPP_STATUS_ERROR_NOT_FOUND ? CupsDefault::None : CupsDefault::Refused;
 }
 
 uint8_t CupsPrinter::send(std::string_view bytes, size_t& sent) {
@@ -152,23 +85,32 @@ uint8_t CupsPrinter::send(std::string_view bytes, size_t& sent) {
   uint8_t status = PrinterStatus::Ready;
   if (bytes.empty()) return status;
   if (!job_) {
-    if (unanswered_) {
-      unanswered_ = false;
-      return PrinterStatus::TimeOut;
+    if (firstStatus_ != 0) {
+      status = firstStatus_;
+      firstStatus_ = 0;
+      return status;
     }
-    status = startJob();
-    // A wait that a termination signal cut short is the end of the run, not a printer fault.
-    if (status & PrinterStatus::Failure) checkTermination();
-    if (status & PrinterStatus::Failure) return status;
+    job_ = std::make_unique<CupsJob>(wait_, queue_, title_);
+    status = job_->status();
+    if (status & PrinterStatus::Failure) {
+      job_.reset();
+      // A wait that a termination signal cut short is the end of the run, not a printer fault.
+      checkTermination();
+      return status;
+    }
   }
   while (sent < bytes.size()) {
-    if (job_->gathered.size() >= ChunkBytes) {
-      status = writeGathered();
-      if (status & PrinterStatus::Failure) checkTermination();
-      if (status & PrinterStatus::Failure) return status;
+    if (gathered_.size() >= ChunkBytes) {
+      status = job_->write(gathered_);
+      gathered_.clear();
+      if (status & PrinterStatus::Failure) {
+        job_.reset();
+        checkTermination();
+        return status;
+      }
     }
     size_t piece = std::min(bytes.size() - sent, ChunkBytes);
-    appendDocumentText(bytes.substr(sent, piece), job_->gathered);
+    appendDocumentText(bytes.substr(sent, piece), gathered_);
     sent += piece;
   }
   return status;
@@ -176,14 +118,11 @@ uint8_t CupsPrinter::send(std::string_view bytes, size_t& sent) {
 
 void CupsPrinter::endJob() {
   if (!job_) return;
-  std::unique_ptr<Job> job = std::move(job_);
-  if (!job->documentOpen) return;
-  http_t* http = job->http->get();
-  if (!job->gathered.empty()) {
-    cups().cupsWriteRequestData(http, job->gathered.data(), job->gathered.size());
-  }
+  std::unique_ptr<CupsJob> job = std::move(job_);
+  std::string rest = std::move(gathered_);
+  gathered_.clear();
   // What reached the server is printed; a failure here has nobody left to tell.
-  cups().cupsFinishDestDocument(http, job->dest->dest(), job->info);
+  job->finish(rest);
 }
 
 }  // namespace morvel

@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "base/printer_port.h"
+#include "host/printers/cups_job.h"
+#include "host/printers/cups_wait.h"
 
 namespace morvel {
 
@@ -20,6 +22,7 @@ enum class CupsDefault {
   None,        // no server, no libcups, or a server that has no default destination
   Present,     // a default destination
   Unanswered,  // a server that did not answer within the limit
+  Refused,     // a server that answered, but not as asked
 };
 
 /// A CUPS queue (or the default destination) through libcups. Each print job on the port is one
@@ -27,19 +30,21 @@ enum class CupsDefault {
 /// port's bytes with code page 437 turned into UTF-8 and the control codes but line ends, form
 /// feeds and tabs written as their glyphs, the job and its document both called by the name
 /// `nameJob` gave (in UTF-8). The bytes are gathered and streamed to the server in chunks; the
-/// printer's state is asked when the job starts and before each chunk. Every wait on the
-/// server keeps to CupsConnection's limit; a server that cannot be reached or does not answer
-/// within it is a time-out, and so is a libcups that cannot be loaded: the library is loaded
-/// when the first job starts (or the default destination is first asked for), never before. A
-/// wait that a termination signal cuts short throws TerminationSignal.
+/// printer's state is asked when the job starts and before each chunk. Every step of a job
+/// keeps to CupsWait's limit; a server that cannot be reached or does not answer within it is
+/// a time-out, and so is a libcups that cannot be loaded: the library is loaded when the first
+/// job starts (or the default destination is first asked for), never before. A server that
+/// answers, but not as asked, is an I/O error at once. A job that fails is cancelled on the
+/// server (CupsJob). A wait that a termination signal cuts short throws TerminationSignal.
 class CupsPrinter final : public PrinterPort {
  public:
   /// How many bytes of the document go to the server at a time.
   static constexpr size_t ChunkBytes = 64 * 1024;
 
-  /// `queue` names the destination; empty for the default destination. `unanswered`: the
-  /// server has just been asked and did not answer, which the first job reports at once.
-  explicit CupsPrinter(std::string queue, bool unanswered = false);
+  /// `queue` names the destination; empty for the default destination. `firstStatus`, when
+  /// not 0: the server has just been asked and did not answer as it should, which the first
+  /// job reports at once with this status.
+  explicit CupsPrinter(std::string queue, uint8_t firstStatus = 0);
   CupsPrinter(const CupsPrinter&) = delete;
   CupsPrinter& operator=(const CupsPrinter&) = delete;
   /// Finishes a job still in progress.
@@ -58,16 +63,12 @@ class CupsPrinter final : public PrinterPort {
   static CupsDefault defaultDestination();
 
  private:
-  struct Job;
-  /// Connects, checks the printer and creates the job; returns the status.
-  uint8_t startJob();
-  /// Checks the printer, then hands the gathered document bytes to the server.
-  uint8_t writeGathered();
-
   std::string queue_;
   std::string title_ = "MORVEL";  // until a job is named
-  bool unanswered_;
-  std::unique_ptr<Job> job_;
+  uint8_t firstStatus_;
+  CupsWait wait_;  // before the job, which waits with it
+  std::unique_ptr<CupsJob> job_;
+  std::string gathered_;  // document text not yet handed to the server
 };
 
 }  // namespace morvel

@@ -47,7 +47,11 @@ PrinterPort* HostPrinterPorts::port(int n) {
       case CupsDefault::Unanswered:
         // Whether there is a default is not known: LPT1 is the CUPS port, and its first job
         // reports the server's silence.
-        ports_[0] = std::make_unique<CupsPrinter>("", true);
+        ports_[0] = std::make_unique<CupsPrinter>("", PrinterStatus::TimeOut);
+        break;
+      case CupsDefault::Refused:
+        // Likewise: its first job reports the answer that was not as asked.
+        ports_[0] = std::make_unique<CupsPrinter>("", PrinterStatus::IoError);
         break;
       case CupsDefault::None:
         break;

@@ -3,17 +3,16 @@
 #include <fcntl.h>
 #include <linux/lp.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <optional>
 
 #include "host/host_error.h"
 #include "host/signals/signals.h"
+#include "host/streams/descriptor_write.h"
 
 namespace morvel {
 
@@ -75,49 +74,29 @@ uint8_t PathPrinter::status() const {
   return pcStatusFromLpStatus(lpStatus);
 }
 
-long PathPrinter::writeOnce(const char* data, size_t size) {
-  if (!mayBreakPipe_) return ::write(fd_, data, size);
-  // A pipe or socket whose reader has gone must be a failed write, not the end of the program.
-  sigset_t pipeSignal;
-  sigset_t previous;
-  sigemptyset(&pipeSignal);
-  sigaddset(&pipeSignal, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
-  long count = ::write(fd_, data, size);
-  int error = errno;
-  if (count < 0 && error == EPIPE) {
-    timespec noWait{};
-    sigtimedwait(&pipeSignal, nullptr, &noWait);
-  }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  errno = error;
-  return count;
-}
-
 uint8_t PathPrinter::send(std::string_view bytes, size_t& sent) {
   sent = 0;
   auto deadline = SteadyClock::now() + timeout_;
+  size_t progress = 0;  // bytes sent when the deadline was last set
   bool pollSaidReady = false;
-  while (sent < bytes.size()) {
-    long count = writeOnce(bytes.data() + sent, bytes.size() - sent);
-    if (count > 0) {
-      sent += static_cast<size_t>(count);
+  std::optional<uint8_t> gaveUp;
+  // The path is busy: wait for it, but no longer than the time-out since it last took bytes.
+  auto waitWhileBusy = [&](size_t sentNow) {
+    if (sentNow != progress) {
+      progress = sentNow;
       deadline = SteadyClock::now() + timeout_;
       pollSaidReady = false;
-      continue;
     }
-    int error = count < 0 ? errno : EAGAIN;
-    if (error == EINTR) {
-      checkTermination();
-      continue;
-    }
-    if (error != EAGAIN && error != EWOULDBLOCK) return status() | printerStatusFromErrno(error);
-
-    // The path is busy: wait for it, but no longer than the time-out.
     uint8_t device = status();
-    if (device & PrinterStatus::Failure) return device;
+    if (device & PrinterStatus::Failure) {
+      gaveUp = device;
+      return false;
+    }
     auto now = SteadyClock::now();
-    if (now >= deadline) return device | PrinterStatus::TimeOut;
+    if (now >= deadline) {
+      gaveUp = device | PrinterStatus::TimeOut;
+      return false;
+    }
     auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
     if (readsDeviceStatus_) left = std::min(left, DeviceSlice);
     // A termination signal ends either wait at once.
@@ -127,12 +106,34 @@ uint8_t PathPrinter::send(std::string_view bytes, size_t& sent) {
       waitForDescriptor(-1, 0, static_cast<int>(std::min<int64_t>(left.count(), 20)),
                         WakeOn::Termination);
       pollSaidReady = false;
-      continue;
+      return true;
     }
     pollSaidReady = waitForDescriptor(fd_, POLLOUT, static_cast<int>(left.count()),
                                       WakeOn::Termination) == WaitResult::Ready;
+    return true;
+  };
+  WriteRules rules;
+  rules.whenFull = [&](size_t written) { return waitWhileBusy(sent + written); };
+  rules.interruptSeesTermination = true;
+  // A pipe or socket whose reader has gone must be a failed write, not the end of the program.
+  rules.holdPipeSignal = mayBreakPipe_;
+  for (;;) {
+    const WriteResult result = writeAll(fd_, bytes.data() + sent, bytes.size() - sent, rules);
+    sent += result.written;
+    switch (result.end) {
+      case WriteEnd::Written:
+      case WriteEnd::Ended:
+        return status();
+      case WriteEnd::Failed:
+        return status() | printerStatusFromErrno(result.error);
+      case WriteEnd::Full:
+        return *gaveUp;
+      case WriteEnd::TookNothing:
+        // Taken as a busy path, as EAGAIN is.
+        if (!waitWhileBusy(sent)) return *gaveUp;
+        break;
+    }
   }
-  return status();
 }
 
 }  // namespace morvel

@@ -50,8 +50,6 @@ class PathPrinter final : public PrinterPort {
               std::chrono::milliseconds timeout);
   /// The device's status as a PC status byte (ready when it has none or cannot be asked).
   uint8_t status() const;
-  /// One write that cannot end the program with SIGPIPE; returns as ::write, errno set.
-  long writeOnce(const char* data, size_t size);
 
   int fd_;
   FileIdentity identity_;

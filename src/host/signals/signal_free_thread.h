@@ -6,6 +6,8 @@
 #include <thread>
 #include <utility>
 
+#include "base/thread_starter.h"
+
 namespace morvel {
 
 /// Starts `body` on a thread of its own with every signal blocked (a thread starts with the
@@ -25,5 +27,8 @@ std::thread startSignalFreeThread(Body&& body) {
     throw;
   }
 }
+
+/// The host's ThreadStarter: every thread it starts is a `startSignalFreeThread`.
+ThreadStarter& signalFreeThreads();
 
 }  // namespace morvel

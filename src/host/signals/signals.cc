@@ -46,7 +46,19 @@ void installSignalHandlers() {
 
 void endRunOnInterrupt() {
   interruptEnds = true;
+  struct sigaction current {};
+  // SIGINT ignored at start (a shell's background job) stays ignored here too.
+  if (sigaction(SIGINT, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
+      current.sa_handler == SIG_IGN) {
+    return;
+  }
   install(SIGINT, onTermination, 0, nullptr);
+  // A Ctrl-C in the moment before, taken as a break, ends the run all the same: from here on
+  // the handler above takes every SIGINT, so none falls between the two.
+  if (breakFlag != 0) {
+    breakFlag = 0;
+    requestTermination(SIGINT);
+  }
 }
 
 bool takeBreakSignal() {

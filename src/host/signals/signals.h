@@ -4,20 +4,15 @@
 #pragma once
 
 // The rooms behind this facade, so that a caller needs this header alone.
+#include "base/termination_signal.h"
 #include "host/signals/emergency_restore.h"
+#include "host/signals/ending_grace.h"
 #include "host/signals/terminal_stop.h"
 #include "host/signals/termination_hold.h"
 #include "host/streams/descriptor_wait.h"
 #include "host/terminal/input_wakeup.h"
 
 namespace morvel {
-
-/// Thrown by a waiting terminal operation, the key poll and every file operation of the host
-/// once a termination signal has arrived; the job cycle closes everything and main exits with
-/// 128 + `signalNumber`.
-struct TerminationSignal {
-  int signalNumber;
-};
 
 /// Installs the handlers of SIGINT and of the termination signals (SIGTERM, SIGHUP, SIGQUIT,
 /// and SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR, SIGSTKFLT and the real-time
@@ -28,7 +23,8 @@ struct TerminationSignal {
 /// job leaves it) stays ignored. Call after curses has installed its own handlers.
 void installSignalHandlers();
 /// For a run with no question a break could go back to (the command line's one job): from now
-/// on SIGINT is a termination signal like SIGTERM (the run ends with 130). Call after
+/// on SIGINT is a termination signal like SIGTERM (the run ends with 130), and one already taken
+/// as the pending break becomes one; a SIGINT ignored at start stays ignored. Call after
 /// `installSignalHandlers`.
 void endRunOnInterrupt();
 /// Consumes a pending SIGINT; true when there was one.

@@ -1,26 +1,23 @@
 #include "host/streams/buffered_output.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <chrono>
 
+#include "base/error_condition.h"
+#include "host/host_error.h"
 #include "host/signals/signals.h"
+#include "host/streams/descriptor_write.h"
 
 namespace morvel {
 
 namespace {
 // Output left non-blocking by whoever started the program is waited for this long at a time.
 constexpr int BusyWaitMillis = 100;
-// Once the run is ending, the reader gets this long in all to take what is left; then the rest
-// is dropped, so that the end never waits on a reader that takes nothing.
-constexpr std::chrono::milliseconds EndingWait(50);
 // The command line's job writes its screen in larger pieces than batch mode.
 constexpr size_t JobBlockBytes = 256 * 1024;
 
@@ -35,12 +32,17 @@ void growPipeTo(int output, int bytes) {
 }  // namespace
 
 // The buffer holds a block and one more long piece of text.
-BufferedOutput::BufferedOutput(int output, size_t blockBytes, bool growPipe)
+BufferedOutput::BufferedOutput(int output, size_t blockBytes, bool growPipe, WhenGone whenGone)
     : output_(output),
       blockBytes_(blockBytes),
       growPipe_(growPipe),
       buffer_(new char[2 * blockBytes]),
-      capacity_(2 * blockBytes) {}
+      capacity_(2 * blockBytes),
+      whenGone_(whenGone) {}
+
+void BufferedOutput::raiseFailure(const char* operation) {
+  if (failure_ != 0) throw ErrorCondition(failure_, operation);
+}
 
 void BufferedOutput::appendLong(std::string_view text) {
   makeRoom(text.size());
@@ -54,56 +56,43 @@ void BufferedOutput::makeRoom(size_t size) {
   buffer_.reset(new char[capacity_]);
 }
 
-bool BufferedOutput::readerTakesMoreBeforeTheEnd() {
-  const auto now = std::chrono::steady_clock::now();
-  if (!endingDeadline_) endingDeadline_ = now + EndingWait;
-  const auto left =
-      std::chrono::duration_cast<std::chrono::milliseconds>(*endingDeadline_ - now).count();
-  pollfd out{output_, POLLOUT, 0};
-  if (::poll(&out, 1, static_cast<int>(std::max<long long>(left, 0))) > 0 &&
-      (out.revents & POLLOUT) != 0) {
-    return true;
-  }
-  dropping_ = true;
-  return false;
-}
-
 void BufferedOutput::writePending() {
   if (growPipe_ && used_ > 0) {
     growPipe_ = false;
     growPipeTo(output_, PipeBytes);
   }
-  size_t done = 0;
-  while (done < used_ && !outputGone_ && !dropping_) {
-    size_t piece = used_ - done;
-    if (pendingTermination() != 0) {
-      if (!readerTakesMoreBeforeTheEnd()) break;
-      // A pipe with room takes this much without blocking; no signal is left to cut short a
-      // write that would wait.
-      piece = std::min<size_t>(piece, PIPE_BUF);
-    }
-    ssize_t count = ::write(output_, buffer_.get() + done, piece);
-    if (count > 0) {
-      done += static_cast<size_t>(count);
-      continue;
-    }
-    if (count < 0 && errno == EINTR) continue;  // Ctrl-Break or a resize: go on where it stopped
-    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      // Output left non-blocking by whoever started the program: wait until it takes more.
+  if (used_ > 0 && !outputGone_ && !ending_.over()) {
+    WriteRules rules;
+    // Output left non-blocking by whoever started the program: wait until it takes more.
+    rules.whenFull = [this](size_t) {
       pollfd out{output_, POLLOUT, 0};
       ::poll(&out, 1, BusyWaitMillis);
-      continue;
+      return true;
+    };
+    rules.ending = &ending_;
+    const WriteResult result = writeAll(output_, buffer_.get(), used_, rules);
+    if (result.end != WriteEnd::Written && result.end != WriteEnd::Ended) {
+      outputGone_ = true;
+      if (whenGone_ == WhenGone::HangUp) {
+        // A closed pipe, a full device, an I/O error: the terminal has gone away.
+        requestTermination(SIGHUP);
+      } else if (result.end == WriteEnd::Failed && result.error == EPIPE) {
+        // The reader has gone, as at the end of `| head`: the run ends quietly, as the standard
+        // text tools do.
+        requestTermination(SIGPIPE);
+      } else {
+        failure_ = result.end == WriteEnd::Failed ? conditionCodeFromErrno(result.error)
+                                                  : cond::DiskMediaError;
+      }
     }
-    // A closed pipe, a full device, an I/O error: the terminal has gone away.
-    outputGone_ = true;
-    requestTermination(SIGHUP);
   }
   used_ = 0;
 }
 
 std::unique_ptr<BufferedOutput> openStandardOutput() {
   installSignalHandlers();
-  return std::make_unique<BufferedOutput>(STDOUT_FILENO, JobBlockBytes, true);
+  return std::make_unique<BufferedOutput>(STDOUT_FILENO, JobBlockBytes, true,
+                                          BufferedOutput::WhenGone::Report);
 }
 
 }  // namespace morvel

@@ -1,25 +1,27 @@
 // Plain text to a file descriptor (standard output in batch mode and on the command line).
 #pragma once
 
-#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/cp437.h"
 #include "base/text_sink.h"
+#include "host/streams/descriptor_write.h"
 
 namespace morvel {
 
 /// Text held in a buffer and written to a descriptor by `flush` and whenever the buffer is full;
 /// a write that a signal interrupts goes on where it stopped. Output that cannot be written (a
-/// closed pipe, a full device, an I/O error) is a terminal that has gone away: the run ends as on
-/// SIGHUP (`requestTermination`), and nothing more is written. After a termination signal,
-/// output is written only as far as the reader takes it within a twentieth of a second in all;
-/// the rest is dropped.
+/// closed pipe, a full device, an I/O error) is, by `WhenGone`, a terminal that has gone away
+/// (batch mode's screen: the run ends as on SIGHUP, `requestTermination`), or the failure of a
+/// print target (the command line's screen: a reader that has gone ends the run as SIGPIPE
+/// would, quietly; any other failure is kept for `raiseFailure`). Either way nothing more is
+/// written. After a termination signal, output is written only as far as the reader takes it
+/// within the ending's grace in all (EndingGrace); the rest is dropped.
 class BufferedOutput final : public TextSink {
  public:
   /// Output is handed to the host in pieces of about this size.
@@ -30,7 +32,9 @@ class BufferedOutput final : public TextSink {
   /// Writes to the descriptor `output`, which it does not own, in pieces of about `blockBytes`.
   /// With `growPipe`, a pipe as `output` is made to hold PipeBytes (where it holds less and the
   /// host allows it) before the first write, so that the writer meets its reader seldom.
-  explicit BufferedOutput(int output, size_t blockBytes = BlockBytes, bool growPipe = false);
+  enum class WhenGone { HangUp, Report };
+  explicit BufferedOutput(int output, size_t blockBytes = BlockBytes, bool growPipe = false,
+                          WhenGone whenGone = WhenGone::HangUp);
   BufferedOutput(const BufferedOutput&) = delete;
   BufferedOutput& operator=(const BufferedOutput&) = delete;
 
@@ -49,6 +53,9 @@ class BufferedOutput final : public TextSink {
   }
   void push_back(char c) { append(std::string_view(&c, 1)); }
   void flush() override { writePending(); }
+  /// WhenGone::Report: raises the condition of the write that failed (DiskFull for a full
+  /// device), from `operation`.
+  void raiseFailure(const char* operation) override;
   /// The room is in the buffer: what is written there is not copied again.
   char* room(size_t size) override {
     if (size > capacity_ - used_) makeRoom(size);
@@ -64,9 +71,6 @@ class BufferedOutput final : public TextSink {
   [[gnu::noinline]] void appendLong(std::string_view text);
   /// Writes what is held and grows the buffer where `size` bytes would still not fit.
   [[gnu::noinline]] void makeRoom(size_t size);
-  /// The run is ending: true when the output takes more before the ending's short wait is over;
-  /// else from now on everything is dropped.
-  bool readerTakesMoreBeforeTheEnd();
 
   int output_;
   size_t blockBytes_;
@@ -74,13 +78,15 @@ class BufferedOutput final : public TextSink {
   std::unique_ptr<char[]> buffer_;  // taken, not yet written: the first used_ bytes
   size_t capacity_;
   size_t used_ = 0;
+  WhenGone whenGone_;
   bool outputGone_ = false;
-  bool dropping_ = false;  // the run is ending and the reader took too long
-  std::optional<std::chrono::steady_clock::time_point> endingDeadline_;
+  int16_t failure_ = 0;  // WhenGone::Report: the condition of the failed write
+  EndingWait ending_;    // once over, everything is dropped
 };
 
-/// Standard output for the command line's one job, written in blocks of 256 KiB, a pipe grown
-/// to PipeBytes once there is something to write; installs the signal handlers.
+/// Standard output as the command line's screen, written in blocks of 256 KiB, a pipe grown to
+/// PipeBytes once there is something to write, a failure reported (WhenGone::Report); installs
+/// the signal handlers.
 std::unique_ptr<BufferedOutput> openStandardOutput();
 
 }  // namespace morvel

@@ -2,9 +2,8 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "base/utf8.h"
+#include "host/streams/descriptor_write.h"
 
 namespace morvel {
 
@@ -69,17 +68,7 @@ std::string escapeForTerminal(std::string_view text) {
 
 void writeErrorLine(std::string_view line) {
   const std::string text = escapeForTerminal(line) + "\n";
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t count = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
-    if (count > 0) {
-      done += static_cast<size_t>(count);
-    } else if (count < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return;
-    }
-  }
+  writeAll(STDERR_FILENO, text.data(), text.size());  // a line nobody can take is dropped
 }
 
 }  // namespace morvel

@@ -8,6 +8,7 @@
 
 #include "host/host_error.h"
 #include "host/signals/signals.h"
+#include "host/streams/descriptor_write.h"
 
 namespace morvel {
 
@@ -15,9 +16,6 @@ namespace {
 
 constexpr const char* ReadOperation = "InputFile.read";
 constexpr const char* WriteOperation = "OutputFile.write";
-// A reader that takes nothing for this long while the run is ending is not waited for (once:
-// the run then ends within a tenth of a second of the signal).
-constexpr int EndingWaitMillis = 50;
 
 class StandardInput final : public InputFile {
  public:
@@ -40,42 +38,39 @@ class StandardInput final : public InputFile {
 class StandardOutput final : public OutputFile {
  public:
   void write(const char* data, size_t size) override {
-    while (size > 0) {
-      if (pendingTermination() != 0) {
-        // Ending: what the reader takes soon still goes (the end of the job is not lost), but
-        // a reader that takes nothing is not waited for, and then not again.
-        pollfd out{STDOUT_FILENO, POLLOUT, 0};
-        if (givenUp_ || ::poll(&out, 1, EndingWaitMillis) <= 0 || (out.revents & POLLOUT) == 0) {
-          givenUp_ = true;
+    WriteRules rules;
+    // Output left non-blocking by whoever started the program: wait until it takes more.
+    rules.whenFull = [](size_t) {
+      waitForDescriptor(STDOUT_FILENO, POLLOUT, -1, WakeOn::Termination);
+      return true;
+    };
+    // Ending: what the reader takes soon still goes (the end of the job is not lost), but a
+    // reader that takes nothing is not waited for.
+    rules.ending = &ending_;
+    const WriteResult result = writeAll(STDOUT_FILENO, data, size, rules);
+    switch (result.end) {
+      case WriteEnd::Written:
+        return;
+      case WriteEnd::Ended:
+        checkTermination();
+        return;
+      case WriteEnd::TookNothing:
+        throw ErrorCondition(cond::DiskMediaError, WriteOperation);
+      case WriteEnd::Full:
+      case WriteEnd::Failed:
+        if (result.error == EPIPE) {
+          // The reader has gone, as at the end of `| head`: the run ends quietly, as the
+          // standard text tools do.
+          requestTermination(SIGPIPE);
           checkTermination();
         }
-      }
-      const ssize_t count = ::write(STDOUT_FILENO, data, size);
-      if (count > 0) {
-        data += count;
-        size -= static_cast<size_t>(count);
-        continue;
-      }
-      if (count < 0 && errno == EINTR) continue;
-      if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        // Output left non-blocking by whoever started the program: wait until it takes more.
-        waitForDescriptor(STDOUT_FILENO, POLLOUT, -1, WakeOn::Termination);
-        continue;
-      }
-      if (count < 0 && errno == EPIPE) {
-        // The reader has gone, as at the end of `| head`: the run ends quietly, as the
-        // standard text tools do.
-        requestTermination(SIGPIPE);
-        checkTermination();
-      }
-      if (count == 0) throw ErrorCondition(cond::DiskMediaError, WriteOperation);
-      throw conditionFromErrno(errno, WriteOperation);
+        throw conditionFromErrno(result.error, WriteOperation);
     }
   }
   void close() override {}
 
  private:
-  bool givenUp_ = false;
+  EndingWait ending_;
 };
 
 class HostStandardStreams final : public StandardStreams {

@@ -1,25 +1,9 @@
-// Standard input as an outline and standard output as a print target (`-` on the command line).
+// The program's own standard streams.
 #pragma once
 
-#include <memory>
-
-#include "base/file_system.h"
+#include "base/standard_streams.h"
 
 namespace morvel {
-
-/// The standard streams as files of a job.
-class StandardStreams {
- public:
-  virtual ~StandardStreams() = default;
-  /// Standard input as the outline; its identity is invalid (nothing to compare a target with).
-  /// Reads wait for input, a termination signal ending the wait; a failed read raises its
-  /// condition (DiskMediaError for an I/O error).
-  virtual std::unique_ptr<InputFile> openInput() = 0;
-  /// Standard output as a print target: a write that fails raises its condition as a disk file's
-  /// would (DiskFull for a full device), except that a pipe whose reader has gone ends the run as
-  /// SIGPIPE would (TerminationSignal 13, nothing to report). Closing leaves the descriptor open.
-  virtual std::unique_ptr<OutputFile> openOutput() = 0;
-};
 
 /// Descriptors 0 and 1 of the program.
 StandardStreams& hostStandardStreams();

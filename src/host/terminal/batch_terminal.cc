@@ -12,6 +12,8 @@
 #include "base/entry_rule.h"
 #include "base/text_limits.h"
 #include "host/signals/signals.h"
+#include "host/streams/descriptor_write.h"
+#include "host/streams/standard_error.h"
 
 namespace morvel {
 
@@ -24,13 +26,7 @@ void reportUnreadableInput(int error) {
   std::string line = "morvel: cannot read standard input: ";
   line += std::strerror(error);
   line += '\n';
-  size_t done = 0;
-  while (done < line.size()) {
-    ssize_t count = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) break;
-    done += static_cast<size_t>(count);
-  }
+  writeAll(STDERR_FILENO, line.data(), line.size());
 }
 }  // namespace
 
@@ -41,6 +37,8 @@ void BatchTerminal::drawChar(int, int, uint8_t byte) { output_.append(cp437Glyph
 void BatchTerminal::drawRun(int, int, std::string_view run) { output_.appendGlyphs(run); }
 
 void BatchTerminal::lineEnd() { output_.push_back('\n'); }
+
+void BatchTerminal::warn(std::string_view line) { writeErrorLine(line); }
 
 void BatchTerminal::flush() { output_.flush(); }
 

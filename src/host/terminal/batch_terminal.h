@@ -37,6 +37,8 @@ class BatchTerminal final : public Terminal {
   void placeCursor(int, int, bool) override {}
   /// Flushes the buffered output.
   void flush() override;
+  /// Writes `line` to standard error.
+  void warn(std::string_view line) override;
   void sound(int, int) override {}
   void silence() override {}
   /// Never a key; throws TerminationSignal when one is pending.

@@ -2,9 +2,8 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "base/cp437.h"
+#include "host/streams/descriptor_write.h"
 
 namespace morvel {
 
@@ -24,16 +23,9 @@ std::string finalRowsText(const std::vector<std::string>& rows) {
   return out;
 }
 
+// A write that fails has nobody left to see it: the rest is dropped.
 void writeToStandardOutput(const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t count = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
-    if (count > 0) {
-      done += static_cast<size_t>(count);
-    } else if (count < 0 && errno != EINTR) {
-      return;  // nobody is left to see it
-    }
-  }
+  writeAll(STDOUT_FILENO, text.data(), text.size());
 }
 
 }  // namespace morvel

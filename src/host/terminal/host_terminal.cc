@@ -8,6 +8,7 @@
 
 #include "base/clock.h"
 #include "host/signals/signals.h"
+#include "host/streams/standard_error.h"
 #include "host/terminal/batch_terminal.h"
 #include "host/terminal/curses_terminal.h"
 #include "host/terminal/terminal_size.h"
@@ -31,6 +32,14 @@ std::unique_ptr<Terminal> openHostTerminal(std::string& error) {
     terminal = CursesTerminal::start(size->columns >= 80 ? 80 : 40, systemClock(), error);
     if (!terminal) return nullptr;
   } else {
+    if (isatty(STDIN_FILENO)) {
+      // `morvel > out.txt` at a prompt: nothing will be shown, so say why before the first
+      // answer is read.
+      writeErrorLine(
+          "morvel: standard output is not a terminal: batch mode, each line typed answers one "
+          "question, the first the outline to print (an empty line ends); for a job without "
+          "questions: morvel -o TARGET OUTLINE");
+    }
     terminal = std::make_unique<BatchTerminal>(STDIN_FILENO, STDOUT_FILENO);
   }
   installSignalHandlers();  // after curses has installed its own

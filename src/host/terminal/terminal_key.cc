@@ -4,52 +4,42 @@
 
 namespace morvel {
 
+namespace {
+
+// The PC key of each named terminal key but the function keys F1 to F10, which follow in turn.
+struct NamedKey {
+  TerminalKey key;
+  Key pc;
+};
+constexpr NamedKey NamedKeys[] = {
+    {TerminalKey::Enter, Key::character(13)},
+    {TerminalKey::Backspace, Key::character(8)},
+    {TerminalKey::BackTab, Key::special(15)},
+    {TerminalKey::Up, Key::special(ExtendedKey::Up)},
+    {TerminalKey::Down, Key::special(ExtendedKey::Down)},
+    {TerminalKey::Left, Key::special(ExtendedKey::Left)},
+    {TerminalKey::Right, Key::special(ExtendedKey::Right)},
+    {TerminalKey::Home, Key::special(ExtendedKey::Home)},
+    {TerminalKey::End, Key::special(ExtendedKey::End)},
+    {TerminalKey::PageUp, Key::special(ExtendedKey::PageUp)},
+    {TerminalKey::PageDown, Key::special(ExtendedKey::PageDown)},
+    {TerminalKey::Insert, Key::special(ExtendedKey::Insert)},
+    {TerminalKey::Delete, Key::special(ExtendedKey::Delete)},
+    {TerminalKey::CtrlLeft, Key::special(ExtendedKey::CtrlLeft)},
+    {TerminalKey::CtrlRight, Key::special(ExtendedKey::CtrlRight)},
+    {TerminalKey::CtrlHome, Key::special(ExtendedKey::CtrlHome)},
+    {TerminalKey::CtrlEnd, Key::special(ExtendedKey::CtrlEnd)},
+    {TerminalKey::KeypadCenter, Key::special(76)},
+    {TerminalKey::F11, Key::special(ExtendedKey::F11)},
+    {TerminalKey::F12, Key::special(ExtendedKey::F12)},
+    {TerminalKey::Other, Key::special(0)},
+};
+
+}  // namespace
+
 Key pcKeyOf(TerminalKey key) {
-  switch (key) {
-    case TerminalKey::Enter:
-      return Key::character(13);
-    case TerminalKey::Backspace:
-      return Key::character(8);
-    case TerminalKey::BackTab:
-      return Key::special(15);
-    case TerminalKey::Up:
-      return Key::special(ExtendedKey::Up);
-    case TerminalKey::Down:
-      return Key::special(ExtendedKey::Down);
-    case TerminalKey::Left:
-      return Key::special(ExtendedKey::Left);
-    case TerminalKey::Right:
-      return Key::special(ExtendedKey::Right);
-    case TerminalKey::Home:
-      return Key::special(ExtendedKey::Home);
-    case TerminalKey::End:
-      return Key::special(ExtendedKey::End);
-    case TerminalKey::PageUp:
-      return Key::special(ExtendedKey::PageUp);
-    case TerminalKey::PageDown:
-      return Key::special(ExtendedKey::PageDown);
-    case TerminalKey::Insert:
-      return Key::special(ExtendedKey::Insert);
-    case TerminalKey::Delete:
-      return Key::special(ExtendedKey::Delete);
-    case TerminalKey::CtrlLeft:
-      return Key::special(ExtendedKey::CtrlLeft);
-    case TerminalKey::CtrlRight:
-      return Key::special(ExtendedKey::CtrlRight);
-    case TerminalKey::CtrlHome:
-      return Key::special(ExtendedKey::CtrlHome);
-    case TerminalKey::CtrlEnd:
-      return Key::special(ExtendedKey::CtrlEnd);
-    case TerminalKey::KeypadCenter:
-      return Key::special(76);
-    case TerminalKey::F11:
-      return Key::special(ExtendedKey::F11);
-    case TerminalKey::F12:
-      return Key::special(ExtendedKey::F12);
-    case TerminalKey::Other:
-      return Key::special(0);
-    default:
-      break;
+  for (const NamedKey& named : NamedKeys) {
+    if (named.key == key) return named.pc;
   }
   int n = static_cast<int>(key) - static_cast<int>(TerminalKey::F1);
   return Key::special(static_cast<uint8_t>(ExtendedKey::F1 + n));

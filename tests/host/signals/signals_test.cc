@@ -136,6 +136,36 @@ TEST(SignalsDeathTest, SignalsIgnoredAtStartStayIgnored) {
   }
 }
 
+// The command line's job makes SIGINT a termination signal once its output is set up: a Ctrl-C
+// that came before, while SIGINT was still the break, ends the run all the same (130), and one
+// ignored at start stays ignored.
+TEST(SignalsDeathTest, InterruptBeforeTheRunEndsOnItIsKept) {
+  const struct {
+    const char* name;
+    bool ignoredAtStart;
+    bool before;  // raised before endRunOnInterrupt, else after
+    int termination;
+  } cases[] = {
+      {"a break pending before", false, true, SIGINT},
+      {"a SIGINT after", false, false, SIGINT},
+      {"ignored at start, before", true, true, 0},
+      {"ignored at start, after", true, false, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EXIT(
+        {
+          if (c.ignoredAtStart) signal(SIGINT, SIG_IGN);
+          installSignalHandlers();
+          if (c.before) raise(SIGINT);
+          endRunOnInterrupt();
+          if (!c.before) raise(SIGINT);
+          std::_Exit(pendingTermination() == c.termination && !breakSignalPending() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << c.name;
+  }
+}
+
 TEST(SignalsDeathTest, RequestedTerminationKeepsTheFirst) {
   EXPECT_EXIT(
       {

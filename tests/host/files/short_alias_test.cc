@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <map>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "base/ascii.h"
 #include "base/cp437.h"
 #include "outline/file_name.h"
+#include "support/seeded_random.h"
 
 namespace morvel {
 namespace {
@@ -165,7 +165,8 @@ TEST(ShortAlias, RandomDirectories) {
   const std::vector<std::string> pieces = {
       "a",    "B", "1",     " ",      "~",     ".", "\xc3\xa9", "\xe2\x98\x83",
       "\xff", ":", "abcde", "ABCDEF", "x.txt", "~1"};
-  std::mt19937 random(11);
+  testing::SeededRandom random(11);
+  TRACE_SEED(random);
   auto below = [&](size_t n) { return static_cast<size_t>(random() % n); };
   int twoDigitAliases = 0;
   int caseTwins = 0;

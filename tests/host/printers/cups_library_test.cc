@@ -11,8 +11,8 @@ TEST(CupsLibrary, LoadsEveryFunctionOfLibcups) {
   ASSERT_NE(library, nullptr);
   EXPECT_EQ(CupsLibrary::shared(), library);  // loaded once, kept for the run
   EXPECT_NE(library->httpConnect2, nullptr);
-  EXPECT_NE(library->cupsCreateDestJob, nullptr);
-  EXPECT_NE(library->cupsFinishDestDocument, nullptr);
+  EXPECT_NE(library->httpPost, nullptr);
+  EXPECT_NE(library->cupsSetPasswordCB2, nullptr);
   EXPECT_NE(library->ippPort, nullptr);
   EXPECT_GT(library->ippPort(), 0);
 }
@@ -25,7 +25,7 @@ TEST(CupsLibrary, LibraryThatIsMissingOrLacksAFunctionIsNotLoaded) {
   // The C library loads, but has none of the functions.
   CupsLibrary other;
   EXPECT_FALSE(other.load("libc.so.6"));
-  EXPECT_EQ(other.cupsCancelDestJob, nullptr);
+  EXPECT_EQ(other.ippWrite, nullptr);
   EXPECT_EQ(other.ippPort, nullptr);
 }
 

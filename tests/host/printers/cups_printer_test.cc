@@ -7,9 +7,12 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -205,6 +208,82 @@ class StalledServer final {
   std::string address_;
 };
 
+// A server on loopback that answers every request with `answer` at once, not as asked (a
+// redirect, a request for credentials ...), and closes the connection, or keeps it open
+// (`keep`).
+// It counts the connections it takes and notes whether a request carried credentials.
+class AnsweringServer final {
+ public:
+  AnsweringServer(std::string answer, bool keep)
+      : answer_(std::move(answer)), keep_(keep), listener_(socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        listen(listener_, 64) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      return;
+    }
+    address_ = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~AnsweringServer() {
+    if (listener_ >= 0) ::shutdown(listener_, SHUT_RDWR);  // ends the accept
+    if (thread_.joinable()) thread_.join();
+    for (int fd : held_) ::close(fd);
+    if (listener_ >= 0) ::close(listener_);
+  }
+  AnsweringServer(const AnsweringServer&) = delete;
+  AnsweringServer& operator=(const AnsweringServer&) = delete;
+
+  bool ok() const { return !address_.empty(); }
+  const std::string& address() const { return address_; }
+  int connections() const { return connections_; }
+  bool sawCredentials() const { return credentials_; }
+
+ private:
+  void serve() {
+    for (;;) {
+      int client = accept(listener_, nullptr, nullptr);
+      if (client < 0) return;
+      ++connections_;
+      timeval patience{5, 0};  // a client that never finishes its request cannot hold it up
+      setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+      std::string request;
+      char buffer[4096];
+      while (request.find("\r\n\r\n") == std::string::npos) {
+        ssize_t got = ::read(client, buffer, sizeof buffer);
+        if (got <= 0) break;
+        request.append(buffer, static_cast<size_t>(got));
+      }
+      std::string header = request.substr(0, request.find("\r\n\r\n"));
+      std::transform(header.begin(), header.end(), header.begin(),
+                     [](unsigned char c) { return std::tolower(c); });
+      if (header.find("\nauthorization:") != std::string::npos) credentials_ = true;
+      ssize_t written = ::write(client, answer_.data(), answer_.size());
+      (void)written;
+      if (!keep_) {
+        // A lingering close, as web servers make it: the rest of the request is read, so that
+        // closing with it unread does not reset the connection before the answer is read.
+        ::shutdown(client, SHUT_WR);
+        while (::read(client, buffer, sizeof buffer) > 0) {
+        }
+      }
+      held_.push_back(client);
+    }
+  }
+
+  std::string answer_;
+  bool keep_;
+  int listener_;
+  std::string address_;
+  std::atomic<int> connections_{0};
+  std::atomic<bool> credentials_{false};
+  std::vector<int> held_;
+  std::thread thread_;
+};
+
 // A job on LPT1 in a child with the program's signal handlers: `queue` names the destination
 // (MORVEL_LPT1=cups:queue), or, empty, LPT1 is left unset and asks for the default destination.
 // The child exits 0 when the job's wait ended in a printer time-out, 3 when a termination
@@ -233,10 +312,14 @@ pid_t startLpt1Job(const std::string& server, const std::string& queue, testing:
   }
 }
 
+// The limit of one wait on the server in these tests (MORVEL_TEST_CUPS_WAIT_MS), far below the
+// half minute of a real run, so that no case waits that out.
+constexpr int TestWaitMillis = 3000;
+
 // A server that never answers and one that never accepts, with a named queue and with the
-// default destination: no answer within the half-minute limit is a time-out, never a longer
-// wait (libcups's own waits last a minute and more), and the default destination that could
-// not be asked for is no absent LPT1 either. Time to the time-out: printed for the record.
+// default destination: no answer within the limit is a time-out, never a longer wait
+// (libcups's own waits last a minute and more), and the default destination that could not be
+// asked for is no absent LPT1 either. Time to the time-out: printed for the record.
 TEST(CupsPrinterUnreachable, ServerThatNeverAnswersIsATimeOutAfterTheLimit) {
   SilentServer silent;
   StalledServer stalled;
@@ -250,6 +333,7 @@ TEST(CupsPrinterUnreachable, ServerThatNeverAnswersIsATimeOutAfterTheLimit) {
   const Case cases[] = {{"silent, cups:queue", silent.address(), "queue"},
                         {"silent, the default", silent.address(), ""},
                         {"stalled, cups:queue", stalled.address(), "queue"}};
+  setenv("MORVEL_TEST_CUPS_WAIT_MS", std::to_string(TestWaitMillis).c_str(), 1);
   // All at once: each waits out the same limit.
   std::vector<std::pair<pid_t, std::chrono::steady_clock::time_point>> children;
   for (const Case& c : cases) {
@@ -260,13 +344,16 @@ TEST(CupsPrinterUnreachable, ServerThatNeverAnswersIsATimeOutAfterTheLimit) {
     ASSERT_TRUE(ready.await());
     children.emplace_back(child, std::chrono::steady_clock::now());
   }
+  unsetenv("MORVEL_TEST_CUPS_WAIT_MS");
   for (size_t i = 0; i < children.size(); ++i) {
     std::optional<int> status = testing::waitForExit(children[i].first);
     std::chrono::duration<double> waited = std::chrono::steady_clock::now() - children[i].second;
     ASSERT_TRUE(status.has_value()) << cases[i].what << ": the wait never ended";
     EXPECT_EQ(*status, 0) << cases[i].what << ": not a time-out";
-    EXPECT_GE(waited.count(), 29.0) << cases[i].what << ": gave up before the limit";
-    EXPECT_LT(waited.count(), 60.0) << cases[i].what << ": waited past the limit";
+    EXPECT_GE(waited.count(), TestWaitMillis / 1000.0 - 0.1)
+        << cases[i].what << ": gave up before the limit";
+    // Well below the half minute of a run without the tests' limit.
+    EXPECT_LT(waited.count(), 20.0) << cases[i].what << ": waited past the limit";
     std::printf("%s: time-out after %.2f s\n", cases[i].what, waited.count());
   }
 }
@@ -309,6 +396,60 @@ TEST(CupsPrinterUnreachable, TerminationSignalEndsEveryWaitForTheServer) {
   }
 }
 
+// Servers that answer, but not as asked: a redirect of every kind, a request for credentials,
+// a refusal, a request for an upgrade to TLS, a server error, a line that is not HTTP. Each is
+// an I/O error at once, for a named queue, for the default destination and for LPT1 as it:
+// no redirect followed, no second try, no password asked for, no credentials sent.
+TEST(CupsPrinterRefused, AnswerNotAsAskedIsAnIoErrorAtOnce) {
+  struct Case {
+    const char* what;
+    const char* status;  // the status line and fields; empty: the line that is not HTTP
+  };
+  constexpr Case Cases[] = {
+      {"moved permanently", "301 Moved Permanently\r\nLocation: /printers/elsewhere"},
+      {"found", "302 Found\r\nLocation: /printers/elsewhere"},
+      {"see other", "303 See Other\r\nLocation: /printers/elsewhere"},
+      {"temporary redirect", "307 Temporary Redirect\r\nLocation: /printers/elsewhere"},
+      {"permanent redirect", "308 Permanent Redirect\r\nLocation: /printers/elsewhere"},
+      {"unauthorized", "401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"CUPS\""},
+      {"forbidden", "403 Forbidden"},
+      {"upgrade required", "426 Upgrade Required\r\nUpgrade: TLS/1.2, HTTP/1.1"},
+      {"internal server error", "500 Internal Server Error"},
+      {"not HTTP", ""},
+  };
+  unsetenv("MORVEL_LPT1");
+  for (const Case& c : Cases) {
+    const bool garbage = *c.status == '\0';
+    AnsweringServer server(garbage ? std::string("SSH-2.0-OpenSSH_9.2p1 Debian-2\r\n")
+                                   : std::string("HTTP/1.1 ") + c.status +
+                                         "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+                           garbage);
+    ASSERT_TRUE(server.ok());
+    useServer(server.address());
+    SleepMeter meter;
+    {
+      CupsPrinter printer("queue");
+      size_t sent = 99;
+      EXPECT_EQ(printer.send("abc", sent) & (Failure | PrinterStatus::PaperOut),
+                PrinterStatus::IoError)
+          << c.what;
+      EXPECT_EQ(sent, 0u) << c.what;
+    }
+    EXPECT_EQ(CupsPrinter::defaultDestination(), CupsDefault::Refused) << c.what;
+    {
+      HostPrinterPorts ports;
+      PrinterPort* lpt1 = ports.port(1);
+      ASSERT_NE(lpt1, nullptr) << c.what;
+      size_t sent = 99;
+      EXPECT_EQ(lpt1->send("abc", sent) & Failure, PrinterStatus::IoError) << c.what;
+    }
+    // Each answer comes at once: nothing here waits for a limit.
+    EXPECT_LT(meter.asleep(), std::chrono::seconds(2)) << c.what;
+    EXPECT_LE(server.connections(), 3) << c.what;  // one for each of the three
+    EXPECT_FALSE(server.sawCredentials()) << c.what;
+  }
+}
+
 class CupsPrinterTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -318,7 +459,8 @@ class CupsPrinterTest : public ::testing::Test {
     capture_ = dir_ / "capture";
     fs::create_directory(capture_);
     fs::permissions(capture_, fs::perms::all);
-    fs::path script = fs::path(__FILE__).parent_path().parent_path() / "support" / "cups_server.sh";
+    fs::path script =
+        fs::path(__FILE__).parent_path().parent_path().parent_path() / "support" / "cups_server.sh";
     std::string portFile = (dir_ / "server").string();
     int status = shell("bash '" + script.string() + "' start '" + dir_.string() + "' >'" +
                        portFile + "' 2>'" + (dir_ / "start.log").string() + "'");
@@ -338,7 +480,12 @@ class CupsPrinterTest : public ::testing::Test {
     cupsSetServer(nullptr);
   }
   void SetUp() override {
-    if (!skipWhy_.empty()) GTEST_SKIP() << skipWhy_;
+    if (!skipWhy_.empty()) {
+      // Only a machine without cupsd may go without these cases: a server that is there and
+      // does not start (a moved script, a broken configuration) is a failure, never a skip.
+      if (shell("PATH=$PATH:/usr/sbin command -v cupsd >/dev/null") == 0) FAIL() << skipWhy_;
+      GTEST_SKIP() << skipWhy_;
+    }
     useServer(server_);
   }
 
