@@ -26,7 +26,7 @@ press Escape
 wait_until "the entry to be cleared" at_prompt "$file_question"
 expect_row 8 "$file_question?"
 press Enter
-wait_until "the shell to note the status" test -s .e2e/status
+wait_until "the shell to note the modes" test -s .e2e/modes.after  # written last
 expect_status 0 "$(cat .e2e/status)" "the empty answer"
 same_bytes .e2e/modes.before .e2e/modes.after "the terminal's modes after the program"
 pass "the program ended with status 0 and the terminal's modes as they were"

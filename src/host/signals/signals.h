@@ -7,6 +7,7 @@
 #include "base/termination_signal.h"
 #include "host/signals/emergency_restore.h"
 #include "host/signals/ending_grace.h"
+#include "host/signals/terminal_stop.h"
 #include "host/signals/termination_hold.h"
 #include "host/streams/descriptor_wait.h"
 #include "host/terminal/input_wakeup.h"

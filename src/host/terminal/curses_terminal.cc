@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstring>
 
@@ -36,11 +37,16 @@ bool CursesTerminal::open(std::string& error) {
   if (!canAddressCursor(error)) return false;
   // Taken once: whatever curses believes after stops and continues, these are put back.
   haveStartModes_ = tcgetattr(STDIN_FILENO, &startModes_) == 0;
-  sigaction(SIGTSTP, nullptr, &startStop_);  // curses puts its own handler in its place
+  // Ctrl-Z is the program's own before curses starts, so curses leaves it alone: its handler
+  // would leave and enter full-screen mode inside the signal, cutting into whatever curses was
+  // doing, and curses ignores Ctrl-Z while it writes.
+  installStopHandler();
   use_env(FALSE);  // the kernel's size, not LINES and COLUMNS (those only for 0 x 0: the view)
   use_tioctl(TRUE);
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
+    clearStopRestore();
+    releaseStops();
     error = "cannot start the terminal (is TERM right?)";
     return false;
   }
@@ -54,7 +60,7 @@ bool CursesTerminal::open(std::string& error) {
   keypad(stdscr, TRUE);  // the keypad transmits; the bytes are decoded here, not by curses
   typeahead(-1);         // curses never reads input, so it must not stop drawing for it
   // Ctrl-\, Ctrl-S and Ctrl-Q become keys: no quit signal, no flow control. Ctrl-C and Ctrl-Z
-  // keep their signals. curses keeps these modes and puts them back after Ctrl-Z and fg.
+  // keep their signals.
   termios modes{};
   if (tcgetattr(STDIN_FILENO, &modes) == 0) {
     modes.c_cc[VQUIT] = _POSIX_VDISABLE;
@@ -62,15 +68,19 @@ bool CursesTerminal::open(std::string& error) {
     tcsetattr(STDIN_FILENO, TCSANOW, &modes);
     def_prog_mode();
   }
-  if (haveStartModes_) {
-    // Even a crash does not leave the terminal in full-screen mode.
-    setEmergencyRestore(terminfoString("sgr0") + terminfoString("cnorm") + terminfoString("rmkx") +
-                            terminfoString("rmcup"),
-                        startModes_);
-  }
   use_extended_names(TRUE);
   view_.start();
-  installInputWakeupHandlers();
+  // Taken once curses has drawn: every mode it and the program set is in force.
+  haveProgramModes_ = tcgetattr(STDIN_FILENO, &programModes_) == 0;
+  const std::string leave = terminfoString("sgr0") + terminfoString("cnorm") +
+                            terminfoString("rmkx") + terminfoString("rmcup");
+  // Even a crash does not leave the terminal in full-screen mode.
+  if (haveStartModes_) setEmergencyRestore(leave, startModes_);
+  installInputWakeupHandlers();  // before a stop may wake the key wait with SIGIO
+  if (haveStartModes_ && haveProgramModes_) {
+    setStopRestore({leave, startModes_, terminfoString("smcup") + terminfoString("smkx"),
+                    terminfoString("cnorm"), terminfoString("civis"), programModes_});
+  }
   input_.start(terminfoKeys());
   return true;
 }
@@ -95,10 +105,15 @@ void CursesTerminal::placeCursor(int row, int column, bool visible) {
 void CursesTerminal::flush() { view_.flush(); }
 
 void CursesTerminal::resume() {
-  // The program was stopped: the shell may have changed the modes and the screen meanwhile.
-  // Leaving full-screen mode and refreshing enters it anew, the program's modes, keypad and all.
-  endwin();
-  view_.repaint();
+  // SIGCONT's handler has put full-screen mode and the program's modes back. Setting them once
+  // more stops a program that goes on in the background (SIGTTOU) before it draws on the shell's
+  // screen. A stopped program gets no SIGWINCH: the size is taken anew.
+  if (haveProgramModes_) {
+    StopHold hold;  // a stop taken meanwhile must not find the program's modes set after it left
+    while (tcsetattr(STDIN_FILENO, TCSANOW, &programModes_) != 0 && errno == EINTR) {
+    }
+  }
+  view_.resize();
 }
 
 // Tones given together (the two halves of the error tone) follow each other: one bell for them.
@@ -140,17 +155,17 @@ bool CursesTerminal::quiet() { return noSignalWaiting() && !breakSignalPending()
 void CursesTerminal::finish(const std::vector<std::string>& rows) {
   if (!open_) return;
   open_ = false;
-  // A stop from now on does what it did before the start; curses' handler would change the modes.
-  sigaction(SIGTSTP, &startStop_, nullptr);
+  // A stop from now on does what it did before the start, once the terminal is put back.
+  clearStopRestore();
   clearEmergencyRestore();
   input_.stop();
   bool alternate = hasAlternateScreen();
   curs_set(1);
   endwin();
-  // curses takes the shell's modes anew at every continue, and a storm of stops and continues
-  // can leave it holding the program's: the modes of the start are put back instead.
+  // The modes of the start, whatever curses holds as the shell's.
   if (haveStartModes_) tcsetattr(STDIN_FILENO, TCSADRAIN, &startModes_);
   if (alternate) writeToStandardOutput(finalRowsText(rows));  // else the screen kept it
+  releaseStops();
 }
 
 }  // namespace morvel

@@ -59,7 +59,7 @@ class CursesTerminal final : public Terminal {
  private:
   CursesTerminal(int columns, Clock& clock);
   bool open(std::string& error);
-  /// After a stop: full-screen mode and the program's modes entered anew, the whole model drawn.
+  /// After a continue: the program's modes in force, the whole model drawn at the kernel's size.
   void resume();
 
   int columns_;
@@ -69,9 +69,10 @@ class CursesTerminal final : public Terminal {
   bool open_ = false;
   termios startModes_{};  // the terminal's modes before the program touched them
   bool haveStartModes_ = false;
-  struct sigaction startStop_ {};  // SIGTSTP's disposition before curses took it
-  int64_t tonesEnd_ = 0;           // when the tones given so far have run out
-  void* screen_ = nullptr;         // the curses SCREEN
+  termios programModes_{};  // the modes the program runs with, put back after every stop
+  bool haveProgramModes_ = false;
+  int64_t tonesEnd_ = 0;    // when the tones given so far have run out
+  void* screen_ = nullptr;  // the curses SCREEN
 };
 
 }  // namespace morvel

@@ -8,11 +8,14 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 #include "base/cp437.h"
 #include "base/terminal.h"
+#include "host/signals/terminal_stop.h"
 #include "host/terminal/size_notice.h"
 #include "host/terminal/terminal_size.h"
+#include "host/terminal/terminfo.h"
 
 namespace morvel {
 
@@ -28,9 +31,11 @@ CursesView::CursesView(int columns)
 
 void CursesView::start() {
   takeKernelSize();
+  setStopCursor(false);
   curs_set(0);
   shownCursor_ = 0;
   werase(stdscr);
+  StopHold hold;
   wrefresh(stdscr);
 }
 
@@ -90,7 +95,11 @@ void CursesView::redraw() {
 }
 
 void CursesView::repaint() {
-  clearok(curscr, TRUE);  // whatever the terminal shows now, every cell is sent again
+  // Whatever the terminal shows now, and whatever scroll region it was left with (after a stop,
+  // by the programs run meanwhile), the whole screen scrolls and every cell is sent again.
+  const std::string region = terminfoString("csr");
+  if (!region.empty()) putp(tiparm(region.c_str(), 0, LINES - 1));
+  clearok(curscr, TRUE);
   redraw();
   flush();
 }
@@ -119,9 +128,11 @@ void CursesView::flush() {
   wmove(stdscr, row - 1, column - 1);
   int wanted = cursorVisible_ && !notice ? 1 : 0;
   if (wanted != shownCursor_) {
+    setStopCursor(wanted == 1);  // first: going on after a stop then never shows the old state
     curs_set(wanted);
     shownCursor_ = wanted;
   }
+  StopHold hold;
   wrefresh(stdscr);
 }
 

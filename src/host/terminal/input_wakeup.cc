@@ -1,6 +1,7 @@
 #include "host/terminal/input_wakeup.h"
 
 #include "host/signals/signal_flags.h"
+#include "host/signals/terminal_stop.h"
 
 namespace morvel {
 
@@ -9,11 +10,6 @@ using namespace signal_flags;
 namespace {
 
 struct sigaction previousWinch {};
-
-void onContinue(int) {
-  continuedFlag = 1;
-  inputWakeup = 1;
-}
 
 void onWinch(int signalNumber) {
   resizedFlag = 1;
@@ -34,7 +30,7 @@ void installInputWakeupHandlers() {
   if (current.sa_handler == onWinch) return;
   install(SIGIO, onInput, SA_RESTART, nullptr);
   install(SIGWINCH, onWinch, 0, &previousWinch);
-  install(SIGCONT, onContinue, 0, nullptr);
+  installContinueHandler();
 }
 
 bool takeInputWakeup() {

@@ -6,8 +6,8 @@ namespace morvel {
 
 /// Installs handlers for SIGIO, SIGWINCH and SIGCONT that mark "input may be waiting" (SIGWINCH
 /// then runs the handler that was there before, that of curses; SIGCONT also marks that the
-/// screen must be drawn anew). SIGIO restarts interrupted calls; SIGWINCH and SIGCONT do not,
-/// so a wait for a key wakes up at once.
+/// screen must be drawn anew and enters full-screen mode again: terminal_stop.h). SIGIO restarts
+/// interrupted calls; SIGWINCH and SIGCONT do not, so a wait for a key wakes up at once.
 void installInputWakeupHandlers();
 /// Consumes the "input may be waiting" mark; true when it was set. A plain memory read.
 bool takeInputWakeup();
