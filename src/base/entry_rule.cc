@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "base/cp437.h"
-#include "base/text_limits.h"
+#include "base/format_facts.h"
 
 namespace morvel {
 

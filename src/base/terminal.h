@@ -7,13 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "base/format_facts.h"
 #include "base/key.h"
 
 namespace morvel {
 
 /// Rows of the screen model, and of its text area that scrolls (row 25 is never written).
 inline constexpr int ScreenRows = 25;
-inline constexpr int TextAreaRows = 24;
+inline constexpr int TextAreaRows = TextRows;
 
 /// What the console needs of a terminal. The console keeps the screen model (25 rows by
 /// `columns()`, cursor, scrolling) and tells the terminal every change, so a terminal only mirrors

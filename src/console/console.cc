@@ -1,12 +1,12 @@
 #include "console/console.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 
 #include "base/byte_search.h"
 #include "base/error_condition.h"
 #include "base/fit_rule.h"
+#include "base/screen_rule.h"
 #include "console/listing.h"
 
 namespace morvel {
@@ -33,16 +33,7 @@ void Console::flush() {
 // --- Showing ---
 
 void Console::showChar(uint8_t byte) {
-  switch (byte) {
-    case 7:
-      beep();
-      return;
-    case 12:
-      clearScreen();
-      return;
-    default:
-      screen_.show(byte);
-  }
+  if (screen_.show(byte)) beep();
 }
 
 void Console::clearScreen() { screen_.clear(); }
@@ -80,17 +71,8 @@ std::string Console::numberText(int16_t value) {
 
 void Console::showBytes(std::string_view bytes) {
   // Bytes that are only drawn go to the screen a run at a time; the others act one by one.
-  static constexpr std::array<bool, 256> Acts = [] {
-    std::array<bool, 256> acts{};
-    for (uint8_t byte : {7, 9, 10, 12, 13, 28, 29}) acts[byte] = true;
-    return acts;
-  }();
   while (!bytes.empty()) {
-    size_t run = findControlByte(bytes.data(), bytes.size());  // every byte that acts is one
-    while (run < bytes.size() && !Acts[static_cast<uint8_t>(bytes[run])]) {
-      ++run;
-      run += findControlByte(bytes.data() + run, bytes.size() - run);
-    }
+    const size_t run = findActingByte(bytes.data(), bytes.size());
     screen_.showGlyphs(bytes.substr(0, run));
     if (run == bytes.size()) return;
     showChar(static_cast<uint8_t>(bytes[run]));

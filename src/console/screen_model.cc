@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/screen_rule.h"
+
 namespace morvel {
 
 ScreenModel::ScreenModel(Terminal& terminal)
@@ -95,32 +97,34 @@ void ScreenModel::lineEnd() {
   changed_ = true;
 }
 
-void ScreenModel::show(uint8_t byte) {
-  switch (byte) {
-    case 13:
-    case 10:
-      lineEnd();
-      return;
-    case 9:
-      do {
-        drawGlyph(' ');
-      } while ((column_ - 1) % 8 != 0);
-      return;
-    case 28:
-      advance();
-      return;
-    case 29:
-      if (column_ > 1) {
-        --column_;
-      } else if (row_ > 1) {
-        --row_;
-        column_ = width_;
-      }
-      changed_ = true;
-      return;
-    default:
-      drawGlyph(byte);
+// The screen rule's view of the model.
+struct ScreenModel::Shown {
+  ScreenModel& screen;
+  bool beeps = false;
+  int row() const { return screen.row_; }
+  int column() const { return screen.column_; }
+  int width() const { return screen.width_; }
+  void lineEnd() { screen.lineEnd(); }
+  void blanks(int count) {
+    for (int n = 0; n < count; ++n) screen.drawGlyph(' ');
   }
+  void beep() { beeps = true; }
+  void clear() { screen.clear(); }
+  void moveTo(int row, int column) { screen.moveTo(row, column); }
+  void nextRow() {
+    screen.changed_ = true;
+    screen.nextRow();
+  }
+};
+
+bool ScreenModel::show(uint8_t byte) {
+  if (!actsOnScreen(byte)) {
+    drawGlyph(byte);
+    return false;
+  }
+  Shown shown{*this};
+  actOnScreen(shown, byte);
+  return shown.beeps;
 }
 
 void ScreenModel::flush(bool cursorVisible) {

@@ -33,9 +33,11 @@ class ScreenModel final {
 
   /// Blanks every row; cursor to row 1, column 1.
   void clear();
-  /// Shows one byte as shown text does: 13 and 10 end the line, 9 blanks to the next multiple
-  /// of 8, 28 and 29 move the cursor right and left; any other byte is drawn as its glyph.
-  void show(uint8_t byte);
+  /// Shows one byte as shown text does (the screen rule, actOnScreen): 13 and 10 end the line,
+  /// 9 blanks to the next multiple of 8, 12 clears, 28 and 29 move the cursor right and left;
+  /// any other byte is drawn as its glyph. True for the byte 7, which draws nothing and asks
+  /// for the beep that the model has no speaker for.
+  bool show(uint8_t byte);
   /// Draws each byte as its glyph, control codes included: each row's part of the text in one
   /// piece.
   void showGlyphs(std::string_view text);
@@ -44,6 +46,9 @@ class ScreenModel final {
   void drawGlyph(uint8_t byte);
   /// Cursor to column 1 of the next row (scrolling from row 24), and the terminal told.
   void lineEnd();
+  /// Cursor to column 1 of the next row (scrolling from row 24), as after a glyph drawn in
+  /// column W: the terminal is told no line end.
+  void nextRow();
   /// Stores `byte` at (row, column) and draws it; nothing outside the text area.
   void putCell(int row, int column, uint8_t byte);
   /// Rows 1 to 24 up by one, row 24 blank. Allocates nothing: the text rows are a ring.
@@ -56,7 +61,7 @@ class ScreenModel final {
 
  private:
   void advance();
-  void nextRow();
+  struct Shown;
   /// The stored bytes of text row `row` (1..24).
   std::string& textRow(int row) { return ring_[(top_ + row - 1) % TextAreaRows]; }
 

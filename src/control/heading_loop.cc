@@ -1,5 +1,6 @@
 #include "control/heading_loop.h"
 
+#include <memory>
 #include <optional>
 
 #include "base/error_condition.h"
@@ -21,13 +22,22 @@ void printAll(OutlineReader& reader, const PrintSettings& settings, LevelCounter
   // first chunk: a stretch of unusual headings would otherwise start and stop them in turn.
   int64_t untilChunks = 0;
   constexpr int64_t ChunksRetryAfter = 4096;
+  // The job's workers, started the first time the job goes on in chunks and kept to its end.
+  std::unique_ptr<WorkerPool> workers;
+  bool chunked = chunks.workers > 0;
   while (printer.printNext()) {
     --untilChunks;
     if (--untilPoll > 0) continue;
     untilPoll = pollEvery;
     if (abandoned()) return;
-    if (untilChunks <= 0 && channel.takesChunks(chunks.startWriterNow)) {
-      const ChunkedEnd end = printInChunks(reader, settings, counters, channel, abandoned, chunks);
+    if (chunked && untilChunks <= 0 && channel.takesChunks(chunks.startWriterNow)) {
+      if (!workers) workers = chunks.startWorkers(chunks.workers);
+      if (!workers) {
+        chunked = false;  // no thread to be had: the job prints on by itself
+        continue;
+      }
+      const ChunkedEnd end =
+          printInChunks(reader, settings, counters, channel, *workers, abandoned, chunks);
       if (end == ChunkedEnd::Abandoned) return;
       untilChunks = end == ChunkedEnd::Stopped ? 0 : ChunksRetryAfter;
     }

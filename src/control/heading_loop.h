@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "base/print_settings.h"
-#include "control/chunked_printing.h"
 #include "outline/heading_numbering.h"
 #include "outline/outline_reader.h"
+#include "output/chunked_printing.h"
 #include "output/print_channel.h"
 
 namespace morvel {
@@ -14,7 +14,8 @@ namespace morvel {
 /// Prints every heading `reader` gives under `settings`, counting in `counters`, then the form
 /// feed. `abandoned` is asked after each heading, or after every `pollEvery`-th and after the
 /// last: true ends the job at once, without the form feed. A long job goes on in chunks
-/// (printInChunks, by `chunks`) from a poll on, `abandoned` then asked after each chunk.
+/// (printInChunks, by `chunks`) from a poll on, `abandoned` then asked after each chunk; its
+/// workers are started once, the first time, and kept to the job's end.
 /// Raises what the reader and the channel raise; before any condition, every byte printed
 /// reaches a disk file (PrintChannel::writeOut), so a failed write of them is raised instead.
 void printHeadings(OutlineReader& reader, const PrintSettings& settings, LevelCounters& counters,

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "base/cp437.h"
+#include "base/format_facts.h"
 #include "base/termination_signal.h"
 #include "control/heading_loop.h"
 #include "control/job_screen.h"
@@ -13,7 +14,6 @@ namespace morvel {
 
 namespace {
 
-constexpr std::string_view Title = "MORVEL v. 1.2 -- TELSO! Formatting Outline Printer";
 constexpr const char* RunOperation = "JobCycle.run";
 
 }  // namespace
@@ -72,7 +72,7 @@ std::string JobCycle::showStartScreen() {
   console_.clearScreen();
   closeFiles();
   console_.placeCursor(4, 12);
-  console_.showText(Title, true);
+  console_.showText(ProgramTitle, true);
   console_.showText("", true);
   console_.listFiles();
   console_.showText("", true);

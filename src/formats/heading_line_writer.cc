@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "base/text_limits.h"
+#include "base/format_facts.h"
 
 namespace morvel {
 

@@ -1,14 +1,14 @@
-// The heading's lines as heading_lines.h breaks them (the rule of heading_layout.cc over the
-// heading as it stands: the label in its buffer, the text in the reader's block), each put
-// straight into the output block: the margin and prefix blanks, a stretch of the heading, then
-// its line ends.
+// The heading's frame and lines as layOutHeading has them (heading_frame.h, heading_wrap.h),
+// over the heading as it stands (the label in its buffer, the text in the reader's block), each
+// line put straight into the output block: the margin and prefix blanks, a stretch of the
+// heading, then its line ends.
 #include "outline/direct_layout.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "outline/heading_lines.h"
 #include "outline/heading_record.h"
+#include "outline/heading_wrap.h"
 
 namespace morvel {
 
@@ -87,26 +87,21 @@ char* putLineEnds(char* out, int64_t count) {
 
 bool layOutHeadingDirectly(int level, std::string_view text, std::string_view label,
                            const PrintSettings& settings, OutputSpan& out) {
-  const std::optional<HeadingFrame> frame = frameHeading(level, text, label, settings);
-  if (!frame) return false;  // layOutHeading raises
-  const int64_t size = frame->heading.size();
-
-  // Every line takes at least one byte of the heading (a break blank counts), and one more
-  // line may hold only prefix blanks.
-  const int64_t room = out.end - out.next;
-  const int64_t perLine = frame->margin + frame->prefix + 2 * frame->lineEnds + Overrun;
-  if ((size + 1) * perLine + size + 2 > room) return false;
+  const HeadingFrame frame = frameHeading(level, text, label, settings);
+  if (!frame.writable()) return false;  // layOutHeading raises
+  // A line: its margin and prefix blanks, its line ends, and the overrun of both.
+  const int64_t perLine = frame.margin + frame.prefix + 2 * frame.lineEnds + Overrun;
+  if (headingRoom(frame, perLine, 1, 2) > out.end - out.next) return false;
 
   char* next = out.next;
-  if (frame->separated) next = putLineEnds(next, 1);
+  if (frame.separated) next = putLineEnds(next, 1);
   // The lines take copies of what they read: a char store may alias anything it can reach.
-  forEachHeadingLine(
-      *frame, [&next, heading = frame->heading, margin = frame->margin, lineEnds = frame->lineEnds](
-                  int64_t blanks, int64_t from, int64_t to) {
-        char* at = putBlanks(next, margin + blanks);
-        at = heading.copyTo(from, to, at, copyShort, copyText);
-        next = putLineEnds(at, lineEnds);
-      });
+  forEachHeadingLine(frame, [&next, heading = frame.heading, margin = frame.margin,
+                             lineEnds = frame.lineEnds](int64_t blanks, int64_t from, int64_t to) {
+    char* at = putBlanks(next, margin + blanks);
+    at = heading.copyTo(from, to, at, copyShort, copyText);
+    next = putLineEnds(at, lineEnds);
+  });
   out.next = next;
   return true;
 }

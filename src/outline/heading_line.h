@@ -1,4 +1,4 @@
-// The heading of one outline line: the level in columns 7 and 8, the text after two blanks.
+// The heading of one outline line, as the heading parse (heading_parse.h) reads it.
 #pragma once
 
 #include <string_view>

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "base/error_condition.h"
-#include "base/text_limits.h"
+#include "base/format_facts.h"
 #include "host/signals/termination_wait.h"
-#include "outline/common_heading.h"
+#include "outline/heading_parse.h"
 
 namespace morvel {
 
@@ -17,15 +17,13 @@ namespace {
 
 // The host is read in blocks of whole 128-byte records, large enough that a read call costs
 // little per byte, small enough that memory stays bounded.
-constexpr size_t BlockSize = 512 * 128;
+constexpr size_t BlockSize = 512 * RecordBytes;
 // Blocks read as asked for, by the reader or where none could be had by the outline itself
 // (which then tries for a reader again); the reader's blocks after them are larger, so that
 // the two threads meet seldom.
 constexpr size_t OwnBlocks = 4;
 constexpr size_t ReaderBlocks = 3;
-constexpr size_t ReaderBlockSize = 8192 * 128;
-
-constexpr char EndMark = 26;
+constexpr size_t ReaderBlockSize = 8192 * RecordBytes;
 
 // A common heading's text lies in a block: its slack covers the text's.
 static_assert(BlockReader::Slack >= TextSlack);

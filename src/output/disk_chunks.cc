@@ -37,11 +37,11 @@ std::unique_ptr<ChunkLayout> DiskChunks::newLayout(const PrintSettings& settings
 
 void DiskChunks::write(char* block, size_t size, int /*row*/, int /*column*/) {
   writer_.queue(block, size);
-  disk_.countLentBytes(size);
+  disk_.countChunkBytes(size);
 }
 
 void DiskChunks::fail(const ErrorCondition& condition) {
-  disk_.failLentWrite(condition, operation_);
+  disk_.failChunkWrite(condition, operation_);
 }
 
 }  // namespace morvel

@@ -1,4 +1,4 @@
-// A disk target's writer lent to a job printed in chunks.
+// A disk target's writer, writing the blocks of a job printed in chunks.
 #pragma once
 
 #include <memory>

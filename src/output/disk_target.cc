@@ -11,8 +11,6 @@ namespace morvel {
 
 namespace {
 
-constexpr char EndOfFileMark = 26;
-
 static_assert(DiskTarget::BlockBytes % DiskTarget::RecordBytes == 0);
 static_assert(DiskTarget::WriterBlockBytes % DiskTarget::RecordBytes == 0);
 
@@ -134,17 +132,21 @@ std::unique_ptr<ChunkTarget> DiskTarget::chunkTarget(bool startNow, size_t block
   return std::make_unique<DiskChunks>(*this, *writer, blocks, writeOperation_);
 }
 
-void DiskTarget::failLentWrite(const ErrorCondition& condition, const char* operation) {
+void DiskTarget::failChunkWrite(const ErrorCondition& condition, const char* operation) {
   drop();
   throw ErrorCondition(condition.code(), operation);
 }
 
-void DiskTarget::drop() {
+std::unique_ptr<OutputFile> DiskTarget::release() {
   writer_.reset();
   block_ = own_.get();
   blockBytes_ = BlockBytes;
-  std::unique_ptr<OutputFile> file = std::move(file_);
   used_ = BlockBytes;
+  return std::move(file_);
+}
+
+void DiskTarget::drop() {
+  const std::unique_ptr<OutputFile> file = release();
   try {
     file->close();
   } catch (const ErrorCondition&) {
@@ -155,7 +157,7 @@ void DiskTarget::drop() {
 void DiskTarget::close(const char* operation) {
   if (!file_) return;
   if (ending_ == Ending::MarkAndFiller) {
-    append(&EndOfFileMark, 1, operation);
+    append(&EndMark, 1, operation);
     const size_t filler = (RecordBytes - (recordPhase_ + used_) % RecordBytes) % RecordBytes;
     if (used_ + filler > blockBytes_) writeBlock(used_);
     std::memset(block_ + used_, 0, filler);
@@ -165,12 +167,8 @@ void DiskTarget::close(const char* operation) {
   }
   if (writer_) {
     finishWriter();
-    writer_.reset();
-    block_ = own_.get();
-    blockBytes_ = BlockBytes;
   }
-  std::unique_ptr<OutputFile> file = std::move(file_);
-  used_ = BlockBytes;
+  const std::unique_ptr<OutputFile> file = release();
   try {
     file->close();
   } catch (const ErrorCondition& condition) {

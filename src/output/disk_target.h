@@ -8,6 +8,7 @@
 
 #include "base/error_condition.h"
 #include "base/file_system.h"
+#include "base/format_facts.h"
 #include "host/files/block_writer.h"
 #include "outline/text_output.h"
 #include "output/chunk_target.h"
@@ -32,7 +33,7 @@ class DiskTarget final : public PrintTarget {
   /// The bytes of one of the target's own blocks; only the last block, written on `close`, is
   /// shorter.
   static constexpr size_t BlockBytes = 64 * 1024;
-  static constexpr size_t RecordBytes = 128;
+  static constexpr size_t RecordBytes = morvel::RecordBytes;
   /// Blocks written by the target itself before a writer takes over.
   static constexpr size_t OwnBlocks = 4;
   /// Blocks a writer fills and writes in turn, and their size: larger than the target's own,
@@ -80,17 +81,18 @@ class DiskTarget final : public PrintTarget {
   /// The writer (writerForBlocks) as a job's chunk target, with blocks for `blocks` chunks;
   /// nullptr where writerForBlocks gives none. Raises as a write does.
   std::unique_ptr<ChunkTarget> chunkTarget(bool startNow, size_t blocks);
-  /// Whether `writerForBlocks` would give a writer (nothing is written).
-  bool lendsWriter(bool startNow) const {
+  /// Whether the target can take a job printed in chunks: whether `writerForBlocks` would
+  /// give a writer, for blocks filled on other threads (nothing is written).
+  bool takesChunks(bool startNow) const {
     return file_ != nullptr &&
            (writer_ != nullptr ||
             (startNow && ending_ == Ending::MarkAndFiller && file_->writesBehind()));
   }
-  /// A failure raised by the writer lent out (once nothing else uses it): the file is closed
-  /// as after a failed write and the condition raised from `operation`.
-  /// Counts `size` bytes that blocks filled elsewhere added to the file, before block_.
-  void countLentBytes(uint64_t size) { recordPhase_ = (recordPhase_ + size) % RecordBytes; }
-  [[noreturn]] void failLentWrite(const ErrorCondition& condition, const char* operation);
+  /// Counts `size` bytes that blocks filled on other threads added to the file, before block_.
+  void countChunkBytes(uint64_t size) { recordPhase_ = (recordPhase_ + size) % RecordBytes; }
+  /// A failure raised by the writer while it wrote a job's chunks (once nothing else uses it):
+  /// the file is closed as after a failed write and the condition raised from `operation`.
+  [[noreturn]] void failChunkWrite(const ErrorCondition& condition, const char* operation);
   /// Writes every byte printed so far to the host, a writer's blocks included, and waits for
   /// them: a job that ends on another condition first meets a failed write of what it printed
   /// before, as a job that wrote as it went would have. Raises as a write does; nothing once
@@ -115,6 +117,8 @@ class DiskTarget final : public PrintTarget {
   // `startNow`); nullptr for a target that writes for itself or is closed. The target's own
   // writes go on after the blocks queued in between. Raises as a write does.
   BlockWriter* writerForBlocks(bool startNow);
+  // The file, the target left closed: no writer, every write taking the out-of-line steps.
+  std::unique_ptr<OutputFile> release();
   void drop();
 
   std::unique_ptr<OutputFile> file_;

@@ -4,6 +4,7 @@
 
 #include "outline/direct_layout.h"
 #include "outline/heading_layout.h"
+#include "outline/heading_numbering.h"
 
 namespace morvel {
 
@@ -15,10 +16,7 @@ bool HeadingPrinter::printNext() {
     common.text = heading_.text;
   }
   std::string_view label;
-  if (!labels_.number(common.level, settings_, counters_, label)) {
-    numberHeading(common.level, settings_, counters_, label_);  // raises
-    label = label_;
-  }
+  if (!numberHeading(common.level, settings_, counters_, labels_, label)) refuseLabel();
   OutputSpan span = channel_.freeSpan();
   if (layOutHeadingDirectly(common.level, common.text, label, settings_, span)) [[likely]] {
     channel_.commitSpan(span);

@@ -1,23 +1,22 @@
 // One heading at a time from the outline to the print channel.
 #pragma once
 
-#include <string>
-
+#include "base/format_facts.h"
 #include "base/print_settings.h"
-#include "base/text_limits.h"
+#include "outline/heading_label.h"
 #include "outline/heading_numbering.h"
 #include "outline/heading_record.h"
-#include "outline/label_buffer.h"
 #include "outline/outline_reader.h"
 #include "output/print_channel.h"
 
 namespace morvel {
 
 /// Reads, numbers and lays out a job's headings. The common heading takes one pass: its line
-/// read in place, its label from a fixed buffer and, for a disk target, its lines written
-/// straight into the output block (for the screen, into what the screen writes, where the
-/// screen can: PrintChannel::showHeading). Everything else takes the general steps (nextHeading,
-/// numberHeading, layOutHeading), which define the bytes; both give the same.
+/// read in place (takeCommonHeading), its label formed in a buffer kept from heading to heading
+/// and, for a disk target, its lines written straight into the output block (for the screen,
+/// into what the screen writes, where the screen can: PrintChannel::showHeading). Everything
+/// else takes the general steps (nextHeading, layOutHeading). Both are the same rules (the
+/// parse, the counter and label rules, the frame and the wrap rule) written into other sinks.
 class HeadingPrinter final {
  public:
   /// For one job; all four outlive the printer.
@@ -45,7 +44,6 @@ class HeadingPrinter final {
   LabelBuffer labels_;
   // The general steps' storage, kept from heading to heading.
   HeadingRecord heading_;
-  std::string label_;
 };
 
 }  // namespace morvel

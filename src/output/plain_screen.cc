@@ -6,33 +6,22 @@
 #include "base/byte_search.h"
 #include "base/cp437.h"
 #include "base/fit_rule.h"
-#include "outline/heading_lines.h"
+#include "base/format_facts.h"
+#include "base/screen_rule.h"
+#include "outline/heading_wrap.h"
 #include "output/screen_chunks.h"
 
 namespace morvel {
 
 namespace {
 
-// The text area's last row: the screen scrolls below it.
-constexpr int LastRow = 24;
 // A tab is the most one byte writes: up to 8 blanks.
 constexpr size_t MaxBytesPerByte = 8;
 static_assert(MaxGlyphBytes <= MaxBytesPerByte);
 
-// The bytes that act on the screen rather than being drawn.
-constexpr bool acts(uint8_t byte) {
-  return byte == 7 || byte == 9 || byte == 10 || byte == 12 || byte == 13 || byte == 28 ||
-         byte == 29;
-}
-
-// True when a byte of `bytes` acts on the screen; every such byte is a control code.
+// True when a byte of `bytes` acts on the screen.
 bool anyActs(std::string_view bytes) {
-  for (size_t at = findControlByte(bytes.data(), bytes.size()); at < bytes.size();) {
-    if (acts(static_cast<uint8_t>(bytes[at]))) return true;
-    ++at;
-    at += findControlByte(bytes.data() + at, bytes.size() - at);
-  }
-  return false;
+  return findActingByte(bytes.data(), bytes.size()) != bytes.size();
 }
 
 }  // namespace
@@ -53,7 +42,7 @@ void PlainScreen::showBytes(std::string_view bytes) {
     size_t cells = plain;
     if (next != end) {
       const auto byte = static_cast<uint8_t>(*next++);
-      if (acts(byte)) {
+      if (actsOnScreen(byte)) {
         moveOn(cells);
         out = showControl(byte, out);
         continue;
@@ -76,42 +65,42 @@ void PlainScreen::moveOn(size_t cells) {
   }
   column_ = static_cast<int>(cells % static_cast<size_t>(width_)) + 1;
   const size_t rows = cells / static_cast<size_t>(width_);
-  row_ = static_cast<int>(std::min<size_t>(LastRow, static_cast<size_t>(row_) + rows));
+  row_ = static_cast<int>(std::min<size_t>(TextRows, static_cast<size_t>(row_) + rows));
 }
 
 bool PlainScreen::showHeading(int level, std::string_view text, std::string_view label,
                               const PrintSettings& settings) {
-  const std::optional<HeadingFrame> frame = frameHeading(level, text, label, settings);
-  if (!frame) return false;
-  const std::string_view shownLabel = frame->heading.label();
-  const std::string_view shownText = frame->heading.text();
+  const HeadingFrame frame = frameHeading(level, text, label, settings);
+  if (!frame.writable()) return false;
+  const std::string_view shownLabel = frame.heading.label();
+  const std::string_view shownText = frame.heading.text();
   // Printable ASCII, the usual heading, is copied as it stands; other bytes are drawn as their
   // glyphs, unless one of them acts.
   const bool plain = isPrintableAscii(shownLabel.data(), shownLabel.size()) &&
                      isPrintableAscii(shownText.data(), shownText.size());
   if (!plain && (anyActs(shownLabel) || anyActs(shownText))) return false;
-  // At most one line more than the heading has bytes, each with its margin, continuation
-  // blanks, line ends and two line ends of the fit rule; each byte of the heading is shown once.
-  const int64_t size = frame->heading.size();
-  const int64_t perLine = frame->margin + frame->prefix + frame->lineEnds + 2;
-  if (perLine > MaxHeadingRoom / (size + 1)) return false;
-  char* out = sink_.room(static_cast<size_t>(1 + (size + 1) * perLine + size * MaxGlyphBytes));
-  if (frame->separated) {
+  // A line: its margin, continuation blanks, line ends and two line ends of the fit rule; each
+  // byte of the heading is shown once, as a glyph of up to MaxGlyphBytes.
+  const int64_t perLine = frame.margin + frame.prefix + frame.lineEnds + 2;
+  const int64_t room = headingRoom(frame, perLine, MaxGlyphBytes, 1);
+  if (room > roomLimit_) return false;
+  char* out = sink_.room(static_cast<size_t>(room));
+  if (frame.separated) {
     nextLine();
     *out++ = '\n';
   }
-  forEachHeadingLine(*frame, [&](int64_t blanks, int64_t from, int64_t to) {
-    if (frame->margin > 0) {
-      out = fit(frame->margin, out);
-      std::memset(out, ' ', static_cast<size_t>(frame->margin));
-      out += frame->margin;
-      moveOn(static_cast<size_t>(frame->margin));
+  forEachHeadingLine(frame, [&](int64_t blanks, int64_t from, int64_t to) {
+    if (frame.margin > 0) {
+      out = fit(frame.margin, out);
+      std::memset(out, ' ', static_cast<size_t>(frame.margin));
+      out += frame.margin;
+      moveOn(static_cast<size_t>(frame.margin));
     }
     if (const int64_t length = blanks + to - from; length > 0) {
       out = fit(length, out);
       std::memset(out, ' ', static_cast<size_t>(blanks));
       out += blanks;
-      frame->heading.forEachPiece(from, to, [&out, plain](std::string_view piece) {
+      frame.heading.forEachPiece(from, to, [&out, plain](std::string_view piece) {
         if (plain) {
           std::memcpy(out, piece.data(), piece.size());
           out += piece.size();
@@ -121,7 +110,7 @@ bool PlainScreen::showHeading(int level, std::string_view text, std::string_view
       });
       moveOn(static_cast<size_t>(length));
     }
-    for (int64_t n = 0; n < frame->lineEnds; ++n) {
+    for (int64_t n = 0; n < frame.lineEnds; ++n) {
       nextLine();
       *out++ = '\n';
     }
@@ -137,7 +126,7 @@ std::unique_ptr<ChunkTarget> PlainScreen::chunkTarget(size_t blocks) {
 
 void PlainScreen::showLaidOut(std::string_view shown, int row, int column) {
   sink_.append(shown);
-  row_ = row < LastRow ? std::min(LastRow, row_ + row - 1) : LastRow;
+  row_ = row < TextRows ? std::min(TextRows, row_ + row - 1) : TextRows;
   column_ = column;
 }
 
@@ -155,45 +144,35 @@ void PlainScreen::showLineEnd() {
 
 void PlainScreen::nextLine() {
   column_ = 1;
-  row_ = std::min(LastRow, row_ + 1);
+  row_ = std::min(TextRows, row_ + 1);
 }
 
-char* PlainScreen::showControl(uint8_t byte, char* out) {
-  switch (byte) {
-    case 13:
-    case 10:
-      nextLine();
-      *out = '\n';
-      return out + 1;
-    case 9: {
-      const int blanks = 8 - (column_ - 1) % 8;
-      std::memset(out, ' ', static_cast<size_t>(blanks));
-      moveOn(static_cast<size_t>(blanks));
-      return out + blanks;
-    }
-    case 28:
-      if (column_ < width_) {
-        ++column_;
-      } else {
-        column_ = 1;
-        row_ = std::min(LastRow, row_ + 1);
-      }
-      return out;
-    case 29:
-      if (column_ > 1) {
-        --column_;
-      } else if (row_ > 1) {
-        --row_;
-        column_ = width_;
-      }
-      return out;
-    case 12:
-      row_ = 1;
-      column_ = 1;
-      return out;
-    default:  // 7: the tone is silent here
-      return out;
+// The screen rule's view of the plain screen: its cursor, and the text it writes at `out`.
+struct PlainScreen::Shown {
+  PlainScreen& screen;
+  char* out;
+  int row() const { return screen.row_; }
+  int column() const { return screen.column_; }
+  int width() const { return screen.width_; }
+  void lineEnd() {
+    screen.nextLine();
+    *out++ = '\n';
   }
+  void blanks(int count) {
+    std::memset(out, ' ', static_cast<size_t>(count));
+    out += count;
+    screen.moveOn(static_cast<size_t>(count));
+  }
+  void beep() {}  // the tone is silent here
+  void clear() { screen.moveTo(1, 1); }
+  void moveTo(int row, int column) { screen.moveTo(row, column); }
+  void nextRow() { screen.nextLine(); }
+};
+
+char* PlainScreen::showControl(uint8_t byte, char* out) {
+  Shown shown{*this, out};
+  actOnScreen(shown, byte);
+  return shown.out;
 }
 
 }  // namespace morvel

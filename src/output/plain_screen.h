@@ -1,6 +1,7 @@
 // The screen (SCRN:) as batch mode writes it, for a run that shows no console.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -34,7 +35,7 @@ class PlainScreen final : public ScreenWriter {
   void showBytes(std::string_view bytes) override;
   void showLineEnd() override;
   /// In one pass straight into the sink, where no byte of the heading acts on the screen (a
-  /// tab, a line end, a cursor move ...) and its lines take at most MaxHeadingRoom bytes.
+  /// tab, a line end, a cursor move ...) and its lines may take no more than the room limit.
   bool showHeading(int level, std::string_view text, std::string_view label,
                    const PrintSettings& settings) override;
 
@@ -48,14 +49,19 @@ class PlainScreen final : public ScreenWriter {
 
   /// The most bytes one heading may take in the sink to be shown in one pass.
   static constexpr int64_t MaxHeadingRoom = 256 * 1024;
+  /// Lowers the most bytes one heading may ask of the sink in one pass (MaxHeadingRoom at
+  /// most): a sink of fixed room gives what it has left.
+  void limitRoom(int64_t bytes) { roomLimit_ = std::min(bytes, MaxHeadingRoom); }
 
  private:
   /// Moves the cursor on by `cells` drawn glyphs.
   void moveOn(size_t cells);
   /// Column 1 of the next row.
   void nextLine();
-  /// Acts on the control code `byte`, writing what it shows at `out`; returns the end.
+  /// Acts on `byte`, one that acts on the screen (actsOnScreen), writing what it shows at
+  /// `out`; returns the end.
   char* showControl(uint8_t byte, char* out);
+  struct Shown;
   /// A line end at `out` when an item of `length` does not fit on the rest of the row (the fit
   /// rule); returns the end.
   char* fit(int64_t length, char* out);
@@ -64,6 +70,7 @@ class PlainScreen final : public ScreenWriter {
   int width_;
   int row_;
   int column_ = 1;
+  int64_t roomLimit_ = MaxHeadingRoom;
 };
 
 }  // namespace morvel

@@ -71,7 +71,7 @@ class PrintChannel final : public TextOutput {
   /// (with `startNow` also before its own first blocks are written), or the plain screen with
   /// its cursor in column 1.
   bool takesChunks(bool startNow) const {
-    if (disk_ != nullptr) return disk_->lendsWriter(startNow);
+    if (disk_ != nullptr) return disk_->takesChunks(startNow);
     return onScreen_ && screen_.takesChunks();
   }
   /// Where a job in chunks puts them, with room for `blocks` chunks at once; nullptr where

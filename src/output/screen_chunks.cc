@@ -38,9 +38,8 @@ class ScreenLayout final : public ChunkLayout {
     screen_.moveTo(1, 1);
   }
   bool put(int level, std::string_view text, std::string_view label) override {
-    // The most one heading shown in one pass may ask for: its lines, and its bytes as glyphs.
-    constexpr size_t Room = PlainScreen::MaxHeadingRoom + 4096;
-    return sink_.left() >= Room && screen_.showHeading(level, text, label, settings_);
+    screen_.limitRoom(static_cast<int64_t>(sink_.left()));
+    return screen_.showHeading(level, text, label, settings_);
   }
   size_t used() const override { return sink_.used(); }
   int row() const override { return screen_.row(); }

@@ -10,8 +10,8 @@
 
 #include "base/error_condition.h"
 #include "base/text_to_integer.h"
-#include "outline/common_heading.h"
 #include "outline/file_name.h"
+#include "outline/heading_parse.h"
 #include "outline/outline_reader.h"
 #include "support/line_rules.h"
 #include "support/memory_file_system.h"
@@ -80,14 +80,14 @@ TEST(ReaderRandomTest, LinesMatchTheRulesOverRandomBytes) {
   }
 }
 
-// A job read in chunks begins each at a sure line start: the lines read from there must be the
-// lines read from the start, from some line on.
-TEST(ReaderRandomTest, LinesFromASureLineStartAreTheLastLinesFromTheStart) {
+// A job read in chunks begins each at a line that begins for certain: the lines read from there
+// must be the lines read from the start, from some line on.
+TEST(ReaderRandomTest, LinesFromACertainLineStartAreTheLastLinesFromTheStart) {
   testing::SeededRandom random(20261226);
   TRACE_SEED(random);
   size_t starts = 0;
   for (int round = 0; round < 400; ++round) {
-    // Line ends 13 10 everywhere, also right after the bytes that make them no sure start.
+    // Line ends 13 10 everywhere, also right after the bytes that make them no certain start.
     std::string bytes = randomOutline(random, random.below(1500));
     static const std::string_view Ends[] = {
         "\r\n", "\r\n", "\n\r\n", {"\n\0\r\n", 4}, {"\n\0\0\r\n", 5}};
@@ -97,8 +97,8 @@ TEST(ReaderRandomTest, LinesFromASureLineStartAreTheLastLinesFromTheStart) {
     }
     const std::vector<std::string> all = testing::linesByTheRules(bytes);
     const size_t mark = std::min(bytes.find('\x1a'), bytes.size());
-    for (size_t at = findSureLineStart(bytes.data(), 3, mark); at <= mark;
-         at = findSureLineStart(bytes.data(), at + 1, mark)) {
+    for (size_t at = findCertainLineStart(bytes.data(), 3, mark); at <= mark;
+         at = findCertainLineStart(bytes.data(), at + 1, mark)) {
       const std::vector<std::string> rest = testing::linesByTheRules(bytes.substr(at));
       ASSERT_LE(rest.size(), all.size()) << "round " << round << ", at " << at;
       ASSERT_TRUE(std::equal(rest.begin(), rest.end(), all.end() - rest.size()))

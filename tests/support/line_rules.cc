@@ -1,7 +1,7 @@
 #include "support/line_rules.h"
 
 #include "base/error_condition.h"
-#include "base/text_limits.h"
+#include "base/format_facts.h"
 #include "base/text_to_integer.h"
 
 namespace morvel::testing {

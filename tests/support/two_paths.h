@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "base/print_settings.h"
-#include "control/chunked_printing.h"
+#include "output/chunked_printing.h"
 
 namespace morvel::testing {
 

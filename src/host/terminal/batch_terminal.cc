@@ -10,7 +10,7 @@
 
 #include "base/cp437.h"
 #include "base/entry_rule.h"
-#include "base/text_limits.h"
+#include "base/format_facts.h"
 #include "host/signals/signals.h"
 #include "host/streams/descriptor_write.h"
 #include "host/streams/standard_error.h"

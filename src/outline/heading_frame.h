@@ -1,13 +1,11 @@
-// The lines of a heading as layOutHeading breaks them, without writing them: for a target that
-// writes a whole heading in one pass in a form of its own (the screen's). Every line is the
-// margin blanks, then one text (continuation blanks and a stretch of the heading), then the
-// line ends, exactly the calls layOutHeading makes (writeBlanks, writeText, endLine).
+// The frame of a heading: what every line of it shares (margin and level indent, the
+// continuation prefix, the line ends, the separation, the level-0 placeholder), and its bytes
+// as the layout numbers them.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <string_view>
 
 #include "base/byte_search.h"
@@ -89,22 +87,26 @@ struct HeadingFrame {
   int64_t prefix;        // blanks in front of what follows a break
   int64_t available;     // columns for a line's text
   int64_t hidden;        // blanks in front of a level-0 heading that are never printed
+
+  /// False where the count of margin blanks is negative or beyond what a target's writeBlanks
+  /// takes: layOutHeading raises then, after the separating line end.
+  bool writable() const { return margin >= 0 && margin <= std::numeric_limits<int32_t>::max(); }
 };
 
-/// The frame of the heading of `level` with `text` and `label` under `settings`; nothing where
-/// layOutHeading raises (a count of margin blanks that is negative or too large).
-inline std::optional<HeadingFrame> frameHeading(int level, std::string_view text,
-                                                std::string_view label,
-                                                const PrintSettings& settings) {
-  // The blanks in front of a level-0 heading's text, and the continuation of alpha and numeric
-  // labels three columns after the label's first.
+/// The frame of the heading of `level` with `text` and `label` under `settings`. Level 0 has
+/// no label (`label` is not used) and is written behind a placeholder of three blanks that are
+/// never printed, its lines without the level indent, each followed by one line end (two when
+/// the separation level is 0); every other level, 21 and deeper too, is indented by its level
+/// and followed by the line spacing's line ends. A continued line starts with the prefix: three
+/// blanks for alpha and numeric labels (three columns after the label's first), the label's
+/// width for section labels, none while numbering is off.
+inline HeadingFrame frameHeading(int level, std::string_view text, std::string_view label,
+                                 const PrintSettings& settings) {
   constexpr int64_t Placeholder = 3;
   constexpr int64_t LabelContinuation = 3;
   const bool levelZero = level == 0;
   if (levelZero) label = {};
   const int64_t levelIndent = (int64_t{level} - 1) * settings.indentPerLevel;
-  const int64_t margin = levelZero ? settings.leftMargin : settings.leftMargin + levelIndent;
-  if (margin < 0 || margin > std::numeric_limits<int32_t>::max()) return std::nullopt;
   int64_t prefix = 0;
   if (levelZero) {
     prefix = Placeholder;
@@ -113,54 +115,12 @@ inline std::optional<HeadingFrame> frameHeading(int level, std::string_view text
   }
   return HeadingFrame{HeadingBytes(label, text),
                       level <= settings.separationLevel,
-                      margin,
+                      levelZero ? settings.leftMargin : settings.leftMargin + levelIndent,
                       levelZero ? (settings.separationLevel == 0 ? 2 : 1)
                                 : std::max<int64_t>(settings.lineSpacing, 0),
                       prefix,
                       settings.lineWidth - levelIndent,
                       levelZero ? Placeholder : 0};
-}
-
-/// Calls `line(blanks, from, to)` for each line of the heading in order: the line's text is
-/// `blanks` blanks followed by the heading's positions [from, to). Every line holds at least
-/// one position of the heading or ends it (a break blank counts as held), so a heading of N
-/// positions has at most N + 1 lines.
-template <typename Line>
-void forEachHeadingLine(const HeadingFrame& heading, Line&& line) {
-  // A copy of its own: the line's writes (through a char pointer, which may point anywhere)
-  // cannot change it, so it stays in registers.
-  const HeadingFrame frame = heading;
-  const int64_t size = frame.heading.size();
-  // The line's working text: `lead` blanks (the first `hidden` of them never printed), then the
-  // heading from position `at`.
-  int64_t at = 0;
-  int64_t lead = frame.hidden;
-  for (;;) {
-    const int64_t length = lead + size - at;
-    int64_t segment = length;
-    bool atBlank = false;
-    if (frame.available <= length && length > lead) {
-      // The rightmost blank behind the prefix (or the label's first character) where the line
-      // may break; else a cut at the available width.
-      const int64_t lowest = std::min(frame.prefix + 1, lead + 2);
-      const int64_t high = std::min(frame.available + 1, length);
-      int64_t blank = -1;
-      if (high >= lowest) {
-        blank = frame.heading.lastBlank(at + lowest - 1 - lead, at + high - 1 - lead);
-      }
-      if (blank >= 0) {
-        atBlank = true;
-        segment = blank - at + lead;
-      } else {
-        segment = std::max(frame.available, lead + 1);
-      }
-    }
-    line(lead - frame.hidden, at, at + segment - lead);
-    at += segment - lead;
-    if (at == size) return;
-    if (atBlank) ++at;  // the prefix blanks cover the break blank
-    lead = frame.prefix;
-  }
 }
 
 }  // namespace morvel

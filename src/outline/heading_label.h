@@ -1,0 +1,54 @@
+// The label rule: the number label a heading's level and counters give.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "base/format_facts.h"
+#include "base/print_settings.h"
+#include "outline/level_counters.h"
+
+namespace morvel {
+
+/// Forms labels in a fixed buffer, so that no heading builds a string: numberHeading forms its
+/// label here, and so does the heading loop. A section label ("2.1.3 ") keeps each level's part
+/// between headings, so a heading forms only the parts whose counters changed (each part
+/// remembers the counter it was formed from).
+class LabelBuffer final {
+ public:
+  /// The label of a heading of `level`, `counters` as the heading's counter update left them,
+  /// as a view into this buffer (valid until the next call): empty for level 0 and while
+  /// numbering is off; otherwise the level's code (the scheme character plus its counter less
+  /// one) as the character itself ("B: "), as its number less 48 for the scheme character "1"
+  /// ("12: "), or for section labels the numbers of levels 1 to `level` joined by "." ("2.1 ",
+  /// "3. " at level 1). False where no label can be formed: a level above 20 or beyond the
+  /// scheme, or a code above 255.
+  bool form(int level, const PrintSettings& settings, const LevelCounters& counters,
+            std::string_view& label);
+
+ private:
+  // Forms the section parts of levels `from` to `level`; false when a code lies past the
+  // character set (the parts before it stay).
+  bool formParts(int from, int level, const PrintSettings& settings, const LevelCounters& counters);
+
+  // The section label's parts joined by ".", part n ending at partEnd_[n]; each part's counter
+  // in partValue_ (0: not formed). A label's closing blanks overwrite what lies behind its last
+  // part, so only parts up to formed_ are kept.
+  std::array<char, 8 * Levels> section_{};
+  std::array<uint8_t, Levels + 1> partEnd_{};
+  std::array<int16_t, Levels + 1> partValue_{};
+  int formed_ = 0;
+  // Puts a label of up to four bytes, the first in the lowest bits, into single_ at once: the
+  // layout reads it back at once, and a read that spans several smaller stores waits for them
+  // to reach the cache.
+  void storeLabel(uint32_t bytes) {
+    if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap32(bytes);
+    std::memcpy(single_.data(), &bytes, sizeof bytes);
+  }
+  std::array<char, 8> single_{};  // an alpha or numeric label
+};
+
+}  // namespace morvel
