@@ -100,6 +100,9 @@ class StoppedProgram {
       pid_t program = fork();
       if (program == 0) {
         setpgid(0, 0);
+        // Not before the leader has put it in the foreground: a background group that sets the
+        // terminal's modes is stopped by SIGTTOU, and the program would never get ready.
+        while (tcgetpgrp(slave_) != getpgrp()) usleep(1000);
         signal(SIGTTOU, SIG_DFL);
         runProgram(slave_, commands[0], reports[1]);
       }
