@@ -17,9 +17,9 @@
 
 #include "base/error_condition.h"
 #include "base/print_settings.h"
-#include "outline/heading_layout.h"
-#include "outline/heading_numbering.h"
-#include "outline/text_output.h"
+#include "outline/layout/heading_layout.h"
+#include "outline/layout/text_output.h"
+#include "outline/numbering/heading_numbering.h"
 
 namespace {
 

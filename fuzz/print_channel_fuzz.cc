@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "base/error_condition.h"
-#include "base/printer_port.h"
+#include "base/interfaces/printer_port.h"
 #include "output/print_channel.h"
 #include "support/memory_file_system.h"
 #include "support/memory_printer.h"

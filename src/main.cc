@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "base/clock.h"
 #include "base/error_condition.h"
-#include "base/file_system.h"
+#include "base/interfaces/clock.h"
+#include "base/interfaces/file_system.h"
 #include "console/console.h"
 #include "control/command_line.h"
 #include "control/command_line_job.h"

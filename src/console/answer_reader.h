@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "base/terminal.h"
+#include "base/interfaces/terminal.h"
 #include "console/answer_editor.h"
 #include "console/screen_model.h"
 

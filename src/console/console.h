@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "base/clock.h"
-#include "base/file_system.h"
+#include "base/interfaces/clock.h"
+#include "base/interfaces/file_system.h"
+#include "base/interfaces/terminal.h"
 #include "base/key.h"
 #include "base/prompter.h"
-#include "base/terminal.h"
 #include "base/tone_length.h"
 #include "console/answer_editor.h"
 #include "console/answer_reader.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/terminal.h"
+#include "base/interfaces/terminal.h"
 
 namespace morvel {
 

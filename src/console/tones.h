@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "base/clock.h"
-#include "base/terminal.h"
+#include "base/interfaces/clock.h"
+#include "base/interfaces/terminal.h"
 
 namespace morvel {
 

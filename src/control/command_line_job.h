@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "base/file_system.h"
-#include "base/printer_port.h"
-#include "base/standard_streams.h"
+#include "base/interfaces/file_system.h"
+#include "base/interfaces/printer_port.h"
+#include "base/interfaces/standard_streams.h"
 #include "base/text_sink.h"
 #include "control/command_line.h"
 

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "base/print_settings.h"
-#include "outline/heading_numbering.h"
+#include "outline/numbering/heading_numbering.h"
 #include "outline/outline_reader.h"
 #include "output/chunked_printing.h"
 #include "output/print_channel.h"

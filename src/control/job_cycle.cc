@@ -4,7 +4,7 @@
 
 #include "base/cp437.h"
 #include "base/format_facts.h"
-#include "base/termination_signal.h"
+#include "base/interfaces/termination_signal.h"
 #include "control/heading_loop.h"
 #include "control/job_screen.h"
 #include "control/print_job.h"

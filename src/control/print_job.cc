@@ -1,6 +1,6 @@
 #include "control/print_job.h"
 
-#include "base/termination_signal.h"
+#include "base/interfaces/termination_signal.h"
 #include "control/heading_loop.h"
 #include "control/out_of_memory.h"
 #include "control/settings_dialog.h"

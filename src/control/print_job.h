@@ -10,7 +10,7 @@
 #include "base/error_condition.h"
 #include "base/print_settings.h"
 #include "base/prompter.h"
-#include "outline/heading_numbering.h"
+#include "outline/numbering/heading_numbering.h"
 #include "outline/outline_reader.h"
 #include "output/print_channel.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/file_system.h"
+#include "base/interfaces/file_system.h"
 #include "formats/outline_format.h"
 #include "formats/read_notes.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/file_system.h"
+#include "base/interfaces/file_system.h"
 #include "formats/utf8_check.h"
 
 namespace morvel {

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "base/printer_port.h"
+#include "base/interfaces/printer_port.h"
 
 namespace morvel {
 

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "base/clock.h"
+#include "base/interfaces/clock.h"
 #include "host/signals/signals.h"
 
 namespace morvel {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "base/file_system.h"
+#include "base/interfaces/file_system.h"
 #include "outline/heading_record.h"
 
 namespace morvel {

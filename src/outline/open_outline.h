@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "base/file_system.h"
+#include "base/interfaces/file_system.h"
 #include "outline/file_name.h"
 
 namespace morvel {

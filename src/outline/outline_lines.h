@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/file_system.h"
+#include "base/interfaces/file_system.h"
 #include "host/files/block_reader.h"
 #include "outline/heading_record.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "base/file_system.h"
-#include "base/printer_port.h"
+#include "base/interfaces/file_system.h"
+#include "base/interfaces/printer_port.h"
 #include "outline/file_name.h"
 #include "outline/heading_record.h"
 #include "outline/heading_source.h"

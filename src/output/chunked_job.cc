@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "host/signals/termination_wait.h"
-#include "outline/heading_numbering.h"
+#include "outline/numbering/heading_numbering.h"
 
 namespace morvel {
 

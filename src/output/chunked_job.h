@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "base/error_condition.h"
-#include "base/file_system.h"
+#include "base/interfaces/file_system.h"
+#include "base/interfaces/worker_pool.h"
 #include "base/print_settings.h"
-#include "base/worker_pool.h"
-#include "outline/heading_label.h"
-#include "outline/level_counters.h"
+#include "outline/numbering/heading_label.h"
+#include "outline/numbering/level_counters.h"
 #include "output/chunk_target.h"
 #include "output/outline_chunk.h"
 

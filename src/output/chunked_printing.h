@@ -5,10 +5,10 @@
 #include <functional>
 #include <memory>
 
+#include "base/interfaces/worker_pool.h"
 #include "base/print_settings.h"
-#include "base/worker_pool.h"
 #include "host/threads/worker_threads.h"
-#include "outline/level_counters.h"
+#include "outline/numbering/level_counters.h"
 #include "outline/outline_reader.h"
 #include "output/print_channel.h"
 

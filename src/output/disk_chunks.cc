@@ -1,6 +1,6 @@
 #include "output/disk_chunks.h"
 
-#include "outline/direct_layout.h"
+#include "outline/layout/direct_layout.h"
 
 namespace morvel {
 

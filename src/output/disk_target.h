@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "base/error_condition.h"
-#include "base/file_system.h"
 #include "base/format_facts.h"
+#include "base/interfaces/file_system.h"
 #include "host/files/block_writer.h"
-#include "outline/text_output.h"
+#include "outline/layout/text_output.h"
 #include "output/chunk_target.h"
 #include "output/print_target.h"
 

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "outline/direct_layout.h"
-#include "outline/heading_layout.h"
-#include "outline/heading_numbering.h"
+#include "outline/layout/direct_layout.h"
+#include "outline/layout/heading_layout.h"
+#include "outline/numbering/heading_numbering.h"
 
 namespace morvel {
 

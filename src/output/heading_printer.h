@@ -3,9 +3,9 @@
 
 #include "base/format_facts.h"
 #include "base/print_settings.h"
-#include "outline/heading_label.h"
-#include "outline/heading_numbering.h"
 #include "outline/heading_record.h"
+#include "outline/numbering/heading_label.h"
+#include "outline/numbering/heading_numbering.h"
 #include "outline/outline_reader.h"
 #include "output/print_channel.h"
 

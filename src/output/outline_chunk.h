@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "base/error_condition.h"
-#include "base/file_system.h"
-#include "outline/counter_transfer.h"
-#include "outline/level_counters.h"
+#include "base/interfaces/file_system.h"
+#include "outline/numbering/counter_transfer.h"
+#include "outline/numbering/level_counters.h"
 
 namespace morvel {
 

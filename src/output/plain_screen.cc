@@ -8,7 +8,7 @@
 #include "base/fit_rule.h"
 #include "base/format_facts.h"
 #include "base/screen_rule.h"
-#include "outline/heading_wrap.h"
+#include "outline/layout/heading_wrap.h"
 #include "output/screen_chunks.h"
 
 namespace morvel {

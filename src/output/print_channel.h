@@ -8,11 +8,11 @@
 #include <span>
 #include <string_view>
 
-#include "base/file_system.h"
+#include "base/interfaces/file_system.h"
+#include "base/interfaces/printer_port.h"
 #include "base/print_settings.h"
-#include "base/printer_port.h"
+#include "outline/layout/text_output.h"
 #include "outline/open_outline.h"
-#include "outline/text_output.h"
 #include "output/disk_target.h"
 #include "output/print_target.h"
 #include "output/screen_writer.h"

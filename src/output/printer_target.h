@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/printer_port.h"
+#include "base/interfaces/printer_port.h"
 #include "output/print_target.h"
 
 namespace morvel {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/error_condition.h"
-#include "base/file_system.h"
+#include "base/interfaces/file_system.h"
 #include "control/heading_loop.h"
 #include "output/plain_screen.h"
 #include "support/host_files.h"

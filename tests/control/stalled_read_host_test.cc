@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "base/error_condition.h"
-#include "base/file_system.h"
+#include "base/interfaces/file_system.h"
 #include "control/command_line_job.h"
 #include "host/signals/signals.h"
 #include "host/streams/standard_streams.h"

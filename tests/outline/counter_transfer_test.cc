@@ -1,5 +1,5 @@
 // A run's transfer of the counters against numbering its headings one by one.
-#include "outline/counter_transfer.h"
+#include "outline/numbering/counter_transfer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "outline/heading_layout.h"
+#include "outline/layout/heading_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/error_condition.h"
-#include "outline/heading_numbering.h"
+#include "outline/numbering/heading_numbering.h"
 #include "support/recording_output.h"
 
 namespace morvel {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/error_condition.h"
-#include "outline/heading_layout.h"
-#include "outline/heading_numbering.h"
+#include "outline/layout/heading_layout.h"
+#include "outline/numbering/heading_numbering.h"
 #include "support/condition_of.h"
 #include "support/recording_output.h"
 #include "support/seeded_random.h"

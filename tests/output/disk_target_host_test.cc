@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/error_condition.h"
-#include "base/file_system.h"
+#include "base/interfaces/file_system.h"
 #include "outline/outline_reader.h"
 #include "output/print_channel.h"
 #include "support/child_process.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/clock.h"
+#include "base/interfaces/clock.h"
 
 namespace morvel::testing {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/printer_port.h"
+#include "base/interfaces/printer_port.h"
 
 namespace morvel::testing {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/clock.h"
-#include "base/terminal.h"
+#include "base/interfaces/clock.h"
+#include "base/interfaces/terminal.h"
 
 namespace morvel::testing {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/file_system.h"
+#include "base/interfaces/file_system.h"
 #include "support/temporary_drive.h"
 
 namespace morvel::testing {

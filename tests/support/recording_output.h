@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "outline/text_output.h"
+#include "outline/layout/text_output.h"
 
 namespace morvel::testing {
 

@@ -5,9 +5,9 @@
 
 #include "base/error_condition.h"
 #include "control/heading_loop.h"
-#include "outline/heading_layout.h"
-#include "outline/heading_numbering.h"
 #include "outline/heading_record.h"
+#include "outline/layout/heading_layout.h"
+#include "outline/numbering/heading_numbering.h"
 #include "outline/outline_reader.h"
 #include "output/heading_printer.h"
 #include "output/plain_screen.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <thread>
 
-#include "base/file_system.h"
-#include "base/read_ahead.h"
+#include "base/interfaces/file_system.h"
+#include "base/interfaces/read_ahead.h"
 
 namespace morvel {
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/file_system.h"
-#include "base/write_behind.h"
+#include "base/interfaces/file_system.h"
+#include "base/interfaces/write_behind.h"
 #include "host/files/block_thread.h"
 
 namespace morvel {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "base/file_system.h"
+#include "base/interfaces/file_system.h"
 #include "host/streams/descriptor.h"
 
 namespace morvel {

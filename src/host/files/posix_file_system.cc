@@ -13,7 +13,7 @@
 
 #include "base/ascii.h"
 #include "base/error_condition.h"
-#include "base/file_system.h"
+#include "base/interfaces/file_system.h"
 #include "host/files/drive_directory.h"
 #include "host/files/posix_file.h"
 #include "host/files/short_alias.h"

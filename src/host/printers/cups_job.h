@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/printer_port.h"
+#include "base/interfaces/printer_port.h"
 #include "host/printers/cups_connection.h"
 #include "host/printers/cups_destination.h"
 #include "host/printers/cups_wait.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <memory>
 
-#include "base/printer_port.h"
+#include "base/interfaces/printer_port.h"
 
 namespace morvel {
 

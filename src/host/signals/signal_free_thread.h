@@ -6,7 +6,7 @@
 #include <thread>
 #include <utility>
 
-#include "base/thread_starter.h"
+#include "base/interfaces/thread_starter.h"
 
 namespace morvel {
 

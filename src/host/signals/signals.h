@@ -4,7 +4,7 @@
 #pragma once
 
 // The rooms behind this facade, so that a caller needs this header alone.
-#include "base/termination_signal.h"
+#include "base/interfaces/termination_signal.h"
 #include "host/signals/emergency_restore.h"
 #include "host/signals/ending_grace.h"
 #include "host/signals/terminal_stop.h"

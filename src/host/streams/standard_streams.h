@@ -1,7 +1,7 @@
 // The program's own standard streams.
 #pragma once
 
-#include "base/standard_streams.h"
+#include "base/interfaces/standard_streams.h"
 
 namespace morvel {
 

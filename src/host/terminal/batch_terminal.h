@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/terminal.h"
+#include "base/interfaces/terminal.h"
 #include "host/streams/buffered_output.h"
 
 namespace morvel {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "base/clock.h"
-#include "base/terminal.h"
+#include "base/interfaces/clock.h"
+#include "base/interfaces/terminal.h"
 #include "host/terminal/curses_view.h"
 #include "host/terminal/terminal_input.h"
 #include "host/terminal/terminal_key.h"

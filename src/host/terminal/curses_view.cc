@@ -11,7 +11,7 @@
 #include <string>
 
 #include "base/cp437.h"
-#include "base/terminal.h"
+#include "base/interfaces/terminal.h"
 #include "host/signals/terminal_stop.h"
 #include "host/terminal/size_notice.h"
 #include "host/terminal/terminal_size.h"

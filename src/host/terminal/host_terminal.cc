@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "base/clock.h"
+#include "base/interfaces/clock.h"
 #include "host/signals/signals.h"
 #include "host/streams/standard_error.h"
 #include "host/terminal/batch_terminal.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "base/terminal.h"
+#include "base/interfaces/terminal.h"
 
 namespace morvel {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "base/clock.h"
+#include "base/interfaces/clock.h"
 #include "base/key.h"
 #include "host/terminal/key_decoder.h"
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "base/worker_pool.h"
+#include "base/interfaces/worker_pool.h"
 
 namespace morvel {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "base/file_system.h"
+#include "base/interfaces/file_system.h"
 #include "support/host_files.h"
 #include "support/temporary_drive.h"
 

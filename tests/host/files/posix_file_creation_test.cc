@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "base/error_condition.h"
-#include "base/file_system.h"
+#include "base/interfaces/file_system.h"
 #include "support/condition_of.h"
 #include "support/host_files.h"
 #include "support/posix_file_system_fixture.h"

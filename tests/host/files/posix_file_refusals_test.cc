@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/error_condition.h"
-#include "base/file_system.h"
+#include "base/interfaces/file_system.h"
 #include "host/signals/signals.h"
 #include "support/child_process.h"
 #include "support/condition_of.h"

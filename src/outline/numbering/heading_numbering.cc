@@ -1,4 +1,4 @@
-#include "outline/heading_numbering.h"
+#include "outline/numbering/heading_numbering.h"
 
 #include "base/error_condition.h"
 

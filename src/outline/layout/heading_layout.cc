@@ -1,13 +1,13 @@
 // The general layout: the frame (heading_frame.h) and the wrap rule (heading_wrap.h) written
 // through TextOutput, a call per piece. The one-pass paths write the same lines into a block.
-#include "outline/heading_layout.h"
+#include "outline/layout/heading_layout.h"
 
 #include <array>
 #include <cstring>
 #include <string>
 
 #include "base/error_condition.h"
-#include "outline/heading_wrap.h"
+#include "outline/layout/heading_wrap.h"
 
 namespace morvel {
 

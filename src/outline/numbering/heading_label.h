@@ -9,7 +9,7 @@
 
 #include "base/format_facts.h"
 #include "base/print_settings.h"
-#include "outline/level_counters.h"
+#include "outline/numbering/level_counters.h"
 
 namespace morvel {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "outline/level_counters.h"
+#include "outline/numbering/level_counters.h"
 
 namespace morvel {
 

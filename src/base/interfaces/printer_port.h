@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "base/file_system.h"
+#include "base/interfaces/file_system.h"
 
 namespace morvel {
 

@@ -1,4 +1,4 @@
-#include "outline/counter_transfer.h"
+#include "outline/numbering/counter_transfer.h"
 
 namespace morvel {
 

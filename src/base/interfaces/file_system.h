@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/error_condition.h"
-#include "base/read_ahead.h"
-#include "base/write_behind.h"
+#include "base/interfaces/read_ahead.h"
+#include "base/interfaces/write_behind.h"
 
 namespace morvel {
 

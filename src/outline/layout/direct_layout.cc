@@ -2,13 +2,13 @@
 // over the heading as it stands (the label in its buffer, the text in the reader's block), each
 // line put straight into the output block: the margin and prefix blanks, a stretch of the
 // heading, then its line ends.
-#include "outline/direct_layout.h"
+#include "outline/layout/direct_layout.h"
 
 #include <cstdint>
 #include <cstring>
 
 #include "outline/heading_record.h"
-#include "outline/heading_wrap.h"
+#include "outline/layout/heading_wrap.h"
 
 namespace morvel {
 

@@ -1,4 +1,4 @@
-#include "outline/heading_label.h"
+#include "outline/numbering/heading_label.h"
 
 #include <charconv>
 #include <cstring>

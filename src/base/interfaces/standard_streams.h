@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "base/file_system.h"
+#include "base/interfaces/file_system.h"
 
 namespace morvel {
 

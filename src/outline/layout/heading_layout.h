@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "base/print_settings.h"
-#include "outline/text_output.h"
+#include "outline/layout/text_output.h"
 
 namespace morvel {
 

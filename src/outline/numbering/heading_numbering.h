@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "base/print_settings.h"
-#include "outline/heading_label.h"
-#include "outline/level_counters.h"
+#include "outline/numbering/heading_label.h"
+#include "outline/numbering/level_counters.h"
 
 namespace morvel {
 

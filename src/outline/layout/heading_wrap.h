@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "outline/heading_frame.h"
+#include "outline/layout/heading_frame.h"
 
 namespace morvel {
 
