@@ -85,11 +85,14 @@ bool ChunkedJob::stop(bool mayLeave) {
     return running_ == 0;
   };
   while (!ended()) {
-    if (mayLeave && !waitUnlessLeftBehind(changed_, lock, ended) && running_ == reading_) {
-      noteReadLeftBehind();
-      lock.unlock();
-      workers_.leaveBehind();
-      return true;
+    if (mayLeave) {
+      if (waitUnlessLeftBehind(changed_, lock, ended)) break;  // no wait once they have ended
+      if (running_ == reading_) {
+        noteReadLeftBehind();
+        lock.unlock();
+        workers_.leaveBehind();
+        return true;
+      }
     }
     changed_.wait_for(lock, TerminationLookEvery);
   }
