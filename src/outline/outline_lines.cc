@@ -26,7 +26,7 @@ constexpr size_t ReaderBlocks = 3;
 constexpr size_t ReaderBlockSize = 8192 * RecordBytes;
 
 // A common heading's text lies in a block: its slack covers the text's.
-static_assert(BlockReader::Slack >= TextSlack);
+static_assert(ReadAhead::Slack >= TextSlack);
 
 // Bytes that an ordinary run of line text stops at.
 constexpr std::array<bool, 256> StopsRun = [] {
@@ -38,7 +38,7 @@ constexpr std::array<bool, 256> StopsRun = [] {
 }  // namespace
 
 OutlineLines::OutlineLines(std::unique_ptr<InputFile> file) : file_(std::move(file)) {
-  block_.resize(BlockSize + BlockReader::Slack);
+  block_.resize(BlockSize + ReadAhead::Slack);
   data_ = block_.data();
   line_.reserve(MaxLineBytes);
 }
@@ -71,7 +71,7 @@ void OutlineLines::readBlock(const char* operation) {
     // asked, so a short outline is read no further than it is printed. Where no reader can
     // be had, this thread reads for itself and tries again now and then.
     if (!reader_ && ownBlocksRead_ % OwnBlocks == 0 && file_->readsAhead()) {
-      reader_ = BlockReader::start(*file_, ReaderBlockSize, ReaderBlocks, OwnBlocks, BlockSize);
+      reader_ = file_->readAhead(ReaderBlockSize, ReaderBlocks, OwnBlocks, BlockSize);
     }
     if (reader_) {
       data_ = reader_->next(count);
