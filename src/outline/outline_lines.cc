@@ -8,7 +8,7 @@
 
 #include "base/error_condition.h"
 #include "base/format_facts.h"
-#include "host/signals/termination_wait.h"
+#include "base/interfaces/termination.h"
 #include "outline/heading_parse.h"
 
 namespace morvel {
@@ -47,7 +47,7 @@ OutlineLines::~OutlineLines() {
   reader_.reset();
   // A read left behind when the run began to end (a reader's, a chunk's) may still return into
   // the file: it stays open for the rest of the run, which is ending.
-  if (readLeftBehind()) (void)file_.release();
+  if (hostTermination().readLeftBehind()) (void)file_.release();
 }
 
 bool OutlineLines::haveByte(const char* operation) {

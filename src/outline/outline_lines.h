@@ -20,7 +20,7 @@ class OutlineLines final {
  public:
   /// Takes `file` over; nothing is read yet.
   explicit OutlineLines(std::unique_ptr<InputFile> file);
-  /// Once a read has been left behind (readLeftBehind), the file is left open (never
+  /// Once a read has been left behind (Termination::readLeftBehind), the file is left open (never
   /// destroyed): that read may still be in progress on its thread.
   ~OutlineLines();
   OutlineLines(const OutlineLines&) = delete;

@@ -6,12 +6,21 @@ namespace morvel {
 
 namespace {
 
-std::atomic<bool> leftBehind{false};
+class HostTermination final : public Termination {
+ public:
+  int pending() const override { return pendingTermination(); }
+  void noteReadLeftBehind() override { leftBehind_ = true; }
+  bool readLeftBehind() const override { return leftBehind_; }
+
+ private:
+  std::atomic<bool> leftBehind_{false};
+};
 
 }  // namespace
 
-void noteReadLeftBehind() { leftBehind = true; }
-
-bool readLeftBehind() { return leftBehind; }
+Termination& hostTermination() {
+  static HostTermination termination;
+  return termination;
+}
 
 }  // namespace morvel
