@@ -19,8 +19,9 @@ class HostTermination final : public Termination {
 }  // namespace
 
 Termination& hostTermination() {
-  static HostTermination termination;
-  return termination;
+  // Never destroyed: a thread left behind in a read may still ask while the run exits.
+  static HostTermination* const termination = new HostTermination;
+  return *termination;
 }
 
 }  // namespace morvel
