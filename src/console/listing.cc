@@ -1,14 +1,14 @@
 #include "console/listing.h"
 
+#include "base/interfaces/termination.h"
 #include "console/listing_entry.h"
-#include "host/signals/signals.h"
 
 namespace morvel {
 
 void showListing(ScreenModel& screen, const std::vector<std::string>& hostNames) {
   for (const std::string& name : hostNames) {
     // A directory may hold a great many names: a run that is ending does not draw them all.
-    checkTermination();
+    hostTermination().check();
     screen.showGlyphs(listingEntry(name));
     if (screen.columnsUsed() + 13 < screen.width()) {
       screen.drawGlyph(' ');

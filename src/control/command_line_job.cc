@@ -4,6 +4,8 @@
 #include <span>
 #include <vector>
 
+#include "base/interfaces/standard_streams.h"
+#include "base/interfaces/termination.h"
 #include "console/answer_split.h"
 #include "control/command_line_names.h"
 #include "control/heading_loop.h"
@@ -14,8 +16,6 @@
 #include "control/settings_questions.h"
 #include "formats/format_readers.h"
 #include "formats/outline_writer.h"
-#include "host/signals/signals.h"
-#include "host/streams/standard_error.h"
 #include "outline/outline_reader.h"
 #include "output/plain_screen.h"
 #include "output/print_channel.h"
@@ -34,7 +34,7 @@ constexpr const char* ScreenCloseOperation = "PrintChannel.close";
 
 class HostJobSignals final : public JobSignals {
  public:
-  void checkTermination() override { morvel::checkTermination(); }
+  void checkTermination() override { hostTermination().check(); }
   void warn(std::string_view line) override { writeErrorLine(line); }
 };
 
@@ -296,7 +296,8 @@ int runConversionJobs(const CommandLine& line, FileSystem& files, PrinterPorts& 
     // Reported above where it could be; a run that a signal ends reports nothing more.
   } catch (const TerminationSignal&) {
   }
-  if (const int signalNumber = pendingTermination(); signalNumber != 0) status = 128 + signalNumber;
+  if (const int signalNumber = hostTermination().pending(); signalNumber != 0)
+    status = 128 + signalNumber;
   return status;
 }
 
@@ -391,7 +392,8 @@ int runCommandLineJobs(const CommandLine& line, TextSink& sink, FileSystem& file
   }
   sink.flush();
   // A termination signal wins over the ending it interrupted.
-  if (const int signalNumber = pendingTermination(); signalNumber != 0) status = 128 + signalNumber;
+  if (const int signalNumber = hostTermination().pending(); signalNumber != 0)
+    status = 128 + signalNumber;
   return status;
 }
 

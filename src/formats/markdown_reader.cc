@@ -11,10 +11,10 @@
 #include <thread>
 
 #include "base/error_condition.h"
+#include "base/interfaces/termination.h"
+#include "base/interfaces/thread_starter.h"
 #include "formats/heading_text.h"
 #include "formats/utf8_check.h"
-#include "host/signals/signal_free_thread.h"
-#include "host/signals/signals.h"
 
 namespace morvel {
 
@@ -115,7 +115,7 @@ cmark_node* finishWatched(cmark_parser* parser) {
   std::future<void> finished = job->finished.get_future();
   std::thread thread;
   try {
-    thread = startSignalFreeThread([job] {
+    thread = signalFreeThreads().start([job] {
       job->done = runGuarded(finish, &job->finish);
       job->finished.set_value();
     });
@@ -126,7 +126,7 @@ cmark_node* finishWatched(cmark_parser* parser) {
   }
   while (finished.wait_for(SignalPoll) != std::future_status::ready) {
     try {
-      checkTermination();
+      hostTermination().check();
     } catch (...) {
       thread.detach();
       throw;
@@ -197,7 +197,7 @@ MarkdownReader::MarkdownReader(std::unique_ptr<InputFile> file, ReadNotes& notes
   } catch (...) {
     // cmark frees its document only once it is finished (a parser freed before keeps it), and
     // a run that a signal ends has no time for either.
-    if (parser != nullptr && !finishing && pendingTermination() == 0) {
+    if (parser != nullptr && !finishing && hostTermination().pending() == 0) {
       Finish step{parser};
       if (runGuarded(finish, &step)) {
         if (step.document != nullptr) cmark_node_free(step.document);
@@ -213,7 +213,7 @@ MarkdownReader::MarkdownReader(std::unique_ptr<InputFile> file, ReadNotes& notes
 MarkdownReader::~MarkdownReader() {
   // Freeing a long document's tree takes a while, which a run that a signal ends has not got:
   // its memory goes with the process.
-  if (document_ != nullptr && pendingTermination() == 0) cmark_node_free(document_);
+  if (document_ != nullptr && hostTermination().pending() == 0) cmark_node_free(document_);
 }
 
 void MarkdownReader::pushListsOf(cmark_node* item, int level) {

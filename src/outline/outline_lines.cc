@@ -8,7 +8,7 @@
 
 #include "base/error_condition.h"
 #include "base/format_facts.h"
-#include "host/signals/termination_wait.h"
+#include "base/interfaces/termination.h"
 #include "outline/heading_parse.h"
 
 namespace morvel {
@@ -26,7 +26,7 @@ constexpr size_t ReaderBlocks = 3;
 constexpr size_t ReaderBlockSize = 8192 * RecordBytes;
 
 // A common heading's text lies in a block: its slack covers the text's.
-static_assert(BlockReader::Slack >= TextSlack);
+static_assert(ReadAhead::Slack >= TextSlack);
 
 // Bytes that an ordinary run of line text stops at.
 constexpr std::array<bool, 256> StopsRun = [] {
@@ -38,7 +38,7 @@ constexpr std::array<bool, 256> StopsRun = [] {
 }  // namespace
 
 OutlineLines::OutlineLines(std::unique_ptr<InputFile> file) : file_(std::move(file)) {
-  block_.resize(BlockSize + BlockReader::Slack);
+  block_.resize(BlockSize + ReadAhead::Slack);
   data_ = block_.data();
   line_.reserve(MaxLineBytes);
 }
@@ -47,7 +47,7 @@ OutlineLines::~OutlineLines() {
   reader_.reset();
   // A read left behind when the run began to end (a reader's, a chunk's) may still return into
   // the file: it stays open for the rest of the run, which is ending.
-  if (readLeftBehind()) (void)file_.release();
+  if (hostTermination().readLeftBehind()) (void)file_.release();
 }
 
 bool OutlineLines::haveByte(const char* operation) {
@@ -71,7 +71,7 @@ void OutlineLines::readBlock(const char* operation) {
     // asked, so a short outline is read no further than it is printed. Where no reader can
     // be had, this thread reads for itself and tries again now and then.
     if (!reader_ && ownBlocksRead_ % OwnBlocks == 0 && file_->readsAhead()) {
-      reader_ = BlockReader::start(*file_, ReaderBlockSize, ReaderBlocks, OwnBlocks, BlockSize);
+      reader_ = file_->readAhead(ReaderBlockSize, ReaderBlocks, OwnBlocks, BlockSize);
     }
     if (reader_) {
       data_ = reader_->next(count);

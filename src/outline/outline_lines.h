@@ -7,20 +7,20 @@
 #include <vector>
 
 #include "base/interfaces/file_system.h"
-#include "host/files/block_reader.h"
+#include "base/interfaces/read_ahead.h"
 #include "outline/heading_record.h"
 
 namespace morvel {
 
 /// Reads `file` through bounded blocks, so an outline of any size is read in constant memory,
 /// and cuts it into lines by the line rules. Past its first blocks, a long outline that reads
-/// ahead is read by a `BlockReader`, so that reading and printing overlap. `operation` names the
+/// ahead is read by its `ReadAhead`, so that reading and printing overlap. `operation` names the
 /// caller's operation in the condition a failing read raises (the host's code, that operation).
 class OutlineLines final {
  public:
   /// Takes `file` over; nothing is read yet.
   explicit OutlineLines(std::unique_ptr<InputFile> file);
-  /// Once a read has been left behind (readLeftBehind), the file is left open (never
+  /// Once a read has been left behind (Termination::readLeftBehind), the file is left open (never
   /// destroyed): that read may still be in progress on its thread.
   ~OutlineLines();
   OutlineLines(const OutlineLines&) = delete;
@@ -62,7 +62,7 @@ class OutlineLines final {
 
   std::unique_ptr<InputFile> file_;
   // Destroyed before file_, which it reads.
-  std::unique_ptr<BlockReader> reader_;
+  std::unique_ptr<ReadAhead> reader_;
   std::vector<char> block_;
   const char* data_;  // the bytes being cut: block_, or a reader's block
   size_t ownBlocksRead_ = 0;

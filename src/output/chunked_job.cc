@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "host/signals/termination_wait.h"
+#include "base/interfaces/termination.h"
 #include "outline/numbering/heading_numbering.h"
 
 namespace morvel {
@@ -41,7 +41,7 @@ ChunkedJob::End ChunkedJob::run(LevelCounters& counters, uint64_t& resume, uint6
       std::unique_lock<std::mutex> lock(mutex_);
       // A worker's read may never return (a stalled file system): a termination signal ends
       // the wait all the same.
-      waitUnlessTerminated(changed_, lock, [&chunk] {
+      waitUnlessTerminated(hostTermination(), changed_, lock, [&chunk] {
         return chunk.state == OutlineChunk::State::Done || chunk.state == OutlineChunk::State::Void;
       });
     }
@@ -86,9 +86,10 @@ bool ChunkedJob::stop(bool mayLeave) {
   };
   while (!ended()) {
     if (mayLeave) {
-      if (waitUnlessLeftBehind(changed_, lock, ended)) break;  // no wait once they have ended
+      // No wait once they have ended.
+      if (waitUnlessLeftBehind(hostTermination(), changed_, lock, ended)) break;
       if (running_ == reading_) {
-        noteReadLeftBehind();
+        hostTermination().noteReadLeftBehind();
         lock.unlock();
         workers_.leaveBehind();
         return true;

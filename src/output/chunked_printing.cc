@@ -4,7 +4,7 @@
 #include <new>
 #include <optional>
 
-#include "host/threads/processors.h"
+#include "base/interfaces/worker_pool.h"
 #include "output/chunked_job.h"
 
 namespace morvel {

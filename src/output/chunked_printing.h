@@ -7,7 +7,6 @@
 
 #include "base/interfaces/worker_pool.h"
 #include "base/print_settings.h"
-#include "host/threads/worker_threads.h"
 #include "outline/numbering/level_counters.h"
 #include "outline/outline_reader.h"
 #include "output/print_channel.h"

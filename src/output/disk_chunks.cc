@@ -26,7 +26,7 @@ class DiskLayout final : public ChunkLayout {
 
 }  // namespace
 
-DiskChunks::DiskChunks(DiskTarget& disk, BlockWriter& writer, size_t blocks, const char* operation)
+DiskChunks::DiskChunks(DiskTarget& disk, WriteBehind& writer, size_t blocks, const char* operation)
     : disk_(disk), writer_(writer), operation_(operation) {
   writer_.provideBlocks(DiskTarget::WriterBlocks + blocks);  // kept for the rest of the job
 }

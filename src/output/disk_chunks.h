@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "host/files/block_writer.h"
+#include "base/interfaces/write_behind.h"
 #include "output/chunk_target.h"
 #include "output/disk_target.h"
 
@@ -15,7 +15,7 @@ class DiskChunks final : public ChunkTarget {
  public:
   /// `writer` is `disk`'s, which has written or handed over every byte before; it gets blocks
   /// enough for `blocks` chunks besides its own. A failed write is raised from `operation`.
-  DiskChunks(DiskTarget& disk, BlockWriter& writer, size_t blocks, const char* operation);
+  DiskChunks(DiskTarget& disk, WriteBehind& writer, size_t blocks, const char* operation);
 
   char* take() override { return writer_.take(); }
   void giveBack(char* block) override { writer_.giveBack(block); }
@@ -26,7 +26,7 @@ class DiskChunks final : public ChunkTarget {
 
  private:
   DiskTarget& disk_;
-  BlockWriter& writer_;
+  WriteBehind& writer_;
   const char* operation_;
 };
 

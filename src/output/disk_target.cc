@@ -107,14 +107,14 @@ void DiskTarget::writeOut() {
 void DiskTarget::startWriter() {
   // A stream may wait on a reader; only the writes of a disk file are sure to end.
   if (ending_ != Ending::MarkAndFiller || !file_->writesBehind()) return;
-  writer_ = BlockWriter::start(*file_, WriterBlockBytes, WriterBlocks, RecordBytes);
+  writer_ = file_->writeBehind(WriterBlockBytes, WriterBlocks, RecordBytes);
   if (writer_) {
     block_ = writer_->firstBlock();
     blockBytes_ = WriterBlockBytes;
   }
 }
 
-BlockWriter* DiskTarget::writerForBlocks(bool startNow) {
+WriteBehind* DiskTarget::writerForBlocks(bool startNow) {
   if (!file_) return nullptr;
   if (!writer_) {
     if (!startNow || ending_ != Ending::MarkAndFiller || !file_->writesBehind()) return nullptr;
@@ -127,7 +127,7 @@ BlockWriter* DiskTarget::writerForBlocks(bool startNow) {
 }
 
 std::unique_ptr<ChunkTarget> DiskTarget::chunkTarget(bool startNow, size_t blocks) {
-  BlockWriter* writer = writerForBlocks(startNow);
+  WriteBehind* writer = writerForBlocks(startNow);
   if (writer == nullptr) return nullptr;
   return std::make_unique<DiskChunks>(*this, *writer, blocks, writeOperation_);
 }

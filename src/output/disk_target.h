@@ -9,7 +9,7 @@
 #include "base/error_condition.h"
 #include "base/format_facts.h"
 #include "base/interfaces/file_system.h"
-#include "host/files/block_writer.h"
+#include "base/interfaces/write_behind.h"
 #include "outline/layout/text_output.h"
 #include "output/chunk_target.h"
 #include "output/print_target.h"
@@ -21,7 +21,7 @@ namespace morvel {
 /// in blocks of whole records. A failed write (DiskFull, DiskWriteProtect, DiskNotReady,
 /// DiskMediaError) leaves the whole records that reached the file, drops a torn one and closes
 /// the file; the target is then no longer open. Past its first blocks, a long job to a file
-/// that writes behind hands its blocks to a `BlockWriter`, so that formatting and writing
+/// that writes behind hands its blocks to its `WriteBehind`, so that formatting and writing
 /// overlap: a failed write is then raised by the next block's hand-over or by `close`, and
 /// `close` waits for every block. A short job writes as it goes, so it meets a full disk in
 /// the write that fills it. Whichever call hands a block to the host (a heading's text, a line
@@ -116,7 +116,7 @@ class DiskTarget final : public PrintTarget {
   // written so far are handed to it (a target without a writer yet starts one when
   // `startNow`); nullptr for a target that writes for itself or is closed. The target's own
   // writes go on after the blocks queued in between. Raises as a write does.
-  BlockWriter* writerForBlocks(bool startNow);
+  WriteBehind* writerForBlocks(bool startNow);
   // The file, the target left closed: no writer, every write taking the out-of-line steps.
   std::unique_ptr<OutputFile> release();
   void drop();
@@ -126,7 +126,7 @@ class DiskTarget final : public PrintTarget {
   Ending ending_;
   std::unique_ptr<char[]> own_;
   // Destroyed before file_, which it writes; it writes what is queued before it goes.
-  std::unique_ptr<BlockWriter> writer_;
+  std::unique_ptr<WriteBehind> writer_;
   char* block_;                     // the block being filled: own_, or one of the writer's
   size_t blockBytes_ = BlockBytes;  // its size
   size_t ownBlocksWritten_ = 0;

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "base/format_facts.h"
-#include "host/signals/signals.h"
+#include "base/interfaces/termination.h"
 #include "outline/heading_parse.h"
 #include "outline/heading_record.h"
 #include "outline/line_rule.h"
@@ -29,7 +29,7 @@ bool OutlineChunk::read(InputFile& file, bool first, size_t lookBytes) {
   size = 0;
   try {
     // A read that returns once the run has begun to end reads no further.
-    while (size < wanted && pendingTermination() == 0) {
+    while (size < wanted && hostTermination().pending() == 0) {
       const size_t got = file.readAt(bytes.get() + size, wanted - size, readFrom + size);
       if (got == 0) break;
       size += got;

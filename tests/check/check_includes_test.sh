@@ -15,6 +15,7 @@ base_h=$(first base h)
 console_cc=$(first console cc)
 output_cc=$(first output cc)
 control_cc=$(first control cc)
+control_h=$(first control h)
 formats_cc=$(first formats cc)
 host_files_cc=$(first host/files cc)
 host_streams_h=$(first host/streams h)
@@ -24,6 +25,8 @@ host_streams_h=$(first host/streams h)
 cases=(
   "upward include|$outline_cc|#include \"console/console.h\"|outline/ includes \"console/console.h\"; console/ stands after outline/"
   "upward include in a header|$base_h|#include \"host/signals/signals.h\"|base/ includes \"host/signals/signals.h\"; host/ stands after base/"
+  "host header above the host|$output_cc|#include \"host/signals/signals.h\"|output/ includes \"host/signals/signals.h\"; only host/ and main.cc include host/"
+  "host header in a header of the control|$control_h|#include \"host/streams/standard_error.h\"|control/ includes \"host/streams/standard_error.h\"; only host/ and main.cc include host/"
   "angle include of a project header|$outline_cc|#include <host/signals/signals.h>|includes <host/signals/signals.h>, a header of the program"
   "POSIX header outside host|$outline_cc|#include <unistd.h>|includes <unistd.h>, a header of the host"
   "POSIX sys header outside host|$control_cc|#include <sys/stat.h>|includes <sys/stat.h>, a header of the host"

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "base/error_condition.h"
 #include "base/interfaces/file_system.h"
 #include "control/command_line_job.h"
+#include "host/files/block_reader.h"
 #include "host/signals/signals.h"
 #include "host/streams/standard_streams.h"
 #include "support/child_process.h"
@@ -68,6 +70,10 @@ class StallingOutline final : public InputFile {
   }
   FileIdentity identity() const override { return FileIdentity{}; }
   bool readsAhead() const override { return true; }
+  std::unique_ptr<ReadAhead> readAhead(size_t blockBytes, size_t blocks, size_t onDemand,
+                                       size_t onDemandBytes) override {
+    return BlockReader::start(*this, blockBytes, blocks, onDemand, onDemandBytes);
+  }
   bool readsAt() const override { return readsAt_; }
   size_t readAt(char* buffer, size_t size, uint64_t offset) override {
     return copy(buffer, size, offset, "readAt");

@@ -31,9 +31,10 @@ class MemoryInput final : public InputFile {
   }
   bool readsAhead() const override { return owner_.readsAhead; }
   // The host's own reader, on a thread, over this file: the fake stands in for the disk only.
-  std::unique_ptr<ReadAhead> readAhead(size_t blockBytes, size_t blocks) override {
+  std::unique_ptr<ReadAhead> readAhead(size_t blockBytes, size_t blocks, size_t onDemand,
+                                       size_t onDemandBytes) override {
     if (!owner_.readsAhead) return nullptr;
-    return BlockReader::start(*this, blockBytes, blocks);
+    return BlockReader::start(*this, blockBytes, blocks, onDemand, onDemandBytes);
   }
   bool readsAt() const override { return owner_.readsAt; }
   // Called from several threads at once: short reads by the offset alone, nothing shared

@@ -56,9 +56,12 @@ class InputFile {
   /// Reads the file on from where it stands, in `blocks` blocks of `blockBytes` (at least two),
   /// on a thread of its own; nullptr where it cannot (the default, and a host with no thread
   /// to give): the caller then reads for itself. Nobody else reads the file while the reader
-  /// lives, and the file outlives it.
-  virtual std::unique_ptr<ReadAhead> readAhead(size_t blockBytes, size_t blocks) {
-    (void)blockBytes, (void)blocks;
+  /// lives, and the file outlives it. The first `onDemand` blocks hold `onDemandBytes` (at most
+  /// `blockBytes`) each and are read only when asked for, as the caller reading for itself
+  /// would read them (a short job reads no more of its outline than it prints).
+  virtual std::unique_ptr<ReadAhead> readAhead(size_t blockBytes, size_t blocks,
+                                               size_t onDemand = 0, size_t onDemandBytes = 0) {
+    (void)blockBytes, (void)blocks, (void)onDemand, (void)onDemandBytes;
     return nullptr;
   }
 };

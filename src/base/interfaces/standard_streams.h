@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "base/interfaces/file_system.h"
 
@@ -20,5 +21,9 @@ class StandardStreams {
   /// SIGPIPE would (TerminationSignal 13, nothing to report). Closing leaves the descriptor open.
   virtual std::unique_ptr<OutputFile> openOutput() = 0;
 };
+
+/// Writes `line`, escaped as it may reach a terminal, and a newline to standard error in one
+/// write; what cannot be written is dropped (there is nowhere left to report it).
+void writeErrorLine(std::string_view line);
 
 }  // namespace morvel

@@ -16,4 +16,7 @@ class ThreadStarter {
   virtual std::thread start(std::function<void()> body) = 0;
 };
 
+/// The host's: every thread it starts takes no signal.
+ThreadStarter& signalFreeThreads();
+
 }  // namespace morvel

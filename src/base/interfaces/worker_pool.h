@@ -2,6 +2,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace morvel {
 
@@ -28,5 +30,18 @@ class WorkerPool {
  private:
   int size_;
 };
+
+/// `count` (at least 1) of the host's worker threads, which take no signal; nullptr where the
+/// host gives none.
+std::unique_ptr<WorkerPool> startWorkerThreads(int count);
+
+/// The processors this process may run on: those of its CPU affinity, or fewer where the CPU
+/// quota of its control group (cgroup v2 cpu.max, of its group and every group above it) gives
+/// less time than that; at least 1.
+int usableProcessors();
+
+/// The worker threads MORVEL_WORKERS asks for: a whole number 0 to 8 (a larger one counts as
+/// 8); nothing when it is not set or holds anything else.
+std::optional<int> workersAsked();
 
 }  // namespace morvel

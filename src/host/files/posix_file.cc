@@ -89,8 +89,9 @@ void PosixInputFile::seekTo(uint64_t offset) {
   }
 }
 
-std::unique_ptr<ReadAhead> PosixInputFile::readAhead(size_t blockBytes, size_t blocks) {
-  return BlockReader::start(*this, blockBytes, blocks);
+std::unique_ptr<ReadAhead> PosixInputFile::readAhead(size_t blockBytes, size_t blocks,
+                                                     size_t onDemand, size_t onDemandBytes) {
+  return BlockReader::start(*this, blockBytes, blocks, onDemand, onDemandBytes);
 }
 
 std::unique_ptr<WriteBehind> PosixOutputFile::writeBehind(size_t blockBytes, size_t blocks,

@@ -33,7 +33,8 @@ class PosixInputFile final : public InputFile {
   size_t readAt(char* buffer, size_t size, uint64_t offset) override;
   void seekTo(uint64_t offset) override;
   /// A BlockReader.
-  std::unique_ptr<ReadAhead> readAhead(size_t blockBytes, size_t blocks) override;
+  std::unique_ptr<ReadAhead> readAhead(size_t blockBytes, size_t blocks, size_t onDemand,
+                                       size_t onDemandBytes) override;
 
  private:
   // The bytes of [offset, offset + size) before the first record that cannot be read.

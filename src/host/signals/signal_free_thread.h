@@ -28,7 +28,6 @@ std::thread startSignalFreeThread(Body&& body) {
   }
 }
 
-/// The host's ThreadStarter: every thread it starts is a `startSignalFreeThread`.
-ThreadStarter& signalFreeThreads();
+// signalFreeThreads() (base/interfaces/thread_starter.h) starts each as `startSignalFreeThread`.
 
 }  // namespace morvel

@@ -6,12 +6,22 @@ namespace morvel {
 
 namespace {
 
-std::atomic<bool> leftBehind{false};
+class HostTermination final : public Termination {
+ public:
+  int pending() const override { return pendingTermination(); }
+  void noteReadLeftBehind() override { leftBehind_ = true; }
+  bool readLeftBehind() const override { return leftBehind_; }
+
+ private:
+  std::atomic<bool> leftBehind_{false};
+};
 
 }  // namespace
 
-void noteReadLeftBehind() { leftBehind = true; }
-
-bool readLeftBehind() { return leftBehind; }
+Termination& hostTermination() {
+  // Never destroyed: a thread left behind in a read may still ask while the run exits.
+  static HostTermination* const termination = new HostTermination;
+  return *termination;
+}
 
 }  // namespace morvel

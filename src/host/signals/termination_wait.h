@@ -1,58 +1,31 @@
-// A wait between threads that a termination signal ends.
+// A wait between threads that a termination signal ends, for the host's own threads.
 #pragma once
 
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
+#include "base/interfaces/termination.h"
 #include "host/signals/signals.h"
 
 namespace morvel {
 
-/// How often a wait between threads looks for a termination signal: a signal handler cannot
-/// wake a condition variable, and a signal must take effect within about a tenth of a second.
-inline constexpr std::chrono::milliseconds TerminationLookEvery{10};
-
-/// Waits on `changed` with `lock` held until `ready()` is true, as condition_variable::wait
-/// does, except that a termination signal ends the wait: then throws `TerminationSignal` (the
-/// lock is released as the exception leaves the caller's scope). For the program's own thread,
-/// waiting on threads whose work (a read of a stalled file system) may never end.
+/// `waitUnlessTerminated` of the host's termination (base/interfaces/termination.h).
 template <typename Ready>
 void waitUnlessTerminated(std::condition_variable& changed, std::unique_lock<std::mutex>& lock,
                           Ready ready) {
-  while (!changed.wait_for(lock, TerminationLookEvery, ready)) {
-    if (pendingTermination() != 0) checkTermination();
-  }
+  waitUnlessTerminated(hostTermination(), changed, lock, ready);
 }
 
-/// How long a read that is in progress when the run begins to end is waited for before it is
-/// left behind: a read of a working disk has returned long before.
-inline constexpr std::chrono::milliseconds ReadGrace{20};
-
-/// Waits on `changed` with `lock` held until `done()` is true, as condition_variable::wait
-/// does; once a termination signal has arrived, for `ReadGrace` more at most. True when done;
-/// false when the wait was given up (the caller then leaves behind what it waited for, and
-/// says so with `noteReadLeftBehind`).
+/// `waitUnlessLeftBehind` of the host's termination (base/interfaces/termination.h).
 template <typename Done>
 bool waitUnlessLeftBehind(std::condition_variable& changed, std::unique_lock<std::mutex>& lock,
                           Done done) {
-  std::chrono::steady_clock::time_point giveUp{};
-  bool ending = false;
-  while (!done()) {
-    if (!ending && pendingTermination() != 0) {
-      ending = true;
-      giveUp = std::chrono::steady_clock::now() + ReadGrace;
-    }
-    if (ending && std::chrono::steady_clock::now() >= giveUp) return false;
-    changed.wait_for(lock, ending ? ReadGrace / 4 : TerminationLookEvery);
-  }
-  return true;
+  return waitUnlessLeftBehind(hostTermination(), changed, lock, done);
 }
 
-/// Notes that a thread was left in a read that has not returned: what it reads (the outline's
-/// file) must then stay for the rest of the run, which is ending.
-void noteReadLeftBehind();
-/// True once a read has been left behind.
-bool readLeftBehind();
+/// The host's termination's `noteReadLeftBehind`.
+inline void noteReadLeftBehind() { hostTermination().noteReadLeftBehind(); }
+/// The host's termination's `readLeftBehind`.
+inline bool readLeftBehind() { return hostTermination().readLeftBehind(); }
 
 }  // namespace morvel

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/interfaces/standard_streams.h"
+
 namespace morvel {
 
 /// `text` as it may reach a terminal: valid UTF-8 stays, but every control (C0, DEL and the C1
@@ -12,8 +14,6 @@ namespace morvel {
 /// per byte ("\x1b", "\xc2\x9b", "\x9b").
 std::string escapeForTerminal(std::string_view text);
 
-/// Writes `line`, escaped, and a newline to standard error in one write; what cannot be written
-/// is dropped (there is nowhere left to report it).
-void writeErrorLine(std::string_view line);
+// writeErrorLine (base/interfaces/standard_streams.h) writes its line escaped so.
 
 }  // namespace morvel

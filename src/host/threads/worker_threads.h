@@ -47,7 +47,6 @@ class WorkerThreads final : public WorkerPool {
   bool leftBehind_ = false;
 };
 
-/// `count` (at least 1) worker threads; nullptr where the host gives none.
-std::unique_ptr<WorkerPool> startWorkerThreads(int count);
+// startWorkerThreads (base/interfaces/worker_pool.h) starts a WorkerThreads.
 
 }  // namespace morvel
