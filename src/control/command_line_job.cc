@@ -84,11 +84,7 @@ int runCommandLineJobs(const CommandLine& line, TextSink& sink, FileSystem& file
       JobSteps steps;
       ReadNotes notes;  // counted by the reader's source, closed before the next job
       steps.openOutline = [&] {
-        outline = {};
-        const std::string answer = prompter.ask({FileQuestion, "", "", ""});
-        const OutlineFormat format = formatOf(line, answer, line.outlines[k].hostName);
-        openOutline(reader, streams, answer, line.outlines[k].hostName, outline, format,
-                    headingSourceMaker(format, notes));
+        openOutlineOfRun(line, k, prompter, reader, streams, outline, notes);
         if (reader.endsLinesWithLineFeedsOnly()) {
           signals.warn("morvel: " + lineFeedWarning(outline.reported));
         }

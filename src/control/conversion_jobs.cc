@@ -47,11 +47,7 @@ int runConversionJobs(const CommandLine& line, FileSystem& files, PrinterPorts& 
       WatchedPrompter prompter(answers, signals);
       ReadNotes notes;
       try {
-        outline = {};
-        const std::string answer = prompter.ask({FileQuestion, "", "", ""});
-        const OutlineFormat format = formatOf(line, answer, line.outlines[k].hostName);
-        openOutline(reader, streams, answer, line.outlines[k].hostName, outline, format,
-                    headingSourceMaker(format, notes));
+        openOutlineOfRun(line, k, prompter, reader, streams, outline, notes);
         if (!writer) {
           std::string chosen = prompter.ask({"", "", "", "output"});
           // Built as a string first: GCC 12 warns of a false overlap when the view is assigned.

@@ -7,6 +7,8 @@
 #include "control/command_line_names.h"
 #include "control/job_cycle.h"
 #include "control/print_job.h"
+#include "control/settings_questions.h"
+#include "formats/format_readers.h"
 #include "outline/file_name.h"
 #include "outline/outline_reader.h"
 #include "output/print_channel.h"
@@ -123,6 +125,15 @@ std::unique_ptr<OutputFile> openConversionTarget(std::string_view target,
   } catch (const ErrorCondition& condition) {
     throw ErrorCondition(condition.code(), Operation);
   }
+}
+
+void openOutlineOfRun(const CommandLine& line, size_t k, Prompter& prompter, OutlineReader& reader,
+                      StandardStreams& streams, OutlineNames& names, ReadNotes& notes) {
+  names = {};
+  const std::string answer = prompter.ask({FileQuestion, "", "", ""});
+  const OutlineFormat format = formatOf(line, answer, line.outlines[k].hostName);
+  openOutline(reader, streams, answer, line.outlines[k].hostName, names, format,
+              headingSourceMaker(format, notes));
 }
 
 }  // namespace morvel

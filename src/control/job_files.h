@@ -12,8 +12,10 @@
 #include "base/interfaces/file_system.h"
 #include "base/interfaces/printer_port.h"
 #include "base/interfaces/standard_streams.h"
+#include "base/prompter.h"
 #include "control/command_line.h"
 #include "formats/outline_format.h"
+#include "formats/read_notes.h"
 #include "outline/heading_source.h"
 #include "outline/open_outline.h"
 #include "outline/outline_reader.h"
@@ -42,6 +44,12 @@ OutlineFormat formatOf(const CommandLine& line, std::string_view answer,
 void openOutline(OutlineReader& reader, StandardStreams& streams, std::string_view answer,
                  const std::string& hostName, OutlineNames& names, OutlineFormat format,
                  const HeadingSourceMaker& source);
+
+/// Opens the run's outline `k`: asks `prompter` the file question for it and opens the answer
+/// by its name rule in its format (`openOutline`), its source counting into `notes`; `names`
+/// are emptied first.
+void openOutlineOfRun(const CommandLine& line, size_t k, Prompter& prompter, OutlineReader& reader,
+                      StandardStreams& streams, OutlineNames& names, ReadNotes& notes);
 
 /// The file of each outline of the run, where it can be opened now (an invalid identity where it
 /// cannot, or for standard input): none of them may be the target, which is opened before their
