@@ -16,12 +16,18 @@ class HostTermination final : public Termination {
   std::atomic<bool> leftBehind_{false};
 };
 
+// Holds its value and never destroys it: a thread left behind in a read may still ask while
+// the run exits. Built at compile time, so asking costs no check of a first use.
+union NeverDestroyed {
+  constexpr NeverDestroyed() : termination() {}
+  ~NeverDestroyed() {}
+  HostTermination termination;
+};
+
+constinit NeverDestroyed host;
+
 }  // namespace
 
-Termination& hostTermination() {
-  // Never destroyed: a thread left behind in a read may still ask while the run exits.
-  static HostTermination* const termination = new HostTermination;
-  return *termination;
-}
+Termination& hostTermination() { return host.termination; }
 
 }  // namespace morvel
