@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "control/format_options.h"
 #include "control/settings_questions.h"
@@ -79,39 +80,42 @@ constexpr std::string_view HelpTail =
     "\n"
     "The full manual: man morvel\n";
 
+constexpr size_t HelpColumn = 24;
+
+// "  -o, --output=TARGET   print to TARGET": an option's line of the help text, its help from the
+// help column (`shortOption` 0: none, four blanks in its place).
+std::string optionLine(char shortOption, std::string_view option, std::string_view argument,
+                       std::string_view help) {
+  std::string line = "  ";
+  if (shortOption != 0) {
+    line += '-';
+    line += shortOption;
+    line += ", ";
+  } else {
+    line += "    ";
+  }
+  line += "--";
+  line += option;
+  line += '=';
+  line += argument;
+  line.resize(std::max(line.size() + 1, HelpColumn), ' ');
+  line += help;
+  return line;
+}
+
 // "  -o, --output=TARGET   print to TARGET (LPT1:)": one line of the help text per question.
 std::string optionHelp() {
-  constexpr size_t HelpColumn = 24;
   std::string text;
   for (const SettingsQuestion& question : SettingsQuestions) {
-    std::string line = "  ";
-    if (question.shortOption != 0) {
-      line += '-';
-      line += question.shortOption;
-      line += ", ";
-    } else {
-      line += "    ";
-    }
-    line += "--";
-    line += question.option;
-    line += '=';
-    line += question.argument;
-    line.resize(std::max(line.size() + 1, HelpColumn), ' ');
-    line += question.help;
+    std::string line =
+        optionLine(question.shortOption, question.option, question.argument, question.help);
     line += " (" + question.defaultValue() + ")";
     if (question.asked == AskedWhen::NumberingOn) line += ", if numbering";
     text += line + "\n";
   }
   for (const FormatOption& format : FormatOptions) {
-    std::string line = "  -";
-    line += format.shortOption;
-    line += ", --";
-    line += format.option;
-    line += '=';
-    line += format.argument;
-    line.resize(std::max(line.size() + 1, HelpColumn), ' ');
-    line += format.help;
-    text += line + "\n" + std::string(HelpColumn, ' ') + std::string(format.formats) + "\n";
+    text += optionLine(format.shortOption, format.option, format.argument, format.help) + "\n" +
+            std::string(HelpColumn, ' ') + std::string(format.formats) + "\n";
   }
   return text;
 }
