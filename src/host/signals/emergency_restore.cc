@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "host/signals/signal_flags.h"
+#include "host/signals/signal_safe_write.h"
 
 namespace morvel {
 
@@ -27,12 +28,7 @@ volatile sig_atomic_t emergencyArmed = 0;
 void onFatal(int signalNumber) {
   if (emergencyArmed != 0) {
     emergencyArmed = 0;
-    size_t done = 0;
-    while (done < emergencyLength) {
-      ssize_t count = ::write(STDOUT_FILENO, emergencyBytes + done, emergencyLength - done);
-      if (count <= 0 && errno != EINTR) break;
-      if (count > 0) done += static_cast<size_t>(count);
-    }
+    writeAllFromHandler(STDOUT_FILENO, emergencyBytes, emergencyLength);
     tcsetattr(STDIN_FILENO, TCSANOW, &emergencyModes);
   }
   // The handler was reset on entry (SA_RESETHAND): the signal, raised again or repeated by the

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "host/signals/signal_flags.h"
+#include "host/signals/signal_safe_write.h"
 
 namespace morvel::terminal_stop {
 
@@ -19,17 +20,7 @@ termios programModes{};
 std::atomic<int> armed{0};
 std::atomic<int> cursorShown{0};
 
-void writeAll(const Bytes& bytes) {
-  size_t done = 0;
-  while (done < bytes.length) {
-    ssize_t count = ::write(STDOUT_FILENO, bytes.data + done, bytes.length - done);
-    if (count > 0) {
-      done += static_cast<size_t>(count);
-    } else if (count == 0 || errno != EINTR) {
-      return;
-    }
-  }
-}
+void writeAll(const Bytes& bytes) { writeAllFromHandler(STDOUT_FILENO, bytes.data, bytes.length); }
 
 bool setModes(const termios& modes) {
   for (;;) {

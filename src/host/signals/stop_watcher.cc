@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "host/signals/signal_safe_write.h"
 #include "host/signals/stop_handler.h"
 #include "host/signals/stop_modes.h"
 
@@ -107,7 +108,7 @@ bool startWatcher() {
 void endWatcher() {
   if (watching) {
     const uint64_t one = 1;
-    (void)!write(watcherEnd, &one, sizeof one);
+    writeAllFromHandler(watcherEnd, reinterpret_cast<const char*>(&one), sizeof one);
     pthread_join(watcher, nullptr);
     close(stopSignals);
     close(watcherEnd);
