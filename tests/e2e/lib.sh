@@ -165,6 +165,27 @@ cursor() {
   echo "$((y + 1)) $((x + 1))"
 }
 
+# keep NAME: saves what the pane shows (rows and cursor) as the screen NAME.
+keep() {
+  screen >".e2e/$1.rows"
+  cursor >".e2e/$1.cursor"
+}
+
+# expect_shows NAME WHAT: waits until `pane_shows NAME` (which the test defines: what "the pane
+# shows the saved screen" means there) holds; else shows both screens and fails with WHAT.
+expect_shows() {
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  until pane_shows "$1"; do
+    if [ $SECONDS -ge $deadline ]; then
+      echo "--- expected (cursor $(cat ".e2e/$1.cursor")):" >&2
+      cat ".e2e/$1.rows" >&2
+      echo "--- got (cursor $(cursor)):" >&2
+      fail "$2: the screen is not the one saved as $1"
+    fi
+    sleep 0.05
+  done
+}
+
 # keys TEXT...: types each TEXT literally.
 keys() {
   local text

@@ -13,12 +13,6 @@ source "$(dirname "$0")/lib.sh" "$1"
 file_question="  TLO File to Print <CR to end>"
 cp "$FIXTURES/BUDGET.TLO" .
 
-# keep NAME: saves what the pane shows (rows and cursor) as the screen the program must show.
-keep() {
-  screen >".e2e/$1.rows"
-  cursor >".e2e/$1.cursor"
-}
-
 # pane_shows NAME: the pane shows the saved screen in its top rows, nothing below or to the
 # right of it, and the cursor where it was.
 pane_shows() {
@@ -26,20 +20,6 @@ pane_shows() {
   [ -z "$(sed -n '26,$p' .e2e/now.rows | tr -d ' \n')" ] || return 1
   cmp -s <(head -n 25 .e2e/now.rows) <(head -n 25 ".e2e/$1.rows") || return 1
   [ "$(cursor)" = "$(cat ".e2e/$1.cursor")" ]
-}
-
-# expect_shows NAME WHAT: waits until the pane shows the saved screen NAME.
-expect_shows() {
-  local deadline=$((SECONDS + E2E_TIMEOUT))
-  until pane_shows "$1"; do
-    if [ $SECONDS -ge $deadline ]; then
-      echo "--- expected (cursor $(cat ".e2e/$1.cursor")):" >&2
-      cat ".e2e/$1.rows" >&2
-      echo "--- got (cursor $(cursor)):" >&2
-      fail "$2: the screen is not the model"
-    fi
-    sleep 0.05
-  done
 }
 
 # notice_stands: the pane shows one line of notice and nothing else.

@@ -8,12 +8,6 @@ source "$(dirname "$0")/lib.sh" "$1"
 file_question="  TLO File to Print <CR to end>"
 cp "$FIXTURES/BUDGET.TLO" .
 
-# keep NAME: saves the pane's 25 rows and cursor as the model at that point.
-keep() {
-  screen >".e2e/$1.rows"
-  cursor >".e2e/$1.cursor"
-}
-
 # view_of NAME R: the rows of the model NAME that a terminal of R rows shows, and its cursor
 # there, into .e2e/view.rows and .e2e/view.cursor.
 view_of() {

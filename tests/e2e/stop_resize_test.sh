@@ -13,30 +13,10 @@ file_question="  TLO File to Print <CR to end>"
 title="           MORVEL v. 1.2 -- TELSO! Formatting Outline Printer"
 cp "$FIXTURES/BUDGET.TLO" .
 
-# keep NAME: saves what the pane shows (rows and cursor).
-keep() {
-  screen >".e2e/$1.rows"
-  cursor >".e2e/$1.cursor"
-}
-
 # pane_shows NAME: the pane shows exactly the saved screen, cursor included.
 pane_shows() {
   screen >.e2e/now.rows
   cmp -s .e2e/now.rows ".e2e/$1.rows" && [ "$(cursor)" = "$(cat ".e2e/$1.cursor")" ]
-}
-
-# expect_shows NAME WHAT: waits until the pane shows the saved screen NAME.
-expect_shows() {
-  local deadline=$((SECONDS + E2E_TIMEOUT))
-  until pane_shows "$1"; do
-    if [ $SECONDS -ge $deadline ]; then
-      echo "--- expected (cursor $(cat ".e2e/$1.cursor")):" >&2
-      cat ".e2e/$1.rows" >&2
-      echo "--- got (cursor $(cursor)):" >&2
-      fail "$2: the screen is not the one drawn without a stop"
-    fi
-    sleep 0.05
-  done
 }
 
 # notice_stands: the pane shows one line of notice and nothing else.
