@@ -1,6 +1,7 @@
 // The heading parse: the level and text a heading line holds.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -45,6 +46,7 @@ inline std::string_view headingText(std::string_view line) {
 /// as it stands (plainLineLength) that holds a heading in the common form (commonHeadingLevel).
 /// Then `heading` gets its level and its text (a view into `line`) and the result is the
 /// line's length with its line end; otherwise 0 and `heading` is untouched. Never raises.
+/// `line` must have `TextSlack` readable bytes past the bytes at hand (plainLineLength).
 inline size_t takeCommonHeading(const char* line, size_t left, HeadingView& heading) {
   if (left == 0 || line[0] != '.') return 0;
   const size_t length = plainLineLength(line, left);
@@ -52,7 +54,15 @@ inline size_t takeCommonHeading(const char* line, size_t left, HeadingView& head
   const int level = commonHeadingLevel(whole);
   if (level < 0) return 0;
   heading.level = static_cast<int16_t>(level);
-  heading.text = headingText(whole);
+  // The separator of a common line stands in its first 16 bytes: the first pair from the
+  // second byte on there, else the search of headingText. A first pair that is not within the
+  // line leaves no pair within it.
+  if (const uint32_t pairs = blankPairMask16(line) & ~uint32_t{1}; pairs != 0) {
+    const auto pair = static_cast<size_t>(std::countr_zero(pairs));
+    heading.text = pair + 1 < length ? whole.substr(pair + 2) : whole.substr(1);
+  } else {
+    heading.text = headingText(whole);
+  }
   return length + 2;
 }
 
