@@ -15,36 +15,14 @@ int labelCode(const PrintSettings& settings, const LevelCounters& counters, int 
 
 }  // namespace
 
-bool LabelBuffer::form(int level, const PrintSettings& settings, const LevelCounters& counters,
-                       std::string_view& label) {
-  label = {};
-  if (level < 1 || !settings.numberingOn) return true;
-  if (level > Levels || static_cast<size_t>(level) > settings.labelScheme.size()) return false;
+std::string_view LabelBuffer::formNumber(int number) {
+  char* out = std::to_chars(single_.data(), single_.data() + single_.size(), number).ptr;
+  std::memcpy(out, ": ", 2);
+  return std::string_view(single_.data(), static_cast<size_t>(out + 2 - single_.data()));
+}
 
-  if (!settings.sectionLabels) {
-    const int code = labelCode(settings, counters, level);
-    if (code > LargestCode) return false;
-    const int number = code - '0';
-    size_t length = 0;
-    if (settings.labelScheme[level - 1] != '1') {
-      storeLabel(static_cast<unsigned char>(code) | uint32_t{':'} << 8 | uint32_t{' '} << 16);
-      length = 3;
-    } else if (number >= 0 && number < 10) {  // most numbers: one or two digits, by hand
-      storeLabel(uint32_t('0' + number) | uint32_t{':'} << 8 | uint32_t{' '} << 16);
-      length = 3;
-    } else if (number >= 0 && number < 100) {
-      storeLabel(uint32_t('0' + number / 10) | uint32_t('0' + number % 10) << 8 |
-                 uint32_t{':'} << 16 | uint32_t{' '} << 24);
-      length = 4;
-    } else {
-      char* out = std::to_chars(single_.data(), single_.data() + single_.size(), number).ptr;
-      std::memcpy(out, ": ", 2);
-      length = static_cast<size_t>(out + 2 - single_.data());
-    }
-    label = std::string_view(single_.data(), length);
-    return true;
-  }
-
+bool LabelBuffer::formSection(int level, const PrintSettings& settings,
+                              const LevelCounters& counters, std::string_view& label) {
   int from = 1;
   while (from <= formed_ && from <= level && partValue_[from] == counters.counter[from - 1]) {
     ++from;
