@@ -51,9 +51,9 @@ class OutlineLines final {
   std::string_view pending() const {
     return std::string_view(data_ + position_, filled_ - position_);
   }
-  /// Takes the first `count` bytes of `pending()`, which must be whole lines (as takeCommonHeading
-  /// takes them).
-  void take(size_t count) { position_ += count; }
+  /// Takes the bytes of `pending()` up to `next` (a place in it, or its end), which must be
+  /// whole lines (as takeCommonHeading takes them).
+  void takeUpTo(const char* next) { position_ = static_cast<size_t>(next - data_); }
   /// The file, and in `offset` where in it the next byte stands, for a reader of its own at
   /// offsets (`InputFile::readAt`); nullptr when the file is not read so or the data ended.
   /// Stops the read ahead and drops the bytes held: the lines go on from `offset` as read anew.

@@ -1,5 +1,6 @@
 #include "output/heading_printer.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "outline/heading_parse.h"
@@ -20,39 +21,41 @@ int HeadingPrinter::printSome(int most) {
       // span of the output block are kept here, and handed back before anything else may use
       // them (another heading's way, a condition).
       const std::string_view pending = lines->pending();
-      const char* const start = pending.data();
-      const char* at = start;
-      const char* const end = start + pending.size();
+      const char* at = pending.data();
+      const char* const end = at + pending.size();
       OutputSpan span = channel_.freeSpan();
-      HeadingView common;
-      std::string_view label;
-      bool elsewhere = false;
       size_t printed = printed_;  // in a register through the run
       while (printed < wanted) {
-        const size_t taken = takeCommonHeading(at, static_cast<size_t>(end - at), common);
-        if (taken == 0) break;
-        at += taken;
-        if (!numberHeading(common.level, settings_, counters_, labels_, label)) [[unlikely]] {
-          printed_ = printed;
-          lines->take(static_cast<size_t>(at - start));
-          channel_.commitSpan(span);
-          refuseLabel();
+        const size_t most = std::min(wanted - printed, MostTakenAtOnce);
+        const size_t count =
+            takeCommonHeadings(at, static_cast<size_t>(end - at), most, run_.data());
+        for (size_t n = 0; n < count; ++n) {
+          const TakenHeading& heading = run_[n];
+          std::string_view label;
+          if (!numberHeading(heading.level, settings_, counters_, labels_, label)) [[unlikely]] {
+            printed_ = printed;
+            lines->takeUpTo(heading.next);
+            channel_.commitSpan(span);
+            refuseLabel();
+          }
+          if (!layOutHeadingDirectly(heading.level, heading.text, label, settings_, span))
+              [[unlikely]] {
+            // The run goes on after it: the headings taken stay in the block, which only a
+            // read of the outline changes.
+            printed_ = printed;
+            lines->takeUpTo(heading.next);
+            channel_.commitSpan(span);
+            printElsewhere(HeadingView{heading.level, heading.text}, label);
+            span = channel_.freeSpan();
+          }
+          ++printed;
         }
-        if (!layOutHeadingDirectly(common.level, common.text, label, settings_, span))
-            [[unlikely]] {
-          elsewhere = true;
-          break;
-        }
-        ++printed;
+        if (count != 0) at = run_[count - 1].next;
+        if (count < most) break;  // a line that is not a common heading, or the block's end
       }
       printed_ = printed;
-      lines->take(static_cast<size_t>(at - start));
+      lines->takeUpTo(at);
       channel_.commitSpan(span);
-      if (elsewhere) {
-        printElsewhere(common, label);
-        ++printed_;
-        continue;
-      }
       if (printed_ == wanted) break;
     }
     // Any other line, or the end of the block: the general steps, one heading.

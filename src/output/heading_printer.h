@@ -1,8 +1,11 @@
 // One heading at a time from the outline to the print channel.
 #pragma once
 
+#include <array>
+
 #include "base/format_facts.h"
 #include "base/print_settings.h"
+#include "outline/heading_parse.h"
 #include "outline/heading_record.h"
 #include "outline/numbering/heading_label.h"
 #include "outline/numbering/heading_numbering.h"
@@ -52,6 +55,8 @@ class HeadingPrinter final {
   // The general steps' storage, kept from heading to heading.
   HeadingRecord heading_;
   size_t printed_ = 0;
+  // The run of common headings printSome takes at once.
+  std::array<TakenHeading, MostTakenAtOnce> run_;
 };
 
 }  // namespace morvel
