@@ -1,7 +1,14 @@
 #include "outline/numbering/heading_label.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace morvel {
 
@@ -15,6 +22,30 @@ int labelCode(const PrintSettings& settings, const LevelCounters& counters, int 
 
 }  // namespace
 
+int LabelBuffer::firstChangedPart(const LevelCounters& counters) const {
+  static_assert(Levels == 20 && sizeof(partValue_) == 42 && sizeof(counters.counter) == 40);
+#if defined(__SSE2__)
+  // The parts 1 to 20 against the counters 0 to 19 in three overlapping loads of eight: a
+  // deep label compares every part before its last, so the search costs what one part does.
+  auto same = [&](int part) {
+    const __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&partValue_[part]));
+    const __m128i counter =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(&counters.counter[part - 1]));
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(value, counter)));
+  };
+  for (const int part : {1, 9, 13}) {
+    if (const uint32_t equal = same(part); equal != 0xFFFF) {
+      return part + std::countr_zero(~equal) / 2;
+    }
+  }
+  return Levels + 1;
+#else
+  int part = 1;
+  while (part <= Levels && partValue_[part] == counters.counter[part - 1]) ++part;
+  return part;
+#endif
+}
+
 std::string_view LabelBuffer::formNumber(int number) {
   char* out = std::to_chars(single_.data(), single_.data() + single_.size(), number).ptr;
   std::memcpy(out, ": ", 2);
@@ -23,10 +54,7 @@ std::string_view LabelBuffer::formNumber(int number) {
 
 bool LabelBuffer::formSection(int level, const PrintSettings& settings,
                               const LevelCounters& counters, std::string_view& label) {
-  int from = 1;
-  while (from <= formed_ && from <= level && partValue_[from] == counters.counter[from - 1]) {
-    ++from;
-  }
+  const int from = std::min({firstChangedPart(counters), formed_ + 1, level + 1});
   if (!formParts(from, level, settings, counters)) return false;
   size_t end = partEnd_[level];
   if (level == 1) section_[end++] = '.';

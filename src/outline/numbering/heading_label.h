@@ -63,6 +63,9 @@ class LabelBuffer final {
   }();
   // The number label of `number` in single_, of any number.
   std::string_view formNumber(int number);
+  // The first section part (1 to 20) whose counter is not the one it was formed from; 21 when
+  // none is (parts past formed_ included: the caller bounds it).
+  int firstChangedPart(const LevelCounters& counters) const;
   // The section label (form's steps from the level check on).
   bool formSection(int level, const PrintSettings& settings, const LevelCounters& counters,
                    std::string_view& label);
