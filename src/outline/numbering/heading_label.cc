@@ -1,6 +1,7 @@
 #include "outline/numbering/heading_label.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -13,6 +14,16 @@
 namespace morvel {
 
 namespace {
+
+// The numbers 0 to 99 as they begin a part: "0?" to "9?" (the second byte unused), "10" to "99".
+constexpr std::array<char, 200> DigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int n = 0; n < 100; ++n) {
+    pairs[2 * n] = static_cast<char>(n < 10 ? '0' + n : '0' + n / 10);
+    pairs[2 * n + 1] = static_cast<char>(n < 10 ? ' ' : '0' + n % 10);
+  }
+  return pairs;
+}();
 
 // The code of `level`'s scheme character and counter.
 int labelCode(const PrintSettings& settings, const LevelCounters& counters, int level) {
@@ -72,7 +83,15 @@ bool LabelBuffer::formParts(int from, int level, const PrintSettings& settings,
     if (code > LargestCode) return false;
     char* out = section_.data() + partEnd_[n - 1];
     if (n > 1) *out++ = '.';
-    out = std::to_chars(out, section_.data() + section_.size(), code - '0').ptr;
+    if (const int number = code - '0'; number >= 0 && number < 100) {
+      // Most parts: both bytes of the pair at once, the second one for two digits only (a
+      // byte past the part is overwritten by what follows it, the next part's point or the
+      // label's blank).
+      std::memcpy(out, &DigitPairs[2 * number], 2);
+      out += number < 10 ? 1 : 2;
+    } else {
+      out = std::to_chars(out, section_.data() + section_.size(), number).ptr;
+    }
     partEnd_[n] = static_cast<uint8_t>(out - section_.data());
     partValue_[n] = counters.counter[n - 1];
     formed_ = n;
