@@ -32,7 +32,13 @@ class LabelBuffer final {
     label = {};
     if (level < 1 || !settings.numberingOn) return true;
     if (level > Levels || static_cast<size_t>(level) > settings.labelScheme.size()) return false;
-    if (settings.sectionLabels) return formSection(level, settings, counters, label);
+    if (settings.sectionLabels) {
+      // Through a view of its own, so that the caller's stays in registers.
+      std::string_view section;
+      const bool formed = formSection(level, settings, counters, section);
+      label = section;
+      return formed;
+    }
     const auto scheme = static_cast<unsigned char>(settings.labelScheme[level - 1]);
     const int counter = counters.counter[level - 1];
     const int code = scheme + counter - 1;
