@@ -34,6 +34,8 @@ class BatchTerminal final : public Terminal {
   void clearScreen() override {}
   /// Writes a newline.
   void lineEnd() override;
+  /// The buffered output, in order with what is drawn.
+  TextSink* plainText() override { return &output_; }
   void placeCursor(int, int, bool) override {}
   /// Flushes the buffered output.
   void flush() override;
