@@ -10,6 +10,7 @@
 
 #include "outline/heading_record.h"
 #include "outline/layout/heading_wrap.h"
+#include "outline/numbering/heading_label.h"
 
 namespace morvel {
 
@@ -44,17 +45,18 @@ inline void copyShort(char* out, const char* from, size_t count) {
   }
 }
 
-// A label: most are three to six bytes.
-[[gnu::always_inline]] inline void copyLabel(char* out, const char* from, size_t count) {
-  if (count > 8) [[unlikely]] {
-    copyShort(out, from, count);
-  } else if (count >= 4) {
-    std::memcpy(out, from, 4);
-    std::memcpy(out + count - 4, from + count - 4, 4);
-  } else if (count > 0) {
-    out[0] = from[0];
-    out[count / 2] = from[count / 2];
-    out[count - 1] = from[count - 1];
+// A label from `from` on: in one piece where it starts at the label's start (as on a first line)
+// and ends within its readable bytes. Most are three or four bytes, stored at once: a load of
+// the same size takes them straight from the store.
+[[gnu::always_inline]] inline void copyLabel(char* out, const char* label, size_t from,
+                                             size_t count) {
+  static_assert(LabelBuffer::ReadableBytes >= 8);
+  if (from == 0 && count <= 4) {
+    std::memcpy(out, label, 4);
+  } else if (from == 0 && count <= 8) {
+    std::memcpy(out, label, 8);
+  } else {
+    copyShort(out, label + from, count);
   }
 }
 
@@ -90,7 +92,8 @@ template <bool Usual, bool InText>
   const auto split = static_cast<int64_t>(heading.label().size());
   if (!InText && from < split) {  // the first line, or a line of a long label
     const int64_t stop = std::min(to, split);
-    copyLabel(next, heading.label().data() + from, static_cast<size_t>(stop - from));
+    copyLabel(next, heading.label().data(), static_cast<size_t>(from),
+              static_cast<size_t>(stop - from));
     next += stop - from;
     from = stop;
   }
