@@ -87,7 +87,13 @@ template <bool Usual, bool InText>
 [[gnu::always_inline]] inline char* putLine(char* next, int64_t blanks, int64_t from, int64_t to,
                                             const HeadingBytes& heading, int64_t lineEnds) {
   std::memset(next, ' ', Overrun);
-  if (!Usual && blanks > Overrun) std::memset(next, ' ', static_cast<size_t>(blanks));
+  if (!Usual && blanks > Overrun) {  // a few more pieces of 64, or a call for a wide margin
+    if (blanks <= 4 * Overrun) {
+      for (int64_t at = Overrun; at < blanks; at += Overrun) std::memset(next + at, ' ', Overrun);
+    } else {
+      std::memset(next, ' ', static_cast<size_t>(blanks));
+    }
+  }
   next += blanks;
   const auto split = static_cast<int64_t>(heading.label().size());
   if (!InText && from < split) {  // the first line, or a line of a long label
