@@ -29,6 +29,10 @@ class LabelBuffer final {
   bool form(int level, const PrintSettings& settings, const LevelCounters& counters,
             std::string_view& label);
 
+  /// A label formed here has at least this many readable bytes from its start, so that the
+  /// layout may copy a short one in one piece.
+  static constexpr size_t ReadableBytes = 8;
+
  private:
   // Forms the section parts of levels `from` to `level`; false when a code lies past the
   // character set (the parts before it stay).
@@ -49,6 +53,7 @@ class LabelBuffer final {
     std::memcpy(single_.data(), &bytes, sizeof bytes);
   }
   std::array<char, 8> single_{};  // an alpha or numeric label
+  static_assert(sizeof single_ >= ReadableBytes && sizeof section_ >= ReadableBytes);
 };
 
 }  // namespace morvel
