@@ -38,8 +38,10 @@ int HeadingPrinter::printSome(int most) {
             channel_.commitSpan(span);
             refuseLabel();
           }
-          if (!layOutHeadingDirectly(heading.level, heading.text, label, settings_, span))
-              [[unlikely]] {
+          // A target with no block (the screen) gives no span: its heading goes elsewhere at
+          // once.
+          if (span.next == nullptr || !layOutHeadingDirectly(heading.level, heading.text, label,
+                                                             settings_, span)) [[unlikely]] {
             // The run goes on after it: the headings taken stay in the block, which only a
             // read of the outline changes.
             printed_ = printed;
@@ -64,7 +66,8 @@ int HeadingPrinter::printSome(int most) {
     std::string_view label;
     if (!numberHeading(general.level, settings_, counters_, labels_, label)) refuseLabel();
     OutputSpan span = channel_.freeSpan();
-    if (layOutHeadingDirectly(general.level, general.text, label, settings_, span)) {
+    if (span.next != nullptr &&
+        layOutHeadingDirectly(general.level, general.text, label, settings_, span)) {
       channel_.commitSpan(span);
     } else {
       printElsewhere(general, label);

@@ -78,6 +78,15 @@ const std::vector<OutlineCase>& outlineCases() {
       {"a line of 300 bytes", ".00001 1  " + std::string(290, 'w') + "\r\n.00002 1  gone\r\n"},
       {"a cut line that goes on",
        ".00001 1  " + std::string(245, 'w') + ".00002 2  goes on\r\n.00003 1  third\r\n"},
+      {"texts around the layout's 64-byte pieces",
+       [] {
+         std::string bytes;
+         for (size_t length : {63u, 64u, 65u, 66u, 127u, 128u, 129u, 191u, 192u, 193u, 244u}) {
+           bytes += ".00001 1  " + std::string(length, 't') + "\r\n";
+           bytes += ".00002 2  " + std::string(length - 2, 'u') + " v\r\n";
+         }
+         return bytes;
+       }()},
       {"long words and blanks", ".00001 1  " + std::string(120, 'x') + " " + std::string(90, 'y') +
                                     " z\r\n.00002 2  end blank \r\n"
                                     ".00003 3   lead blank\r\n.00004 1  a  b   c    d\r\n"},

@@ -70,6 +70,8 @@ class BufferedOutput final : public TextSink {
 
  private:
   void writePending();
+  /// Writes `size` bytes at `data` to the output, by the rules of `WhenGone` and the ending.
+  void writeBytes(const char* data, size_t size);
   [[gnu::noinline]] void appendLong(std::string_view text);
   /// Writes what is held and grows the buffer where `size` bytes would still not fit.
   [[gnu::noinline]] void makeRoom(size_t size);

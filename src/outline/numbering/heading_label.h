@@ -56,6 +56,10 @@ class LabelBuffer final {
     return true;
   }
 
+  /// A label formed here has at least this many readable bytes from its start, so that the
+  /// layout may copy a short one in one piece.
+  static constexpr size_t ReadableBytes = 8;
+
  private:
   // "1: " to "99: ", the first byte in the lowest bits.
   static constexpr std::array<uint32_t, 100> NumberLabels = [] {
@@ -95,6 +99,7 @@ class LabelBuffer final {
     std::memcpy(single_.data(), &bytes, sizeof bytes);
   }
   std::array<char, 8> single_{};  // an alpha or numeric label
+  static_assert(sizeof single_ >= ReadableBytes && sizeof section_ >= ReadableBytes);
 };
 
 }  // namespace morvel
