@@ -147,21 +147,4 @@ size_t findDoubleBlank(const char* data, size_t size) {
   return size;
 }
 
-size_t findLastBlank(const char* data, size_t size) {
-  size_t end = size;
-#if defined(__SSE2__)
-  const __m128i blank = _mm_set1_epi8(' ');
-  for (; end >= 16; end -= 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + end - 16));
-    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, blank));
-    if (mask != 0)
-      return end - 16 + 31 - static_cast<size_t>(std::countl_zero(static_cast<uint32_t>(mask)));
-  }
-#endif
-  while (end > 0) {
-    if (data[--end] == ' ') return end;
-  }
-  return size;
-}
-
 }  // namespace morvel

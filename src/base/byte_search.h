@@ -72,7 +72,4 @@ bool isPrintableAscii(const char* data, size_t size);
 /// none.
 size_t findDoubleBlank(const char* data, size_t size);
 
-/// The index of the last blank (byte 32) in `data[0, size)`, or `size` when there is none.
-size_t findLastBlank(const char* data, size_t size);
-
 }  // namespace morvel

@@ -28,11 +28,6 @@ size_t plainDoubleBlank(const std::string& s) {
     if (s[i] == ' ' && s[i + 1] == ' ') return i;
   return s.size();
 }
-size_t plainLastBlank(const std::string& s) {
-  for (size_t i = s.size(); i > 0; --i)
-    if (s[i - 1] == ' ') return i - 1;
-  return s.size();
-}
 
 void expectAllAgree(const std::string& s) {
   EXPECT_EQ(findControlByte(s.data(), s.size()), plainControl(s)) << s.size();
@@ -44,7 +39,6 @@ void expectAllAgree(const std::string& s) {
     const auto byte = static_cast<unsigned char>(s[stop]);
     EXPECT_TRUE(byte < 32 || byte > 127) << s.size() << " at " << stop;
   }
-  EXPECT_EQ(findLastBlank(s.data(), s.size()), plainLastBlank(s)) << s.size();
   EXPECT_EQ(findDoubleBlank(s.data(), s.size()), plainDoubleBlank(s)) << s.size();
   EXPECT_EQ(isPrintableAscii(s.data(), s.size()), plainNonAscii(s) == s.size()) << s.size();
 }
