@@ -195,7 +195,7 @@ bool ChunkedJob::chain(OutlineChunk& chunk, bool found) {
 void ChunkedJob::print(OutlineChunk& chunk, LabelBuffer& labels, ChunkLayout& layout) {
   LevelCounters counters = chunk.start;
   layout.start(chunk.block, target_.blockBytes());
-  const char* line = chunk.bytes.get() + chunk.begin;
+  const char* line = chunk.bytes + chunk.begin;
   size_t n = 0;
   for (const ScannedHeading& heading : chunk.headings) {
     const std::string_view text(line + heading.text, heading.textSize);
@@ -245,7 +245,7 @@ bool ChunkedJob::layOutRest(OutlineChunk& chunk, LevelCounters& counters, uint64
     bool labelFormed = true;
     for (; n < chunk.headings.size(); ++n) {
       const ScannedHeading& heading = chunk.headings[n];
-      const std::string_view text(chunk.bytes.get() + line + heading.text, heading.textSize);
+      const std::string_view text(chunk.bytes + line + heading.text, heading.textSize);
       LevelCounters after = before;
       std::string_view label;
       labelFormed = numberHeading(heading.level, settings_, after, labels_, label);
