@@ -25,8 +25,10 @@ struct ScannedHeading {
 };
 
 /// A chunk: from its first line (the first line that begins for certain at or after its
-/// nominal start) up to the next chunk's first line, or up to where the job's chunks stop.
-struct OutlineChunk {
+/// nominal start) up to the next chunk's first line, or up to where the job's chunks stop. The
+/// chunks of a job lie side by side, each worked on by another thread: each keeps cache lines of
+/// its own.
+struct alignas(64) OutlineChunk {
   /// Bytes read before a chunk's nominal start: a certain line start looks back three bytes.
   static constexpr size_t Before = 3;
 
