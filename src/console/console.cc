@@ -8,6 +8,7 @@
 #include "base/fit_rule.h"
 #include "base/screen_rule.h"
 #include "console/listing.h"
+#include "output/screen_chunks.h"
 
 namespace morvel {
 
@@ -18,10 +19,36 @@ constexpr int64_t FlushIntervalMicros = 20000;
 // A wait for a sounding tone looks for a break this often.
 constexpr int64_t BreakCheckMicros = 10000;
 
+// The plain screen's chunks, the model's cursor kept with the plain screen's around each.
+class ModelChunks final : public ChunkTarget {
+ public:
+  ModelChunks(ScreenModel& model, PlainScreen& plain, size_t blocks)
+      : model_(model), plain_(plain), chunks_(plain, blocks) {}
+  char* take() override { return chunks_.take(); }
+  void giveBack(char* block) override { chunks_.giveBack(block); }
+  size_t blockBytes() const override { return chunks_.blockBytes(); }
+  std::unique_ptr<ChunkLayout> newLayout(const PrintSettings& settings) override {
+    return chunks_.newLayout(settings);
+  }
+  void write(char* block, size_t size, int row, int column) override {
+    plain_.moveTo(model_.row(), model_.column());
+    chunks_.write(block, size, row, column);
+    model_.moveTo(plain_.row(), plain_.columnsUsed() + 1);
+  }
+  [[noreturn]] void fail(const ErrorCondition& condition) override { chunks_.fail(condition); }
+
+ private:
+  ScreenModel& model_;
+  PlainScreen& plain_;
+  ScreenChunks chunks_;
+};
+
 }  // namespace
 
 Console::Console(Terminal& terminal, FileSystem& files, Clock& clock)
-    : terminal_(terminal), files_(files), clock_(clock), screen_(terminal) {}
+    : terminal_(terminal), files_(files), clock_(clock), screen_(terminal) {
+  if (TextSink* text = terminal_.plainText()) plain_.emplace(*text, screen_.width(), 1);
+}
 
 int64_t Console::tickMicros(int ticks) { return toneLengthMicros(ticks); }
 
@@ -78,6 +105,26 @@ void Console::showBytes(std::string_view bytes) {
     showChar(static_cast<uint8_t>(bytes[run]));
     bytes.remove_prefix(run + 1);
   }
+}
+
+bool Console::showHeading(int level, std::string_view text, std::string_view label,
+                          const PrintSettings& settings) {
+  // Row 25 scrolls before it is drawn on, which the plain screen does not know of.
+  if (!plain_ || screen_.row() > TextAreaRows) return false;
+  plain_->moveTo(screen_.row(), screen_.column());
+  if (!plain_->showHeading(level, text, label, settings)) return false;
+  screen_.moveTo(plain_->row(), plain_->columnsUsed() + 1);
+  return true;
+}
+
+bool Console::takesChunks() const {
+  return plain_ && screen_.column() == 1 && screen_.row() <= TextAreaRows;
+}
+
+std::unique_ptr<ChunkTarget> Console::chunkTarget(size_t blocks) {
+  if (!takesChunks()) return nullptr;
+  plain_->moveTo(screen_.row(), screen_.column());
+  return std::make_unique<ModelChunks>(screen_, *plain_, blocks);
 }
 
 void Console::finish() {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "console/answer_reader.h"
 #include "console/screen_model.h"
 #include "console/tones.h"
+#include "output/plain_screen.h"
 #include "output/screen_writer.h"
 
 namespace morvel {
@@ -27,7 +30,10 @@ struct BreakRequested {};
 /// The console over a terminal: the screen model (screen_model.h) with the fit rule, the answers
 /// (answer_reader.h), the listing (listing.h), the key poll, the tones (tones.h) and the break. It
 /// asks the questions of the job cycle and the dialog (Prompter) and is the print channel's SCRN:
-/// (ScreenWriter).
+/// (ScreenWriter). On a terminal that takes plain text (batch mode), a heading the plain screen
+/// can show in one pass and a job's chunks are written there straight away (PlainScreen), in
+/// the bytes the model would have drawn; the model then moves only its cursor, which is all the
+/// fit rule and the screen rule read, since such a terminal never shows the cells.
 class Console final : public Prompter, public ScreenWriter, private AnswerReader::Owner {
  public:
   /// A console of `terminal.columns()` columns, blank, cursor at row 1, column 1, no tone.
@@ -74,6 +80,15 @@ class Console final : public Prompter, public ScreenWriter, private AnswerReader
   int columnsUsed() const override { return screen_.columnsUsed(); }
   void showBytes(std::string_view bytes) override;
   void showLineEnd() override { screen_.lineEnd(); }
+  /// In one pass into the terminal's plain text where it has one (PlainScreen::showHeading),
+  /// from the model's cursor, which then moves as the heading moved it; else false.
+  bool showHeading(int level, std::string_view text, std::string_view label,
+                   const PrintSettings& settings) override;
+  /// On a terminal that takes plain text, with the cursor in column 1 of the text area.
+  bool takesChunks() const override;
+  /// The plain screen's chunks (ScreenChunks), the model's cursor moved after each as the chunk
+  /// moved it.
+  std::unique_ptr<ChunkTarget> chunkTarget(size_t blocks) override;
 
   /// The model's rows 1 to 25 as text (code page 437 bytes), for leaving the last screen visible.
   std::vector<std::string> rows() const { return screen_.rows(); }
@@ -100,6 +115,9 @@ class Console final : public Prompter, public ScreenWriter, private AnswerReader
   Clock& clock_;
   ScreenModel screen_;
   AnswerReader answers_{screen_, terminal_, *this};
+  // The terminal's plain text as the screen, where it has one; its cursor is the model's
+  // whenever it is used.
+  std::optional<PlainScreen> plain_;
   Tones tones_{terminal_, clock_};
   int64_t lastFlush_ = 0;
 };

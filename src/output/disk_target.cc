@@ -107,8 +107,9 @@ void DiskTarget::writeOut() {
 }
 
 void DiskTarget::startWriter() {
-  // A stream may wait on a reader; only the writes of a disk file are sure to end.
-  if (ending_ != Ending::MarkAndFiller || !file_->writesBehind()) return;
+  // Only a file whose writes are sure to end is written behind: a stream into a pipe may wait
+  // on its reader, which only the program's own thread may wait for.
+  if (!file_->writesBehind()) return;
   writer_ = file_->writeBehind(WriterBlockBytes, WriterBlocks, RecordBytes);
   if (writer_) {
     block_ = writer_->firstBlock();
@@ -119,7 +120,7 @@ void DiskTarget::startWriter() {
 WriteBehind* DiskTarget::writerForBlocks(bool startNow) {
   if (!file_) return nullptr;
   if (!writer_) {
-    if (!startNow || ending_ != Ending::MarkAndFiller || !file_->writesBehind()) return nullptr;
+    if (!startNow || !file_->writesBehind()) return nullptr;
     if (used_ > 0) writeBlock(used_);
     startWriter();
     return writer_.get();

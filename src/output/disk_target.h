@@ -85,9 +85,7 @@ class DiskTarget final : public PrintTarget {
   /// Whether the target can take a job printed in chunks: whether `writerForBlocks` would
   /// give a writer, for blocks filled on other threads (nothing is written).
   bool takesChunks(bool startNow) const {
-    return file_ != nullptr &&
-           (writer_ != nullptr ||
-            (startNow && ending_ == Ending::MarkAndFiller && file_->writesBehind()));
+    return file_ != nullptr && (writer_ != nullptr || (startNow && file_->writesBehind()));
   }
   /// Counts `size` bytes that blocks filled on other threads added to the file, before block_.
   void countChunkBytes(uint64_t size) { recordPhase_ = (recordPhase_ + size) % RecordBytes; }

@@ -17,8 +17,10 @@ bool HeadingPrinter::printNext() {
   }
   std::string_view label;
   if (!numberHeading(common.level, settings_, counters_, labels_, label)) refuseLabel();
+  // A target with no block (the screen) gives no span: its heading goes elsewhere at once.
   OutputSpan span = channel_.freeSpan();
-  if (layOutHeadingDirectly(common.level, common.text, label, settings_, span)) [[likely]] {
+  if (span.next != nullptr &&
+      layOutHeadingDirectly(common.level, common.text, label, settings_, span)) [[likely]] {
     channel_.commitSpan(span);
   } else {
     printElsewhere(common, label);

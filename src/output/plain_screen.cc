@@ -1,13 +1,19 @@
 #include "output/plain_screen.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/byte_search.h"
 #include "base/cp437.h"
 #include "base/fit_rule.h"
 #include "base/format_facts.h"
 #include "base/screen_rule.h"
+#include "outline/heading_record.h"
 #include "outline/layout/heading_wrap.h"
 #include "output/screen_chunks.h"
 
@@ -22,6 +28,86 @@ static_assert(MaxGlyphBytes <= MaxBytesPerByte);
 // True when a byte of `bytes` acts on the screen.
 bool anyActs(std::string_view bytes) {
   return findActingByte(bytes.data(), bytes.size()) != bytes.size();
+}
+
+// True when every byte of a heading's text is printable ASCII (32 to 126). The text has
+// TextSlack readable bytes past its end, so a short one is looked at in one block of 16, the
+// bytes past its end left out of the answer.
+bool isPrintableText(std::string_view text) {
+#if defined(__SSE2__)
+  static_assert(TextSlack >= 16);
+  const char* const data = text.data();
+  const size_t size = text.size();
+  const __m128i below = _mm_set1_epi8(32);  // a signed compare: bytes above 127 are below too
+  const __m128i del = _mm_set1_epi8(127);
+  const auto outsideOf = [&](size_t at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    return _mm_or_si128(_mm_cmplt_epi8(bytes, below), _mm_cmpeq_epi8(bytes, del));
+  };
+  if (size < 16) {
+    const auto outside = static_cast<uint32_t>(_mm_movemask_epi8(outsideOf(0)));
+    return (outside & ((uint32_t{1} << size) - 1)) == 0;
+  }
+  // Whole blocks, then the last 16 bytes, which may overlap the block before.
+  __m128i outside = outsideOf(size - 16);
+  for (size_t at = 0; at + 16 < size; at += 16) outside = _mm_or_si128(outside, outsideOf(at));
+  return _mm_movemask_epi8(outside) == 0;
+#else
+  return isPrintableAscii(text.data(), text.size());
+#endif
+}
+
+// The settled screen's heading is put down as a disk file's is: blanks and line ends in
+// stores of fixed size whose bytes past the count are written over by what follows (the room
+// asked for covers the overrun), the text in pieces of fixed size.
+constexpr int64_t Overrun = 64;
+
+// Copies `count` bytes in overlapping pieces of fixed size: a label is short, and a call to
+// memcpy costs more than the copy.
+inline void copyShort(char* out, const char* from, size_t count) {
+  if (count >= 16) {
+    for (size_t at = 0; at + 16 < count; at += 16) std::memcpy(out + at, from + at, 16);
+    std::memcpy(out + count - 16, from + count - 16, 16);
+  } else if (count >= 8) {
+    std::memcpy(out, from, 8);
+    std::memcpy(out + count - 8, from + count - 8, 8);
+  } else if (count >= 4) {
+    std::memcpy(out, from, 4);
+    std::memcpy(out + count - 4, from + count - 4, 4);
+  } else if (count > 0) {
+    out[0] = from[0];
+    out[count / 2] = from[count / 2];
+    out[count - 1] = from[count - 1];
+  }
+}
+
+// A text of up to 64 bytes in one fixed piece, whatever its length: the text's slack covers
+// the load past its end, the overrun of the line the store.
+inline void copyText(char* out, const char* from, size_t count) {
+  static_assert(TextSlack >= 64 && Overrun >= 64);
+  if (count > 64) [[unlikely]] {
+    std::memcpy(out, from, count);
+    return;
+  }
+  std::memcpy(out, from, 64);
+}
+
+char* putBlanks(char* out, int64_t count) {
+  if (count <= Overrun) [[likely]] {
+    std::memset(out, ' ', Overrun);
+  } else {
+    std::memset(out, ' ', static_cast<size_t>(count));
+  }
+  return out + count;
+}
+
+char* putLineEnds(char* out, int64_t count) {
+  if (count <= 2) [[likely]] {  // the usual spacing: one fixed-size store
+    std::memcpy(out, "\n\n", 2);
+    return out + count;
+  }
+  std::memset(out, '\n', static_cast<size_t>(count));
+  return out + count;
 }
 
 }  // namespace
@@ -76,8 +162,12 @@ bool PlainScreen::showHeading(int level, std::string_view text, std::string_view
   const std::string_view shownText = frame.heading.text();
   // Printable ASCII, the usual heading, is copied as it stands; other bytes are drawn as their
   // glyphs, unless one of them acts.
-  const bool plain = isPrintableAscii(shownLabel.data(), shownLabel.size()) &&
-                     isPrintableAscii(shownText.data(), shownText.size());
+  const bool plain =
+      isPrintableText(shownText) && isPrintableAscii(shownLabel.data(), shownLabel.size());
+  if (plain && row_ == TextRows && column_ == 1 && frame.lineEnds > 0 && frame.margin < width_ &&
+      showSettledHeading(frame)) {
+    return true;
+  }
   if (!plain && (anyActs(shownLabel) || anyActs(shownText))) return false;
   // A line: its margin, continuation blanks, line ends and two line ends of the fit rule; each
   // byte of the heading is shown once, as a glyph of up to MaxGlyphBytes.
@@ -116,6 +206,33 @@ bool PlainScreen::showHeading(int level, std::string_view text, std::string_view
     }
   });
   sink_.commit(out);
+  return true;
+}
+
+bool PlainScreen::showSettledHeading(const HeadingFrame& frame) {
+  // A line: its margin, continuation blanks and line ends, the line end of the fit rule, and
+  // the overrun of the fixed-size stores.
+  const int64_t perLine = frame.margin + frame.prefix + 1 + frame.lineEnds + Overrun;
+  const int64_t room = headingRoom(frame, perLine, 1, 1);
+  if (room > roomLimit_) return false;
+  char* next = sink_.room(static_cast<size_t>(room));
+  if (frame.separated) *next++ = '\n';
+  // Every line starts in column 1, after the margin: a text longer than the rest of the row
+  // (where there is a margin) starts on the next row, as the fit rule has it. The row stays the
+  // last, and the line ends leave the cursor in column 1 again.
+  const int64_t fitsAfterMargin = frame.margin > 0 ? width_ - frame.margin : INT64_MAX;
+  forEachHeadingLine(
+      frame, [&next, heading = frame.heading, margin = frame.margin, lineEnds = frame.lineEnds,
+              fitsAfterMargin](int64_t blanks, int64_t from, int64_t to) {
+        char* at = putBlanks(next, margin);
+        if (const int64_t length = blanks + to - from; length > 0) {
+          if (length > fitsAfterMargin) *at++ = '\n';
+          at = putBlanks(at, blanks);
+          at = heading.copyTo(from, to, at, copyShort, copyText);
+        }
+        next = putLineEnds(at, lineEnds);
+      });
+  sink_.commit(next);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/text_sink.h"
+#include "outline/layout/heading_frame.h"
 #include "output/screen_writer.h"
 
 namespace morvel {
@@ -36,6 +37,7 @@ class PlainScreen final : public ScreenWriter {
   void showLineEnd() override;
   /// In one pass straight into the sink, where no byte of the heading acts on the screen (a
   /// tab, a line end, a cursor move ...) and its lines may take no more than the room limit.
+  /// `text` has `TextSlack` readable bytes past its end.
   bool showHeading(int level, std::string_view text, std::string_view label,
                    const PrintSettings& settings) override;
 
@@ -62,6 +64,10 @@ class PlainScreen final : public ScreenWriter {
   /// `out`; returns the end.
   char* showControl(uint8_t byte, char* out);
   struct Shown;
+  /// showHeading of a plain heading on the settled screen: the cursor in column 1 of the last
+  /// row (which it never leaves), line ends after every line, a margin short of the width.
+  /// False, with nothing written, where its room is beyond the limit.
+  bool showSettledHeading(const HeadingFrame& frame);
   /// A line end at `out` when an item of `length` does not fit on the rest of the row (the fit
   /// rule); returns the end.
   char* fit(int64_t length, char* out);

@@ -79,8 +79,10 @@ void PrintChannel::openDisk(const std::function<std::unique_ptr<OutputFile>()>& 
 
 void PrintChannel::openStream(std::unique_ptr<OutputFile> stream) {
   close();
-  target_ = std::make_unique<DiskTarget>(std::move(stream), WriteTextOperation,
-                                         DiskTarget::Ending::Nothing);
+  auto disk = std::make_unique<DiskTarget>(std::move(stream), WriteTextOperation,
+                                           DiskTarget::Ending::Nothing);
+  disk_ = disk.get();
+  target_ = std::move(disk);
   isFile_ = true;
 }
 

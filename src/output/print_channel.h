@@ -42,7 +42,8 @@ class PrintChannel final : public TextOutput {
   void openPath(std::string_view path, const OpenOutline& outline,
                 std::span<const FileIdentity> later = {});
   /// Opens `stream` (standard output) as the target: it receives what a disk file would hold,
-  /// without the end mark and the filler. Raises as a disk file's writes do.
+  /// without the end mark and the filler, and is written behind and in chunks where its writes
+  /// are sure to end (OutputFile::writesBehind). Raises as a disk file's writes do.
   void openStream(std::unique_ptr<OutputFile> stream);
   /// Raise BadFileNumber when not open; DeviceTimeout, DeviceFault or OutOfPaper from a
   /// printer; DiskFull, DiskWriteProtect, DiskNotReady or DiskMediaError from a disk file (which
@@ -55,8 +56,9 @@ class PrintChannel final : public TextOutput {
     target(WriteTextOperation).writeBlanks(count, WriteTextOperation);
   }
   void endLine() override { target(EndLineOperation).endLine(EndLineOperation); }
-  /// Where a heading may be written in place: the free room of a disk target's block, none for
-  /// any other target or when not open. `commitSpan` takes what was written into it.
+  /// Where a heading may be written in place: the free room of a disk file's or a stream's
+  /// block, none for any other target or when not open. `commitSpan` takes what was written
+  /// into it.
   OutputSpan freeSpan() { return disk_ != nullptr ? disk_->freeSpan() : OutputSpan{}; }
   void commitSpan(const OutputSpan& span) {
     if (disk_ != nullptr) disk_->commitSpan(span);
@@ -67,9 +69,9 @@ class PrintChannel final : public TextOutput {
                    const PrintSettings& settings) {
     return onScreen_ && screen_.showHeading(level, text, label, settings);
   }
-  /// Whether the target can take a job printed in chunks now: a disk file that writes behind
-  /// (with `startNow` also before its own first blocks are written), or the plain screen with
-  /// its cursor in column 1.
+  /// Whether the target can take a job printed in chunks now: a disk file or a stream that
+  /// writes behind (with `startNow` also before its own first blocks are written), or the plain
+  /// screen with its cursor in column 1.
   bool takesChunks(bool startNow) const {
     if (disk_ != nullptr) return disk_->takesChunks(startNow);
     return onScreen_ && screen_.takesChunks();
@@ -83,9 +85,9 @@ class PrintChannel final : public TextOutput {
   }
   /// The byte 12 as a text; the column does not change.
   void writeFormFeed();
-  /// For a job that ends on a condition: every byte it printed to a disk file reaches the
-  /// host first (DiskTarget::writeOut), so that a failed write of them is the condition met.
-  /// Nothing for other targets.
+  /// For a job that ends on a condition: every byte it printed to a disk file or a stream
+  /// reaches the host first (DiskTarget::writeOut), so that a failed write of them is the
+  /// condition met. Nothing for other targets.
   void writeOut() {
     if (disk_ != nullptr) disk_->writeOut();
   }
@@ -121,7 +123,7 @@ class PrintChannel final : public TextOutput {
   ScreenWriter& screen_;
   std::array<int, 3> portColumn_{0, 0, 0};
   std::unique_ptr<PrintTarget> target_;
-  DiskTarget* disk_ = nullptr;  // target_, when that is a disk file
+  DiskTarget* disk_ = nullptr;  // target_, when that is a disk file or a stream
   bool onScreen_ = false;       // target_ is the screen
   bool isFile_ = false;         // target_ is a disk file or a stream
 };

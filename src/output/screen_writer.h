@@ -25,6 +25,7 @@ class ScreenWriter {
   /// Shows the heading of `level` with `text` and `label` exactly as layOutHeading shows it
   /// through the screen target (the fit rule included) and returns true; or returns false with
   /// nothing shown, and the heading takes the general steps. By default it always does.
+  /// `text` has `TextSlack` readable bytes past its end (a HeadingView's text has them).
   virtual bool showHeading(int /*level*/, std::string_view /*text*/, std::string_view /*label*/,
                            const PrintSettings& /*settings*/) {
     return false;

@@ -77,20 +77,26 @@ same_bytes .e2e/head.expected .e2e/head.out "morvel -o - big | head -c 10"
 pass "morvel -o - big | head -c 10: status 141, nothing on standard error"
 
 # A termination signal while the target is a pipe nobody reads: the job ends all the same, with
-# 128 + 15 and nothing on standard error (the reader is not waited for).
+# 128 + 15 and nothing on standard error (the reader is not waited for); on one thread and in
+# chunks, whose blocks go to the pipe as they stand.
 mkfifo .e2e/unread
-exec 6<>.e2e/unread
-"$MORVEL" -o - big >.e2e/unread 2>.e2e/err 6>&- &
-pid=$!
-track_pid "$pid"
 writing_to_full_pipe() { grep -q pipe_write "/proc/$pid/wchan" 2>/dev/null; }
-wait_until "the program to wait on the full pipe" writing_to_full_pipe
-kill -TERM "$pid"
-wait_pid "$pid"
-exec 6>&-
-expect_status 143 "$pid_status" "SIGTERM while -o - waits on a full pipe"
-[ ! -s .e2e/err ] || fail "SIGTERM on a full pipe: standard error: $(cat .e2e/err)"
-pass "SIGTERM while -o - waits on a pipe nobody reads: status 143"
+for target in - SCRN:; do
+  for workers in 0 2; do
+    what="-o $target, MORVEL_WORKERS=$workers"
+    exec 6<>.e2e/unread
+    MORVEL_WORKERS=$workers "$MORVEL" -o "$target" big >.e2e/unread 2>.e2e/err 6>&- &
+    pid=$!
+    track_pid "$pid"
+    wait_until "the program to wait on the full pipe ($what)" writing_to_full_pipe
+    kill -TERM "$pid"
+    wait_pid "$pid"
+    exec 6>&-
+    expect_status 143 "$pid_status" "SIGTERM while $what waits on a full pipe"
+    [ ! -s .e2e/err ] || fail "SIGTERM on a full pipe ($what): standard error: $(cat .e2e/err)"
+  done
+done
+pass "SIGTERM while -o - or SCRN: waits on a pipe nobody reads: status 143"
 
 # -h is --help and -V is --version; the usage line names OUTLINE as required.
 "$MORVEL" --help >.e2e/help.long

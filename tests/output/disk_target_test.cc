@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "host/files/block_writer.h"
 #include "output/print_channel_fixture.h"
 
 namespace morvel::testing {
@@ -184,6 +186,39 @@ TEST_F(DiskTargetTest, FailedWriteIsTheSameWhicheverCallFillsTheBlock) {
   EXPECT_EQ(quiet.contents(0, "OUT.TXT"), records("abc"));
 }
 
+// A stream whose writes are sure to end (standard output into a regular file): written behind
+// as a disk file is, never cut to whole records (it may hold more than the job's bytes), and
+// failing once it holds `limit` bytes (0: never).
+struct BehindStream {
+  struct File final : OutputFile {
+    explicit File(BehindStream& s) : stream(s) {}
+    void write(const char* data, size_t size) override {
+      ++stream.writeCalls;
+      if (stream.limit > 0 && stream.bytes.size() + size > stream.limit) {
+        stream.bytes.append(data, stream.limit - stream.bytes.size());
+        throw ErrorCondition(stream.code, "OutputFile.write");
+      }
+      stream.bytes.append(data, size);
+    }
+    bool writesBehind() const override { return true; }
+    std::unique_ptr<WriteBehind> writeBehind(size_t blockBytes, size_t blocks,
+                                             size_t recordBytes) override {
+      stream.wroteBehind = true;
+      return BlockWriter::start(*this, blockBytes, blocks, recordBytes);
+    }
+    void close() override {}
+    BehindStream& stream;
+  };
+  BehindStream(size_t l, int16_t c) : limit(l), code(c) {}
+  std::unique_ptr<OutputFile> open() { return std::make_unique<File>(*this); }
+
+  size_t limit;
+  int16_t code;
+  std::string bytes;
+  size_t writeCalls = 0;
+  bool wroteBehind = false;
+};
+
 // A long job to a file that writes behind: past the target's own first blocks a writer thread
 // takes the blocks. The bytes are those of any job; a failed write is raised by a later
 // hand-over, within as many blocks as the writer fills, or by close, and leaves the whole
@@ -214,6 +249,36 @@ TEST_F(DiskTargetTest, LongJobWrittenBehindKeepsItsBytesAndItsFailures) {
     if (c.limit > 0) behind.writeFailsAt = std::make_pair(c.limit, c.code);
     PrintChannel disk(behind, ports, screen);
     disk.open("OUT.TXT", NoOutline);
+    // The same job to a stream that writes behind (standard output into a regular file): the
+    // bytes without the mark and the filler, and every byte that reached it kept.
+    BehindStream stream(c.limit, c.code);
+    std::string streamWritten;
+    size_t streamDone = 0;
+    {
+      PrintChannel channel(files, ports, screen);
+      channel.openStream(stream.open());
+      auto job = [&] {
+        for (; streamDone < c.textBytes; streamDone += 100) {
+          std::string piece(100, char('a' + (streamDone / 100) % 26));
+          streamWritten += piece;
+          channel.writeText(piece);
+        }
+        channel.close();
+      };
+      if (c.operation == nullptr) {
+        job();
+        EXPECT_TRUE(stream.bytes == streamWritten) << c.name << ", stream";
+        EXPECT_EQ(stream.writeCalls, DiskTarget::OwnBlocks + 6) << c.name << ", stream";
+      } else {
+        expectCondition(job, c.code, c.operation, std::string(c.name) + ", stream");
+        const size_t failed = (c.limit - Own) / Block;
+        EXPECT_LE(streamDone, Own + (failed + DiskTarget::WriterBlocks) * Block) << c.name;
+        EXPECT_FALSE(channel.isOpen()) << c.name << ", stream";
+        EXPECT_EQ(stream.bytes.size(), c.limit) << c.name << ", stream";
+        EXPECT_TRUE(stream.bytes == streamWritten.substr(0, c.limit)) << c.name << ", stream";
+      }
+      EXPECT_TRUE(stream.wroteBehind) << c.name << ", stream";
+    }
     std::string written;
     size_t done = 0;  // bytes of the texts that were taken
     auto job = [&] {

@@ -18,7 +18,9 @@ class StandardStreams {
   virtual std::unique_ptr<InputFile> openInput() = 0;
   /// Standard output as a print target: a write that fails raises its condition as a disk file's
   /// would (DiskFull for a full device), except that a pipe whose reader has gone ends the run as
-  /// SIGPIPE would (TerminationSignal 13, nothing to report). Closing leaves the descriptor open.
+  /// SIGPIPE would (TerminationSignal 13, nothing to report). A regular file is written behind
+  /// as a disk file is (OutputFile::writesBehind), but never cut to whole records: it may hold
+  /// more than the job's bytes. Closing leaves the descriptor open.
   virtual std::unique_ptr<OutputFile> openOutput() = 0;
 };
 

@@ -9,6 +9,7 @@
 
 #include "base/format_facts.h"
 #include "base/key.h"
+#include "base/text_sink.h"
 
 namespace morvel {
 
@@ -47,6 +48,11 @@ class Terminal {
   virtual void clearScreen() = 0;
   /// A line end was shown (batch mode writes a newline; a screen needs nothing more).
   virtual void lineEnd() = 0;
+  /// Where a terminal that writes what is drawn as plain text takes it (batch mode: each glyph
+  /// as its UTF-8 in the order drawn, wherever it stands, a newline for each line end): the
+  /// console may write shown text there itself, exactly as these calls would have written it,
+  /// keeping only its model's cursor. Nothing (by default) for a terminal that shows the cells.
+  virtual TextSink* plainText() { return nullptr; }
   /// The cursor stands at (row, column); visible only while an answer is being typed.
   virtual void placeCursor(int row, int column, bool visible) = 0;
   /// Makes what was drawn visible (called before waiting for a key and at the end of output

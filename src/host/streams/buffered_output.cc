@@ -45,6 +45,13 @@ void BufferedOutput::raiseFailure(const char* operation) {
 }
 
 void BufferedOutput::appendLong(std::string_view text) {
+  if (text.size() >= blockBytes_) {
+    // A text of a block or more (a chunk of the screen's) goes to the host as it stands,
+    // after what is held: copied into the buffer, it would be written out at once all the same.
+    writePending();
+    writeBytes(text.data(), text.size());
+    return;
+  }
   makeRoom(text.size());
   append(text);
 }
@@ -57,11 +64,16 @@ void BufferedOutput::makeRoom(size_t size) {
 }
 
 void BufferedOutput::writePending() {
-  if (growPipe_ && used_ > 0) {
+  writeBytes(buffer_.get(), used_);
+  used_ = 0;
+}
+
+void BufferedOutput::writeBytes(const char* data, size_t size) {
+  if (growPipe_ && size > 0) {
     growPipe_ = false;
     growPipeTo(output_, PipeBytes);
   }
-  if (used_ > 0 && !outputGone_ && !ending_.over()) {
+  if (size > 0 && !outputGone_ && !ending_.over()) {
     WriteRules rules;
     // Output left non-blocking by whoever started the program: wait until it takes more.
     rules.whenFull = [this](size_t) {
@@ -70,7 +82,7 @@ void BufferedOutput::writePending() {
       return true;
     };
     rules.ending = &ending_;
-    const WriteResult result = writeAll(output_, buffer_.get(), used_, rules);
+    const WriteResult result = writeAll(output_, data, size, rules);
     if (result.end != WriteEnd::Written && result.end != WriteEnd::Ended) {
       outputGone_ = true;
       if (whenGone_ == WhenGone::HangUp) {
@@ -86,7 +98,6 @@ void BufferedOutput::writePending() {
       }
     }
   }
-  used_ = 0;
 }
 
 std::unique_ptr<BufferedOutput> openStandardOutput() {

@@ -53,6 +53,8 @@ class BufferedOutput final : public TextSink {
   }
   void push_back(char c) { append(std::string_view(&c, 1)); }
   void flush() override { writePending(); }
+  /// A pipe as the output is made to hold PipeBytes before the next write, as with `growPipe`.
+  void growPipe() { growPipe_ = true; }
   /// WhenGone::Report: raises the condition of the write that failed (DiskFull for a full
   /// device), from `operation`.
   void raiseFailure(const char* operation) override;
@@ -68,13 +70,15 @@ class BufferedOutput final : public TextSink {
 
  private:
   void writePending();
+  /// Writes `size` bytes at `data` to the output, by the rules of `WhenGone` and the ending.
+  void writeBytes(const char* data, size_t size);
   [[gnu::noinline]] void appendLong(std::string_view text);
   /// Writes what is held and grows the buffer where `size` bytes would still not fit.
   [[gnu::noinline]] void makeRoom(size_t size);
 
   int output_;
   size_t blockBytes_;
-  bool growPipe_;                   // until the first write
+  bool growPipe_;                   // until the next write
   std::unique_ptr<char[]> buffer_;  // taken, not yet written: the first used_ bytes
   size_t capacity_;
   size_t used_ = 0;

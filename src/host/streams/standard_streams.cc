@@ -2,10 +2,12 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "host/files/block_writer.h"
 #include "host/host_error.h"
 #include "host/signals/signals.h"
 #include "host/streams/descriptor_write.h"
@@ -35,6 +37,12 @@ class StandardInput final : public InputFile {
   FileIdentity identity() const override { return FileIdentity{}; }
 };
 
+// True when `fd` is a regular file: its writes wait for the disk alone, as a disk file's do.
+bool isRegularFile(int fd) {
+  struct stat status {};
+  return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
+
 class StandardOutput final : public OutputFile {
  public:
   void write(const char* data, size_t size) override {
@@ -45,8 +53,9 @@ class StandardOutput final : public OutputFile {
       return true;
     };
     // Ending: what the reader takes soon still goes (the end of the job is not lost), but a
-    // reader that takes nothing is not waited for.
-    rules.ending = &ending_;
+    // reader that takes nothing is not waited for. A regular file takes every byte, as a disk
+    // file does, so it needs no grace (and its writer's thread no termination to meet).
+    if (!regularFile_) rules.ending = &ending_;
     const WriteResult result = writeAll(STDOUT_FILENO, data, size, rules);
     switch (result.end) {
       case WriteEnd::Written:
@@ -67,9 +76,18 @@ class StandardOutput final : public OutputFile {
         throw conditionFromErrno(result.error, WriteOperation);
     }
   }
+  /// A regular file is written behind as a disk file is; a pipe or a terminal may wait on a
+  /// reader, which only the program's own thread may wait for (a signal ends that wait).
+  bool writesBehind() const override { return regularFile_; }
+  std::unique_ptr<WriteBehind> writeBehind(size_t blockBytes, size_t blocks,
+                                           size_t recordBytes) override {
+    if (!regularFile_) return nullptr;
+    return BlockWriter::start(*this, blockBytes, blocks, recordBytes);
+  }
   void close() override {}
 
  private:
+  const bool regularFile_ = isRegularFile(STDOUT_FILENO);
   EndingWait ending_;
 };
 

@@ -20,6 +20,10 @@ namespace morvel {
 namespace {
 // Code page 437 characters take at most three bytes of UTF-8.
 constexpr size_t KeptBytes = 3 * MaxLineBytes + 1;
+// A long job's screen goes out in pieces of this size (as the command line's screen does), into
+// a pipe grown to hold several once a job writes (plainText). Whatever is shown goes out before
+// a line is read, so the pieces change no exchange of the dialog.
+constexpr size_t OutputBlockBytes = 256 * 1024;
 
 // One line on standard error, which nothing else in batch mode writes to.
 void reportUnreadableInput(int error) {
@@ -30,7 +34,8 @@ void reportUnreadableInput(int error) {
 }
 }  // namespace
 
-BatchTerminal::BatchTerminal(int input, int output) : input_(input), output_(output) {}
+BatchTerminal::BatchTerminal(int input, int output)
+    : input_(input), output_(output, OutputBlockBytes) {}
 
 void BatchTerminal::drawChar(int, int, uint8_t byte) { output_.append(cp437Glyph(byte)); }
 

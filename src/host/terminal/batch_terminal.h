@@ -34,6 +34,10 @@ class BatchTerminal final : public Terminal {
   void clearScreen() override {}
   /// Writes a newline.
   void lineEnd() override;
+  /// The buffered output, in order with what is drawn. The first text written there is a print
+  /// job's: a pipe as the output is then grown to hold more (BufferedOutput::growPipe), so that
+  /// its reader meets the program seldom; the dialog leaves the pipe as it was.
+  TextSink* plainText() override { return &jobText_; }
   void placeCursor(int, int, bool) override {}
   /// Flushes the buffered output.
   void flush() override;
@@ -62,6 +66,31 @@ class BatchTerminal final : public Terminal {
   std::string buffer_;  // read ahead, not yet taken
   bool ended_ = false;
   BufferedOutput output_;
+  // The buffered output as a print job's text: it grows the pipe on the first room taken.
+  class JobText final : public TextSink {
+   public:
+    explicit JobText(BufferedOutput& output) : output_(output) {}
+    void append(std::string_view text) override {
+      start();
+      output_.append(text);
+    }
+    void flush() override { output_.flush(); }
+    char* room(size_t size) override {
+      start();
+      return output_.room(size);
+    }
+    void commit(const char* end) override { output_.commit(end); }
+
+   private:
+    void start() {
+      if (started_) return;
+      started_ = true;
+      output_.growPipe();
+    }
+    BufferedOutput& output_;
+    bool started_ = false;
+  };
+  JobText jobText_{output_};
 };
 
 }  // namespace morvel

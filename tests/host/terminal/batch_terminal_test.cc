@@ -197,6 +197,35 @@ TEST_F(BatchTerminalTest, ThePollSeesABreakAndATerminationBetweenHeadings) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// A pipe as the output keeps the size its reader gave it through the dialog, and is grown to
+// hold more once a print job's text is written, so that a long job meets its reader seldom.
+TEST(BatchTerminalPipeTest, GrowsOnlyForAPrintJobsText) {
+  int input[2];
+  int output[2];
+  ASSERT_EQ(pipe(input), 0);
+  ASSERT_EQ(pipe(output), 0);
+  const int given = fcntl(output[1], F_GETPIPE_SZ);
+  ASSERT_GT(given, 0);
+  ASSERT_LT(given, BufferedOutput::PipeBytes);
+  const bool canGrow = fcntl(input[1], F_SETPIPE_SZ, BufferedOutput::PipeBytes) >= 0;
+  {
+    BatchTerminal terminal(input[0], output[1]);
+    terminal.drawRun(1, 1, "the dialog");
+    terminal.lineEnd();
+    terminal.flush();
+    EXPECT_EQ(fcntl(output[1], F_GETPIPE_SZ), given);
+    TextSink& text = *terminal.plainText();
+    text.append("a heading\n");
+    text.flush();
+    // A host that lets no pipe hold so much leaves it as it was.
+    EXPECT_GE(fcntl(output[1], F_GETPIPE_SZ), canGrow ? BufferedOutput::PipeBytes : given);
+  }
+  char bytes[64] = {};
+  EXPECT_EQ(read(output[0], bytes, sizeof bytes), 21);
+  EXPECT_EQ(std::string(bytes), "the dialog\na heading\n");
+  for (int fd : {input[0], input[1], output[0], output[1]}) close(fd);
+}
+
 // Output that cannot be written is a terminal gone away: the run ends as on SIGHUP, and nothing
 // more is tried. Each case in a child of its own, since the ending concerns the whole process.
 TEST(BatchTerminalDeathTest, UnwritableOutputEndsAsOnHangUp) {
