@@ -1,7 +1,5 @@
 #include "output/disk_chunks.h"
 
-#include <algorithm>
-
 #include "outline/layout/direct_layout.h"
 
 namespace morvel {
@@ -30,11 +28,7 @@ class DiskLayout final : public ChunkLayout {
 
 DiskChunks::DiskChunks(DiskTarget& disk, WriteBehind& writer, size_t blocks, const char* operation)
     : disk_(disk), writer_(writer), operation_(operation) {
-  // Kept for the rest of the job. While the job's thread lays out the rest of a chunk whose
-  // block is written, the other chunks hold one block each at most and the target its own:
-  // with one more the job's thread always gets one, once the writer has written what it has.
-  // More would only hold memory, up to a megabyte each.
-  writer_.provideBlocks(std::max(DiskTarget::WriterBlocks, blocks + 1));
+  writer_.provideBlocks(DiskTarget::WriterBlocks + blocks);  // kept for the rest of the job
 }
 
 std::unique_ptr<ChunkLayout> DiskChunks::newLayout(const PrintSettings& settings) {

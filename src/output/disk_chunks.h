@@ -14,7 +14,7 @@ namespace morvel {
 class DiskChunks final : public ChunkTarget {
  public:
   /// `writer` is `disk`'s, which has written or handed over every byte before; it gets blocks
-  /// enough for a ring of `blocks` chunks. A failed write is raised from `operation`.
+  /// enough for `blocks` chunks besides its own. A failed write is raised from `operation`.
   DiskChunks(DiskTarget& disk, WriteBehind& writer, size_t blocks, const char* operation);
 
   char* take() override { return writer_.take(); }
