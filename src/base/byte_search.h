@@ -3,8 +3,53 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace morvel {
+
+/// The 32 bytes at `data` as a mask, bit i for byte i: set for every byte below 32 and for some
+/// bytes above 127 (from 160 up where the machine has SSE2, all of them elsewhere), clear for
+/// every other byte. For a line end search that steps over the bytes above 127 itself: one step
+/// a piece where the exact mask would take two. Inline: the heading loop runs it for every line.
+inline uint32_t controlOrHighMask32(const char* data) {
+#if defined(__SSE2__)
+  // Less 32, the bytes below 32 (and those from 160 up) have their top bit set: no compare.
+  const __m128i offset = _mm_set1_epi8(32);
+  const __m128i low = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data)), offset);
+  const __m128i high =
+      _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16)), offset);
+  return static_cast<uint32_t>(_mm_movemask_epi8(low)) |
+         static_cast<uint32_t>(_mm_movemask_epi8(high)) << 16;
+#else
+  uint32_t mask = 0;
+  for (int at = 0; at < 32; ++at) {
+    const auto byte = static_cast<unsigned char>(data[at]);
+    if (byte < 32 || byte > 127) mask |= uint32_t{1} << at;
+  }
+  return mask;
+#endif
+}
+
+/// The 16 bytes at `data` as a mask of blank pairs: bit i (0 to 14) set where bytes i and i + 1
+/// are both blanks; bit 15 is clear.
+inline uint32_t blankPairMask16(const char* data) {
+#if defined(__SSE2__)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+  const auto blanks =
+      static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))));
+#else
+  uint32_t blanks = 0;
+  for (int at = 0; at < 16; ++at) {
+    if (data[at] == ' ') blanks |= uint32_t{1} << at;
+  }
+#endif
+  return blanks & blanks >> 1;
+}
 
 /// The index of the first byte below 32 in `data[0, size)`, or `size` when there is none.
 size_t findControlByte(const char* data, size_t size);

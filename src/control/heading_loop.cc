@@ -1,5 +1,6 @@
 #include "control/heading_loop.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -25,9 +26,13 @@ void printAll(OutlineReader& reader, const PrintSettings& settings, LevelCounter
   // The job's workers, started the first time the job goes on in chunks and kept to its end.
   std::unique_ptr<WorkerPool> workers;
   bool chunked = chunks.workers > 0;
-  while (printer.printNext()) {
-    --untilChunks;
-    if (--untilPoll > 0) continue;
+  for (;;) {
+    // The headings up to the next poll in one call.
+    const int wanted = std::max(untilPoll, 1);
+    const int printed = printer.printSome(wanted);
+    untilChunks -= printed;
+    untilPoll -= printed;
+    if (printed < wanted) break;  // the end of the outline
     untilPoll = pollEvery;
     if (abandoned()) return;
     if (chunked && untilChunks <= 0 && channel.takesChunks(chunks.startWriterNow)) {

@@ -45,6 +45,15 @@ class OutlineLines final {
   /// fills `heading` with a view into the block and takes the line, else gives false and takes
   /// nothing. Never raises.
   bool commonHeading(HeadingView& heading);
+  /// The bytes read and not yet taken, in place: a view into the block, which has
+  /// `ReadAhead::Slack` readable bytes past its end (takeCommonHeading's slack). Valid until the
+  /// outline is used again; empty once the block is used up, even where the data goes on.
+  std::string_view pending() const {
+    return std::string_view(data_ + position_, filled_ - position_);
+  }
+  /// Takes the bytes of `pending()` up to `next` (a place in it, or its end), which must be
+  /// whole lines (as takeCommonHeading takes them).
+  void takeUpTo(const char* next) { position_ = static_cast<size_t>(next - data_); }
   /// The file, and in `offset` where in it the next byte stands, for a reader of its own at
   /// offsets (`InputFile::readAt`); nullptr when the file is not read so or the data ended.
   /// Stops the read ahead and drops the bytes held: the lines go on from `offset` as read anew.

@@ -140,6 +140,10 @@ bool OutlineReader::nextCommonHeading(HeadingView& heading) {
   return state_ && state_->lines && state_->lines->commonHeading(heading);
 }
 
+OutlineLines* OutlineReader::linesInPlace() {
+  return state_ && state_->lines ? &*state_->lines : nullptr;
+}
+
 InputFile* OutlineReader::fileAt(uint64_t& offset) {
   return state_ && state_->lines ? state_->lines->fileAt(offset) : nullptr;
 }

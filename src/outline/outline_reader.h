@@ -14,6 +14,8 @@
 
 namespace morvel {
 
+class OutlineLines;
+
 /// The outline source of one job. Reads a disk file in 128-byte records through a bounded
 /// buffer, so an outline of any size is read in constant memory. Every failure is an
 /// `ErrorCondition` (see the methods).
@@ -58,6 +60,11 @@ class OutlineReader final {
   /// again) and the line is taken. Any other line, or a reader that is not open on a disk file,
   /// gives false and nothing is taken: `nextHeading` then deals with it. Never raises.
   bool nextCommonHeading(HeadingView& heading);
+  /// The lines of the open disk file, for a loop that takes common headings in place through
+  /// them (OutlineLines::pending and take) as `nextCommonHeading` does; nullptr where that gives
+  /// false for every line (closed, the keyboard, another program's format). Valid until the
+  /// reader is opened or closed again.
+  OutlineLines* linesInPlace();
   /// For reading on at offsets (OutlineLines::fileAt): the open disk file and in `offset` where
   /// its next line begins; nullptr otherwise.
   InputFile* fileAt(uint64_t& offset);

@@ -1,8 +1,11 @@
 // One heading at a time from the outline to the print channel.
 #pragma once
 
+#include <array>
+
 #include "base/format_facts.h"
 #include "base/print_settings.h"
+#include "outline/heading_parse.h"
 #include "outline/heading_record.h"
 #include "outline/numbering/heading_label.h"
 #include "outline/numbering/heading_numbering.h"
@@ -31,7 +34,14 @@ class HeadingPrinter final {
 
   /// Prints the next heading and returns true, or returns false at the end of the outline.
   /// Raises what the reader, the numbering, the layout and the channel raise.
-  bool printNext();
+  bool printNext() { return printSome(1) == 1; }
+  /// Prints the next `most` headings (at least 1) and returns how many it printed: fewer only
+  /// at the end of the outline. The common headings of a block go in one run, the reader's
+  /// place and the output block's span taken once for the run. Raises as `printNext`; every
+  /// heading before the one that raises has been printed, that one taken from the outline.
+  int printSome(int most);
+  /// How many headings this printer has printed (a heading that raised is not one).
+  size_t printedHeadings() const { return printed_; }
 
  private:
   // The heading where the disk block does not take it: on the screen, or through layOutHeading.
@@ -44,6 +54,9 @@ class HeadingPrinter final {
   LabelBuffer labels_;
   // The general steps' storage, kept from heading to heading.
   HeadingRecord heading_;
+  size_t printed_ = 0;
+  // The run of common headings printSome takes at once.
+  std::array<TakenHeading, MostTakenAtOnce> run_;
 };
 
 }  // namespace morvel

@@ -78,6 +78,15 @@ const std::vector<OutlineCase>& outlineCases() {
       {"a line of 300 bytes", ".00001 1  " + std::string(290, 'w') + "\r\n.00002 1  gone\r\n"},
       {"a cut line that goes on",
        ".00001 1  " + std::string(245, 'w') + ".00002 2  goes on\r\n.00003 1  third\r\n"},
+      {"texts around the layout's 64-byte pieces",
+       [] {
+         std::string bytes;
+         for (size_t length : {63u, 64u, 65u, 66u, 127u, 128u, 129u, 191u, 192u, 193u, 244u}) {
+           bytes += ".00001 1  " + std::string(length, 't') + "\r\n";
+           bytes += ".00002 2  " + std::string(length - 2, 'u') + " v\r\n";
+         }
+         return bytes;
+       }()},
       {"long words and blanks", ".00001 1  " + std::string(120, 'x') + " " + std::string(90, 'y') +
                                     " z\r\n.00002 2  end blank \r\n"
                                     ".00003 3   lead blank\r\n.00004 1  a  b   c    d\r\n"},
@@ -157,6 +166,18 @@ TEST(HeadingPrinterTest, EveryKindOfLineAndLabelGivesTheGeneralBytes) {
 
 // Which lines the reader takes in place: a line it refuses goes to nextHeading, which must
 // still find it there.
+// A common line whose text is `count` bytes "w", and that text.
+const char* LineOf(size_t count) {
+  static std::vector<std::string> lines(256);
+  if (lines[count].empty()) lines[count] = ".00001 1  " + std::string(count, 'w') + "\r\n";
+  return lines[count].c_str();
+}
+const char* WsOf(size_t count) {
+  static std::vector<std::string> texts(256);
+  if (texts[count].empty()) texts[count] = std::string(count, 'w');
+  return texts[count].c_str();
+}
+
 struct CommonCase {
   std::string_view line;
   bool common;
@@ -187,6 +208,26 @@ TEST(HeadingPrinterTest, TheReaderTakesOnlyCommonLinesInPlace) {
       {std::string_view(".00001 1  Te\0xt\r\n", 17), false, 1, "Text"},
       {".00001 1  Te\x1axt\r\n", false, 1, "Te"},
       {"x00001 1  Text\r\n", false, 0, ""},
+      // The line end on both sides of each border of the 16- and 32-byte pieces the search
+      // loads, up to the cut (a 13 at byte 255 is past it), bytes above 127 and other control
+      // bytes as text, and the bytes that end a line other than 13 10 there.
+      {LineOf(5), true, 1, "wwwww"},
+      {LineOf(6), true, 1, "wwwwww"},
+      {LineOf(21), true, 1, WsOf(21)},
+      {LineOf(22), true, 1, WsOf(22)},
+      {LineOf(23), true, 1, WsOf(23)},
+      {LineOf(53), true, 1, WsOf(53)},
+      {LineOf(54), true, 1, WsOf(54)},
+      {LineOf(244), true, 1, WsOf(244)},
+      {LineOf(245), false, 1, ""},
+      {".00001 1  \x80\x9f\xa0\xff\x7f\x1b\x01\x1f\x0b\x0c\x19\x1cwwwwwwwwwwwwwwwwww\xe9\r\n", true,
+       1, "\x80\x9f\xa0\xff\x7f\x1b\x01\x1f\x0b\x0c\x19\x1cwwwwwwwwwwwwwwwwww\xe9"},
+      {".00001 1  wwwwwwwwwwwwwwwwwwwww\x1a\r\n", false, 1, ""},
+      {".00001 1  wwwwwwwwwwwwwwwwwwwwww\x1a\r\n", false, 1, ""},
+      {std::string_view(".00001 1  wwwwwwwwwwwwwwwwwwwwww\0\r\n", 35), false, 1, ""},
+      {".00001 1  wwwwwwwwwwwwwwwwwwwww\nw\r\n", false, 1, ""},
+      {".00001 1  wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww", false, 1, ""},
+      {".00001 1  Text\r\n\x1a", true, 1, "Text"},
   };
   for (const CommonCase& c : cases) {
     const std::string bytes(c.line);
@@ -215,6 +256,24 @@ TEST(HeadingPrinterTest, TheReaderTakesOnlyCommonLinesInPlace) {
   HeadingRecord heading;
   ASSERT_TRUE(reader.nextHeading(heading));
   EXPECT_EQ(heading.text, "Text");
+
+  // A line whose end lies past the bytes at hand, where a longer read before left a line end
+  // in the block: the bytes past those at hand are never taken for the line's.
+  testing::MemoryFileSystem stale;
+  stale.addFile(0, "X.TLO", ".00001 1  one two three four\r\n.00002 1  two\r\n.00003 1  three\r\n");
+  size_t reads = 0;
+  stale.readSize = [&reads](size_t) { return ++reads == 1 ? size_t{40} : size_t{8}; };
+  OutlineReader staleReader(stale, ports);
+  staleReader.open("X.TLO");
+  ASSERT_TRUE(staleReader.nextCommonHeading(view));
+  EXPECT_EQ(view.text, "one two three four");
+  EXPECT_FALSE(staleReader.nextCommonHeading(view));  // "two" goes on past the 40 bytes
+  ASSERT_TRUE(staleReader.nextHeading(heading));
+  EXPECT_EQ(heading.text, "two");
+  // "three" begins in a read of 8 bytes, in a block that still holds the first line's end.
+  EXPECT_FALSE(staleReader.nextCommonHeading(view));
+  ASSERT_TRUE(staleReader.nextHeading(heading));
+  EXPECT_EQ(heading.text, "three");
 }
 
 // Mostly common heading lines whose levels walk up and down, with now and then every unusual

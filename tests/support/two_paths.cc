@@ -52,7 +52,17 @@ JobResult printJob(const std::string& outline, const PrintSettings& settings, co
     } else {
       if (onePass) {
         HeadingPrinter printer(reader, settings, counters, channel);
-        while (result.headings <= mostHeadings && printer.printNext()) ++result.headings;
+        // Runs of headings as the heading loop asks for them between polls, of a length that
+        // ends them at every place of a block in turn; the first heading alone.
+        try {
+          for (int most = 1; printer.printedHeadings() <= mostHeadings; most = 7) {
+            if (printer.printSome(most) < most) break;
+          }
+        } catch (const ErrorCondition&) {
+          result.headings = printer.printedHeadings();
+          throw;
+        }
+        result.headings = printer.printedHeadings();
       } else {
         HeadingRecord heading;
         std::string label;

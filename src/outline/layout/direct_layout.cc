@@ -4,25 +4,26 @@
 // heading, then its line ends.
 #include "outline/layout/direct_layout.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #include "outline/heading_record.h"
 #include "outline/layout/heading_wrap.h"
+#include "outline/numbering/heading_label.h"
 
 namespace morvel {
 
 namespace {
 
-// Blanks and line ends are put down 64 bytes at a time and the bytes past the count written
-// over: the room asked for covers that overrun.
+// Blanks and text are put down 64 bytes at a time and the bytes past the count written over:
+// the room asked for covers that overrun.
 constexpr int64_t Overrun = 64;
 
 // Copies `count` bytes without a call, in overlapping pieces of fixed size: the stretches of
 // a heading are short, and a call to memcpy costs more than the copy.
 inline void copyShort(char* out, const char* from, size_t count) {
   if (count >= 32) {
-    // Most lines of text: 32 to 64 bytes, a head and a tail piece.
     if (count > 64) [[unlikely]] {
       for (size_t at = 32; at + 32 < count; at += 32) std::memcpy(out + at, from + at, 32);
     }
@@ -44,25 +45,29 @@ inline void copyShort(char* out, const char* from, size_t count) {
   }
 }
 
-// A text of up to 64 bytes in two fixed pieces, whatever its length: the text's slack covers
-// the load past its end, the room of the line the store.
-inline void copyText(char* out, const char* from, size_t count) {
-  static_assert(TextSlack >= 64 && Overrun >= 64);
-  if (count > 64) [[unlikely]] {
-    copyShort(out, from, count);
-    return;
+// A label from `from` on: in one piece where it starts at the label's start (as on a first line)
+// and ends within its readable bytes. Most are three or four bytes, stored at once: a load of
+// the same size takes them straight from the store.
+[[gnu::always_inline]] inline void copyLabel(char* out, const char* label, size_t from,
+                                             size_t count) {
+  static_assert(LabelBuffer::ReadableBytes >= 8);
+  if (from == 0 && count <= 4) {
+    std::memcpy(out, label, 4);
+  } else if (from == 0 && count <= 8) {
+    std::memcpy(out, label, 8);
+  } else {
+    copyShort(out, label + from, count);
   }
-  std::memcpy(out, from, 32);
-  std::memcpy(out + 32, from + 32, 32);
 }
 
-char* putBlanks(char* out, int64_t count) {
-  if (count <= Overrun) {
-    std::memset(out, ' ', Overrun);
-  } else {
-    std::memset(out, ' ', static_cast<size_t>(count));
+// A text in pieces of 64 bytes, the last one whole whatever the length: the text's slack covers
+// the load past its end, the room of the line (its overrun) the store.
+[[gnu::always_inline]] inline void copyText(char* out, const char* from, size_t count) {
+  static_assert(TextSlack >= 64 && Overrun >= 64);
+  std::memcpy(out, from, 64);
+  if (count > 64) [[unlikely]] {  // a line wider than 64 columns
+    for (size_t at = 64; at < count; at += 64) std::memcpy(out + at, from + at, 64);
   }
-  return out + count;
 }
 
 // Out of line: the compiler would otherwise prepare this loop for every heading.
@@ -75,12 +80,58 @@ char* putBlanks(char* out, int64_t count) {
   return out;
 }
 
-char* putLineEnds(char* out, int64_t count) {
-  if (count <= 2) [[likely]] {  // the usual spacing: one fixed-size store
-    std::memcpy(out, "\r\n\r\n", 4);
-    return out + 2 * count;
+// One line: its blanks, the heading's positions [from, to) and its line ends. `Usual`: no
+// more than Overrun blanks and two line ends, which the caller has made sure of; `InText`:
+// the line holds no part of the label.
+template <bool Usual, bool InText>
+[[gnu::always_inline]] inline char* putLine(char* next, int64_t blanks, int64_t from, int64_t to,
+                                            const HeadingBytes& heading, int64_t lineEnds) {
+  std::memset(next, ' ', Overrun);
+  if (!Usual && blanks > Overrun) {  // a few more pieces of 64, or a call for a wide margin
+    if (blanks <= 4 * Overrun) {
+      for (int64_t at = Overrun; at < blanks; at += Overrun) std::memset(next + at, ' ', Overrun);
+    } else {
+      std::memset(next, ' ', static_cast<size_t>(blanks));
+    }
   }
-  return putManyLineEnds(out, count);
+  next += blanks;
+  const auto split = static_cast<int64_t>(heading.label().size());
+  if (!InText && from < split) {  // the first line, or a line of a long label
+    const int64_t stop = std::min(to, split);
+    copyLabel(next, heading.label().data(), static_cast<size_t>(from),
+              static_cast<size_t>(stop - from));
+    next += stop - from;
+    from = stop;
+  }
+  if (InText || from < to) {  // the text: its slack covers a load past its end
+    copyText(next, heading.text().data() + (from - split), static_cast<size_t>(to - from));
+    next += to - from;
+  }
+  if (Usual || lineEnds <= 2) {
+    std::memcpy(next, "\r\n\r\n", 4);
+    return next + 2 * lineEnds;
+  }
+  return putManyLineEnds(next, lineEnds);
+}
+
+template <bool Usual>
+char* putLines(const HeadingFrame& frame, char* next) {
+  // Copies of what the lines read: a char store may alias anything it can reach.
+  const HeadingBytes heading = frame.heading;
+  const int64_t margin = frame.margin;
+  const int64_t lineEnds = frame.lineEnds;
+  HeadingLines lines(frame);
+  next = putLine<Usual, false>(next, margin, 0, lines.first(), heading, lineEnds);
+  const int64_t blanks = margin + lines.continuationBlanks();
+  int64_t from = 0;
+  int64_t to = 0;
+  while (!lines.pastLabel() && lines.next(from, to)) {
+    next = putLine<Usual, false>(next, blanks, from, to, heading, lineEnds);
+  }
+  while (lines.nextInText(from, to)) {
+    next = putLine<Usual, true>(next, blanks, from, to, heading, lineEnds);
+  }
+  return next;
 }
 
 }  // namespace
@@ -94,14 +145,12 @@ bool layOutHeadingDirectly(int level, std::string_view text, std::string_view la
   if (headingRoom(frame, perLine, 1, 2) > out.end - out.next) return false;
 
   char* next = out.next;
-  if (frame.separated) next = putLineEnds(next, 1);
-  // The lines take copies of what they read: a char store may alias anything it can reach.
-  forEachHeadingLine(frame, [&next, heading = frame.heading, margin = frame.margin,
-                             lineEnds = frame.lineEnds](int64_t blanks, int64_t from, int64_t to) {
-    char* at = putBlanks(next, margin + blanks);
-    at = heading.copyTo(from, to, at, copyShort, copyText);
-    next = putLineEnds(at, lineEnds);
-  });
+  if (frame.separated) {
+    std::memcpy(next, "\r\n", 2);
+    next += 2;
+  }
+  const bool usual = frame.margin + frame.prefix <= Overrun && frame.lineEnds <= 2;
+  next = usual ? putLines<true>(frame, next) : putLines<false>(frame, next);
   out.next = next;
   return true;
 }

@@ -12,7 +12,8 @@ namespace morvel {
 /// rule), straight into `out`, and returns true. Returns false with nothing written where
 /// layOutHeading would raise, or where the heading might not fit in the room of `out`: the
 /// caller then lays it out with layOutHeading, which is the definition of these bytes.
-/// `text` must have `TextSlack` readable bytes past its end (a HeadingView's text has them).
+/// `text` must have `TextSlack` readable bytes past its end (a HeadingView's text has them),
+/// `label` LabelBuffer::ReadableBytes from its start (a LabelBuffer's label has them).
 bool layOutHeadingDirectly(int level, std::string_view text, std::string_view label,
                            const PrintSettings& settings, OutputSpan& out);
 

@@ -8,8 +8,8 @@
 #include <limits>
 #include <string_view>
 
-#include "base/byte_search.h"
 #include "base/print_settings.h"
+#include "outline/layout/blank_search.h"
 
 namespace morvel {
 
@@ -22,21 +22,21 @@ class HeadingBytes {
   std::string_view text() const { return text_; }
 
   /// The highest position of a blank in [low, high], or -1.
-  int64_t lastBlank(int64_t low, int64_t high) const {
+  [[gnu::always_inline]] int64_t lastBlank(int64_t low, int64_t high) const {
     const int64_t split = static_cast<int64_t>(label_.size());
     if (high >= split) {
-      const int64_t from = std::max(low, split) - split;
-      const size_t count = static_cast<size_t>(high - split - from + 1);
-      const size_t at = findLastBlank(text_.data() + from, count);
-      if (at != count) return split + from + static_cast<int64_t>(at);
+      const int64_t at = lastBlankIn(text_.data(), std::max(low, split) - split, high - split);
+      if (at >= 0) return split + at;
     }
-    if (low < split) {
-      const int64_t to = std::min(high, split - 1);
-      const size_t count = static_cast<size_t>(to - low + 1);
-      const size_t at = findLastBlank(label_.data() + low, count);
-      if (at != count) return low + static_cast<int64_t>(at);
-    }
+    if (low < split) return lastBlankIn(label_.data(), low, std::min(high, split - 1));
     return -1;
+  }
+
+  /// lastBlank where `low` lies in the text.
+  [[gnu::always_inline]] int64_t lastTextBlank(int64_t low, int64_t high) const {
+    const int64_t split = static_cast<int64_t>(label_.size());
+    const int64_t at = lastBlankIn(text_.data(), low - split, high - split);
+    return at >= 0 ? split + at : -1;
   }
 
   /// Copies the positions [from, to) to `out`, the label's with `copyLabel(out, bytes, count)`

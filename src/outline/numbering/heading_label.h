@@ -26,10 +26,60 @@ class LabelBuffer final {
   /// ("12: "), or for section labels the numbers of levels 1 to `level` joined by "." ("2.1 ",
   /// "3. " at level 1). False where no label can be formed: a level above 20 or beyond the
   /// scheme, or a code above 255.
+  /// Inline, the alpha and numeric labels (the heading loop forms one for every heading).
   bool form(int level, const PrintSettings& settings, const LevelCounters& counters,
-            std::string_view& label);
+            std::string_view& label) {
+    label = {};
+    if (level < 1 || !settings.numberingOn) return true;
+    if (level > Levels || static_cast<size_t>(level) > settings.labelScheme.size()) return false;
+    if (settings.sectionLabels) {
+      // Through a view of its own, so that the caller's stays in registers.
+      std::string_view section;
+      const bool formed = formSection(level, settings, counters, section);
+      label = section;
+      return formed;
+    }
+    const auto scheme = static_cast<unsigned char>(settings.labelScheme[level - 1]);
+    const int counter = counters.counter[level - 1];
+    const int code = scheme + counter - 1;
+    if (code > LargestCode) return false;
+    if (scheme != '1') {
+      storeLabel(static_cast<unsigned char>(code) | uint32_t{':'} << 8 | uint32_t{' '} << 16);
+      label = std::string_view(single_.data(), 3);
+    } else if (counter > 0 && counter < 100) {
+      // The number is the counter itself (the code less 48): one or two digits from a table.
+      storeLabel(NumberLabels[static_cast<size_t>(counter)]);
+      label = std::string_view(single_.data(), counter < 10 ? 3 : 4);
+    } else {
+      label = formNumber(counter);
+    }
+    return true;
+  }
+
+  /// A label formed here has at least this many readable bytes from its start, so that the
+  /// layout may copy a short one in one piece.
+  static constexpr size_t ReadableBytes = 8;
 
  private:
+  // "1: " to "99: ", the first byte in the lowest bits.
+  static constexpr std::array<uint32_t, 100> NumberLabels = [] {
+    std::array<uint32_t, 100> labels{};
+    for (uint32_t n = 1; n < 100; ++n) {
+      labels[n] =
+          n < 10 ? ('0' + n) | uint32_t{':'} << 8 | uint32_t{' '} << 16
+                 : ('0' + n / 10) | ('0' + n % 10) << 8 | uint32_t{':'} << 16 | uint32_t{' '} << 24;
+    }
+    return labels;
+  }();
+  // The number label of `number` in single_, of any number.
+  std::string_view formNumber(int number);
+  // The first section part (1 to 20) whose counter is not the one it was formed from; 21 when
+  // none is (parts past formed_ included: the caller bounds it).
+  int firstChangedPart(const LevelCounters& counters) const;
+  // The section label (form's steps from the level check on).
+  bool formSection(int level, const PrintSettings& settings, const LevelCounters& counters,
+                   std::string_view& label);
+
   // Forms the section parts of levels `from` to `level`; false when a code lies past the
   // character set (the parts before it stay).
   bool formParts(int from, int level, const PrintSettings& settings, const LevelCounters& counters);
@@ -49,6 +99,7 @@ class LabelBuffer final {
     std::memcpy(single_.data(), &bytes, sizeof bytes);
   }
   std::array<char, 8> single_{};  // an alpha or numeric label
+  static_assert(sizeof single_ >= ReadableBytes && sizeof section_ >= ReadableBytes);
 };
 
 }  // namespace morvel
