@@ -12,8 +12,9 @@ namespace morvel {
 
 /// Lays the headings of one chunk out into a block, as the target's one-pass path would, on a
 /// worker's thread. A chunk starts where a heading starts on the target: for the screen, the
-/// cursor in column 1.
-class ChunkLayout {
+/// cursor in column 1. Each worker's layout keeps cache lines of its own: the state that every
+/// heading changes would otherwise bounce between the workers' processors.
+class alignas(64) ChunkLayout {
  public:
   virtual ~ChunkLayout() = default;
   /// Starts a chunk in the block [block, block + size).

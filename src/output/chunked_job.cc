@@ -20,6 +20,7 @@ ChunkedJob::ChunkedJob(InputFile& file, uint64_t origin, const LevelCounters& co
       lookBytes_(lookBytes),
       ring_(ring),
       layout_(target.newLayout(settings)),
+      turns_(std::make_unique<std::condition_variable[]>(ring)),
       chainCounters_(counters) {
   // Everything a worker needs is taken here, where a failed allocation means no chunks.
   for (OutlineChunk& chunk : ring_) chunk.allocate(chunkBytes, lookBytes);
@@ -39,9 +40,10 @@ ChunkedJob::End ChunkedJob::run(LevelCounters& counters, uint64_t& resume, uint6
     OutlineChunk& chunk = ring_[k % ring_.size()];
     {
       std::unique_lock<std::mutex> lock(mutex_);
+      awaited_ = k;
       // A worker's read may never return (a stalled file system): a termination signal ends
       // the wait all the same.
-      waitUnlessTerminated(hostTermination(), changed_, lock, [&chunk] {
+      waitUnlessTerminated(hostTermination(), done_, lock, [&chunk] {
         return chunk.state == OutlineChunk::State::Done || chunk.state == OutlineChunk::State::Void;
       });
     }
@@ -77,7 +79,8 @@ bool ChunkedJob::stop(bool mayLeave) {
   if (!started_) return false;
   started_ = false;
   stopping_ = true;
-  changed_.notify_all();
+  given_.notify_all();
+  wakeEveryTurn();
   // A worker may wait for a block that only a chunk done and not written holds; the others
   // end at once, or are in a read, which ReadGrace is given once the run is ending.
   const auto ended = [this] {
@@ -87,7 +90,7 @@ bool ChunkedJob::stop(bool mayLeave) {
   while (!ended()) {
     if (mayLeave) {
       // No wait once they have ended.
-      if (waitUnlessLeftBehind(hostTermination(), changed_, lock, ended)) break;
+      if (waitUnlessLeftBehind(hostTermination(), done_, lock, ended)) break;
       if (running_ == reading_) {
         hostTermination().noteReadLeftBehind();
         lock.unlock();
@@ -95,7 +98,7 @@ bool ChunkedJob::stop(bool mayLeave) {
         return true;
       }
     }
-    changed_.wait_for(lock, TerminationLookEvery);
+    done_.wait_for(lock, TerminationLookEvery);
   }
   lock.unlock();
   workers_.wait();
@@ -103,13 +106,21 @@ bool ChunkedJob::stop(bool mayLeave) {
 }
 
 void ChunkedJob::give(OutlineChunk& chunk, uint64_t k) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  chunk.state = OutlineChunk::State::Given;
-  chunk.index = k;
-  chunk.nominal = origin_ + k * chunkBytes_;
-  chunk.nextNominal = chunk.nominal + chunkBytes_;
-  work_.push_back(&chunk);
-  changed_.notify_all();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    chunk.state = OutlineChunk::State::Given;
+    chunk.index = k;
+    chunk.nominal = origin_ + k * chunkBytes_;
+    chunk.nextNominal = chunk.nominal + chunkBytes_;
+    work_.push_back(&chunk);
+  }
+  // Woken once the lock is free, so that the worker does not wait for it at once; a worker
+  // that is busy takes the chunk when it is done.
+  given_.notify_one();
+}
+
+void ChunkedJob::wakeEveryTurn() {
+  for (size_t i = 0; i < ring_.size(); ++i) turns_[i].notify_one();
 }
 
 void ChunkedJob::giveBackDone() {
@@ -132,10 +143,11 @@ void ChunkedJob::work() {
     OutlineChunk* chunk;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [this] { return !work_.empty() || stopping_; });
+      given_.wait(lock, [this] { return !work_.empty() || stopping_; });
       if (stopping_) {
         --running_;
-        changed_.notify_all();
+        lock.unlock();
+        done_.notify_one();
         return;
       }
       chunk = work_.front();
@@ -150,14 +162,20 @@ void ChunkedJob::work() {
     if (found) chunk->scan();
     const bool chained = chain(*chunk, found);
     if (chained) print(*chunk, labels, *layout);
-    std::lock_guard<std::mutex> lock(mutex_);
-    // Once the job stops, no chunk keeps a block: a worker may wait for one.
-    chunk->state = chained && !stopping_ ? OutlineChunk::State::Done : OutlineChunk::State::Void;
-    if (chunk->state == OutlineChunk::State::Void && chunk->block != nullptr) {
-      target_.giveBack(chunk->block);
-      chunk->block = nullptr;
+    bool awaited;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      // Once the job stops, no chunk keeps a block: a worker may wait for one.
+      chunk->state = chained && !stopping_ ? OutlineChunk::State::Done : OutlineChunk::State::Void;
+      if (chunk->state == OutlineChunk::State::Void && chunk->block != nullptr) {
+        target_.giveBack(chunk->block);
+        chunk->block = nullptr;
+      }
+      // The job's thread waits for no other chunk than the one it writes next, and for the
+      // workers to end once it stops.
+      awaited = chunk->index == awaited_ || stopping_;
     }
-    changed_.notify_all();
+    if (awaited) done_.notify_one();
   }
 }
 
@@ -166,10 +184,12 @@ bool ChunkedJob::chain(OutlineChunk& chunk, bool found) {
   std::unique_lock<std::mutex> lock(mutex_);
   if (!found) {
     brokenFrom_ = std::min(brokenFrom_, k);
-    changed_.notify_all();
+    lock.unlock();
+    wakeEveryTurn();
     return false;
   }
-  changed_.wait(lock, [this, k] { return chained_ == k || brokenFrom_ <= k || stopping_; });
+  turns_[k % ring_.size()].wait(
+      lock, [this, k] { return chained_ == k || brokenFrom_ <= k || stopping_; });
   if (brokenFrom_ <= k || stopping_) return false;
   chunk.start = chainCounters_;
   chunk.finish = chunk.transfer.after(chunk.start);
@@ -186,16 +206,25 @@ bool ChunkedJob::chain(OutlineChunk& chunk, bool found) {
   chunk.failure = failure;
   chainCounters_ = chunk.finish;
   chained_ = k + 1;
+  const bool broken = failure || chunk.stops;
   if (failure) brokenFrom_ = std::min(brokenFrom_, k);
   if (chunk.stops) brokenFrom_ = std::min(brokenFrom_, k + 1);
-  changed_.notify_all();
-  return !failure && !stopping_;
+  const bool printed = !failure && !stopping_;
+  lock.unlock();
+  // The next chunk's worker alone waits for this turn; where the chain broke, every later
+  // one learns that it will not come.
+  if (broken) {
+    wakeEveryTurn();
+  } else {
+    turns_[(k + 1) % ring_.size()].notify_one();
+  }
+  return printed;
 }
 
 void ChunkedJob::print(OutlineChunk& chunk, LabelBuffer& labels, ChunkLayout& layout) {
   LevelCounters counters = chunk.start;
   layout.start(chunk.block, target_.blockBytes());
-  const char* line = chunk.bytes.get() + chunk.begin;
+  const char* line = chunk.bytes + chunk.begin;
   size_t n = 0;
   for (const ScannedHeading& heading : chunk.headings) {
     const std::string_view text(line + heading.text, heading.textSize);
@@ -224,8 +253,11 @@ void ChunkedJob::stopAt(OutlineChunk& chunk, size_t heading) {
   chunk.end = chunk.lineOf(heading);
   chunk.headings.resize(heading);
   chunk.stops = true;
-  std::lock_guard<std::mutex> lock(mutex_);
-  brokenFrom_ = std::min(brokenFrom_, chunk.index + 1);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    brokenFrom_ = std::min(brokenFrom_, chunk.index + 1);
+  }
+  wakeEveryTurn();
 }
 
 bool ChunkedJob::layOutRest(OutlineChunk& chunk, LevelCounters& counters, uint64_t& resume,
@@ -245,7 +277,7 @@ bool ChunkedJob::layOutRest(OutlineChunk& chunk, LevelCounters& counters, uint64
     bool labelFormed = true;
     for (; n < chunk.headings.size(); ++n) {
       const ScannedHeading& heading = chunk.headings[n];
-      const std::string_view text(chunk.bytes.get() + line + heading.text, heading.textSize);
+      const std::string_view text(chunk.bytes + line + heading.text, heading.textSize);
       LevelCounters after = before;
       std::string_view label;
       labelFormed = numberHeading(heading.level, settings_, after, labels_, label);

@@ -65,6 +65,8 @@ class ChunkedJob final {
  private:
   void give(OutlineChunk& chunk, uint64_t k);
   void giveBackDone();  // under the lock
+  // Wakes every worker waiting for its turn in the chain (the chain broke, or the job stops).
+  void wakeEveryTurn();
   void work();
   // Waits for the chunks before this one, takes its counters and a block; false when the job's
   // chunks end before it (or it has no first line, or no block).
@@ -89,8 +91,15 @@ class ChunkedJob final {
   LabelBuffer labels_;
   std::unique_ptr<ChunkLayout> layout_;
 
+  // Each wait has a condition of its own, so that a change wakes only the thread it is for:
+  // a wake costs a system call and a switch on both sides, and a job hands over hundreds of
+  // chunks.
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable given_;  // the workers: a chunk in work_, or the stop
+  std::condition_variable done_;   // the job's thread: chunk awaited_ done, or a worker gone
+  // turns_[k % ring]: the worker of chunk k, waiting for its turn in the chain.
+  std::unique_ptr<std::condition_variable[]> turns_;
+  uint64_t awaited_ = Never;  // the chunk the job's thread waits for
   std::deque<OutlineChunk*> work_;
   uint64_t chained_ = 0;         // chunks that took their counters
   LevelCounters chainCounters_;  // the counters after them

@@ -27,8 +27,10 @@ DiskTarget::DiskTarget(std::unique_ptr<OutputFile> file, const char* writeOperat
     : file_(std::move(file)),
       writeOperation_(writeOperation),
       ending_(ending),
-      own_(std::make_unique<char[]>(BlockBytes)),
-      block_(own_.get()) {}
+      own_(newPageBlock(BlockBytes)),
+      block_(own_.get()) {
+  std::memset(own_.get(), 0, BlockBytes);
+}
 
 void DiskTarget::writeBlanks(int32_t count, const char* operation) {
   // Margins are short: one fixed-size copy of blanks is cheaper than a call to memset. The

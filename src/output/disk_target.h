@@ -10,6 +10,7 @@
 #include "base/format_facts.h"
 #include "base/interfaces/file_system.h"
 #include "base/interfaces/write_behind.h"
+#include "base/page_block.h"
 #include "outline/layout/text_output.h"
 #include "output/chunk_target.h"
 #include "output/print_target.h"
@@ -122,7 +123,7 @@ class DiskTarget final : public PrintTarget {
   std::unique_ptr<OutputFile> file_;
   const char* writeOperation_;
   Ending ending_;
-  std::unique_ptr<char[]> own_;
+  PageBlock own_;
   // Destroyed before file_, which it writes; it writes what is queued before it goes.
   std::unique_ptr<WriteBehind> writer_;
   char* block_;                     // the block being filled: own_, or one of the writer's

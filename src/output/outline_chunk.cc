@@ -14,11 +14,13 @@ namespace morvel {
 static_assert(MaxLineBytes <= 255, "a common line's text lies within its first 255 bytes");
 
 void OutlineChunk::allocate(size_t chunkBytes, size_t lookBytes) {
-  bytes = std::make_unique_for_overwrite<char[]>(Before + chunkBytes + lookBytes + TextSlack);
+  storage = newPageBlock(PageBytes + Before + chunkBytes + lookBytes + TextSlack);
+  bytes = storage.get();
 }
 
 bool OutlineChunk::read(InputFile& file, bool first, size_t lookBytes) {
   readFrom = first ? nominal : nominal - Before;
+  bytes = storage.get() + readFrom % PageBytes;
   begin = 0;
   stops = false;
   transfer = CounterTransfer{};
@@ -30,7 +32,7 @@ bool OutlineChunk::read(InputFile& file, bool first, size_t lookBytes) {
   try {
     // A read that returns once the run has begun to end reads no further.
     while (size < wanted && hostTermination().pending() == 0) {
-      const size_t got = file.readAt(bytes.get() + size, wanted - size, readFrom + size);
+      const size_t got = file.readAt(bytes + size, wanted - size, readFrom + size);
       if (got == 0) break;
       size += got;
     }
@@ -39,7 +41,7 @@ bool OutlineChunk::read(InputFile& file, bool first, size_t lookBytes) {
   }
   if (!first) {
     const size_t last = std::min(Before + lookBytes, size);
-    begin = findCertainLineStart(bytes.get(), Before, last);
+    begin = findCertainLineStart(bytes, Before, last);
     if (begin > last) return false;
   }
   const size_t next = static_cast<size_t>(nextNominal - readFrom);
@@ -49,7 +51,7 @@ bool OutlineChunk::read(InputFile& file, bool first, size_t lookBytes) {
     return true;
   }
   const size_t last = std::min(next + lookBytes, size);
-  end = findCertainLineStart(bytes.get(), std::max(next, Before), last);
+  end = findCertainLineStart(bytes, std::max(next, Before), last);
   if (end > last) {
     end = next;  // its lines go on past the place of the next one's first line
     stops = true;
@@ -61,16 +63,15 @@ void OutlineChunk::scan() {
   size_t at = begin;
   while (at < end) {
     HeadingView heading;
-    const size_t taken = takeCommonHeading(bytes.get() + at, size - at, heading);
+    const size_t taken = takeCommonHeading(bytes + at, size - at, heading);
     if (taken == 0) {
       stops = true;
       break;
     }
     try {
-      headings.push_back(
-          ScannedHeading{static_cast<uint16_t>(taken),
-                         static_cast<uint8_t>(heading.text.data() - (bytes.get() + at)),
-                         static_cast<uint8_t>(heading.text.size()), heading.level});
+      headings.push_back(ScannedHeading{static_cast<uint16_t>(taken),
+                                        static_cast<uint8_t>(heading.text.data() - (bytes + at)),
+                                        static_cast<uint8_t>(heading.text.size()), heading.level});
     } catch (const std::bad_alloc&) {
       // No room to note more: the job's own thread prints on from here.
       stops = true;

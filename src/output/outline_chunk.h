@@ -9,6 +9,7 @@
 
 #include "base/error_condition.h"
 #include "base/interfaces/file_system.h"
+#include "base/page_block.h"
 #include "outline/numbering/counter_transfer.h"
 #include "outline/numbering/level_counters.h"
 
@@ -24,8 +25,10 @@ struct ScannedHeading {
 };
 
 /// A chunk: from its first line (the first line that begins for certain at or after its
-/// nominal start) up to the next chunk's first line, or up to where the job's chunks stop.
-struct OutlineChunk {
+/// nominal start) up to the next chunk's first line, or up to where the job's chunks stop. The
+/// chunks of a job lie side by side, each worked on by another thread: each keeps cache lines of
+/// its own.
+struct alignas(64) OutlineChunk {
   /// Bytes read before a chunk's nominal start: a certain line start looks back three bytes.
   static constexpr size_t Before = 3;
 
@@ -37,7 +40,10 @@ struct OutlineChunk {
   uint64_t nominal = 0;      // where in the file its lines begin at the earliest
   uint64_t nextNominal = 0;  // the same for the next chunk
 
-  std::unique_ptr<char[]> bytes;
+  // Each read places bytes[0] at the offset within a page that readFrom has in the file: the
+  // kernel then copies from page to page.
+  PageBlock storage;
+  char* bytes = nullptr;
   uint64_t readFrom = 0;  // where in the file bytes[0] stands
   size_t size = 0;
   size_t begin = 0;    // its first line

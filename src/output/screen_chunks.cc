@@ -55,7 +55,7 @@ class ScreenLayout final : public ChunkLayout {
 
 ScreenChunks::ScreenChunks(PlainScreen& screen, size_t blocks) : screen_(screen) {
   for (size_t i = 0; i < blocks; ++i) {
-    storage_.push_back(std::make_unique_for_overwrite<char[]>(BlockBytes));
+    storage_.push_back(newPageBlock(BlockBytes));
     free_.push_back(storage_.back().get());
   }
 }

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "base/page_block.h"
 #include "output/chunk_target.h"
 #include "output/plain_screen.h"
 
@@ -29,7 +30,7 @@ class ScreenChunks final : public ChunkTarget {
   static constexpr size_t BlockBytes = 1024 * 1024;
 
   PlainScreen& screen_;
-  std::vector<std::unique_ptr<char[]>> storage_;
+  std::vector<PageBlock> storage_;
   std::mutex mutex_;
   std::condition_variable freed_;
   std::vector<char*> free_;

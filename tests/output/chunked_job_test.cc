@@ -134,5 +134,27 @@ TEST(ChunkedJobTest, AChunkThatOutgrowsItsBlockIsFinishedByTheJob) {
   }
 }
 
+TEST(ChunkedJobTest, ChunksThatAllOutgrowTheirBlocksNeverWaitForABlockTheyHold) {
+  // Every chunk of a wide margin outgrows its block of a megabyte, and there are more chunks
+  // than the ring holds: while the job's thread lays out the rest of each, the chunks after it
+  // hold blocks of their own, and the job's thread must still get one.
+  const std::string outline = longHeadings(5000);
+  PrintSettings settings;
+  settings.leftMargin = 1000;
+  settings.chooseLabels();
+  for (const char* target : {"OUT.TXT", "SCRN:"}) {
+    const JobHost alone = hostFor(target);
+    const JobResult general = printJob(outline, settings, alone, false);
+    ASSERT_EQ(general.condition, "") << target;
+    PoolCount count;
+    JobHost host = alone;
+    host.chunks = countedPlan(count, 3, 64 * 1024);
+    const JobResult inChunks = printJob(outline, settings, host, true);
+    EXPECT_EQ(inChunks.condition, general.condition) << target;
+    EXPECT_EQ(inChunks.bytes, general.bytes) << target;
+    EXPECT_EQ(count.runs, 1) << target;
+  }
+}
+
 }  // namespace
 }  // namespace morvel

@@ -96,6 +96,17 @@ const char* BlockReader::next(size_t& size) {
     shared.held = nullptr;
   }
   ++shared.asked;
+  if (!shared.readyBlocks.empty()) {
+    // The usual case, a block read before it was asked for: the thread is woken for the block
+    // given back once the lock is free, so that it does not wait for it at once.
+    const Block block = shared.readyBlocks.front();
+    shared.readyBlocks.erase(shared.readyBlocks.begin());
+    shared.held = block.bytes;
+    lock.unlock();
+    shared.freed.notify_one();
+    size = block.size;
+    return block.bytes;
+  }
   shared.freed.notify_one();
   waitUnlessTerminated(shared.ready, lock, [&shared] {
     return !shared.readyBlocks.empty() || shared.ended || shared.failure != 0;
@@ -158,8 +169,12 @@ void BlockReader::Shared::run() {
       failure = failed;
       ended = true;
     }
+    const bool endedNow = ended;
+    // Woken once the lock is free, so that the caller does not wait for it at once.
+    lock.unlock();
     ready.notify_one();
-    if (ended) return;
+    if (endedNow) return;
+    lock.lock();
   }
 }
 

@@ -9,16 +9,18 @@
 #include <thread>
 #include <vector>
 
+#include "base/page_block.h"
+
 namespace morvel {
 
 /// Owns the blocks of a BlockReader or BlockWriter and lists those that are free. Not locked
 /// itself: its owner's mutex guards it.
 class FreeBlocks final {
  public:
-  /// Makes at least `count` blocks of `bytes` each, the new ones free.
+  /// Makes at least `count` blocks of `bytes` each, each on a page, the new ones free.
   void provide(size_t count, size_t bytes) {
     while (storage_.size() < count) {
-      storage_.push_back(std::make_unique_for_overwrite<char[]>(bytes));
+      storage_.push_back(newPageBlock(bytes));
       free_.push_back(storage_.back().get());
     }
   }
@@ -33,7 +35,7 @@ class FreeBlocks final {
   void giveBack(char* block) { free_.push_back(block); }
 
  private:
-  std::vector<std::unique_ptr<char[]>> storage_;
+  std::vector<PageBlock> storage_;
   std::vector<char*> free_;
 };
 

@@ -43,6 +43,14 @@ char* BlockWriter::handOver(char* block, size_t size) {
   std::unique_lock<std::mutex> lock(mutex_);
   if (failure_ != 0) raiseFailure();
   queue_.emplace_back(block, size);
+  if (!free_.empty()) {
+    // The usual case: the thread is woken once the lock is free, so that it does not wait for
+    // it at once.
+    char* next = free_.take();
+    lock.unlock();
+    queued_.notify_one();
+    return next;
+  }
   queued_.notify_one();
   written_.wait(lock, [this] { return !free_.empty() || failure_ != 0; });
   if (failure_ != 0) raiseFailure();
@@ -70,12 +78,14 @@ char* BlockWriter::take() {
 }
 
 void BlockWriter::queue(char* block, size_t size) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (failure_ != 0) {
-    free_.giveBack(block);
-    raiseFailure();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (failure_ != 0) {
+      free_.giveBack(block);
+      raiseFailure();
+    }
+    queue_.emplace_back(block, size);
   }
-  queue_.emplace_back(block, size);
   queued_.notify_one();
 }
 
@@ -123,8 +133,12 @@ void BlockWriter::run() {
       for (const auto& queued : queue_) free_.giveBack(queued.first);
       queue_.clear();
     }
-    written_.notify_all();  // the caller, and any thread waiting in take
-    if (failure_ != 0) return;
+    const bool failedNow = failure_ != 0;
+    // The caller and any thread waiting in take, woken once the lock is free.
+    lock.unlock();
+    written_.notify_all();
+    if (failedNow) return;
+    lock.lock();
   }
 }
 
