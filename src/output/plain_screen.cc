@@ -14,6 +14,7 @@
 #include "base/format_facts.h"
 #include "base/screen_rule.h"
 #include "outline/heading_record.h"
+#include "outline/layout/fixed_stores.h"
 #include "outline/layout/heading_wrap.h"
 #include "output/screen_chunks.h"
 
@@ -57,50 +58,8 @@ bool isPrintableText(std::string_view text) {
 #endif
 }
 
-// The settled screen's heading is put down as a disk file's is: blanks and line ends in
-// stores of fixed size whose bytes past the count are written over by what follows (the room
-// asked for covers the overrun), the text in pieces of fixed size.
-constexpr int64_t Overrun = 64;
-
-// Copies `count` bytes in overlapping pieces of fixed size: a label is short, and a call to
-// memcpy costs more than the copy.
-inline void copyShort(char* out, const char* from, size_t count) {
-  if (count >= 16) {
-    for (size_t at = 0; at + 16 < count; at += 16) std::memcpy(out + at, from + at, 16);
-    std::memcpy(out + count - 16, from + count - 16, 16);
-  } else if (count >= 8) {
-    std::memcpy(out, from, 8);
-    std::memcpy(out + count - 8, from + count - 8, 8);
-  } else if (count >= 4) {
-    std::memcpy(out, from, 4);
-    std::memcpy(out + count - 4, from + count - 4, 4);
-  } else if (count > 0) {
-    out[0] = from[0];
-    out[count / 2] = from[count / 2];
-    out[count - 1] = from[count - 1];
-  }
-}
-
-// A text of up to 64 bytes in one fixed piece, whatever its length: the text's slack covers
-// the load past its end, the overrun of the line the store.
-inline void copyText(char* out, const char* from, size_t count) {
-  static_assert(TextSlack >= 64 && Overrun >= 64);
-  if (count > 64) [[unlikely]] {
-    std::memcpy(out, from, count);
-    return;
-  }
-  std::memcpy(out, from, 64);
-}
-
-char* putBlanks(char* out, int64_t count) {
-  if (count <= Overrun) [[likely]] {
-    std::memset(out, ' ', Overrun);
-  } else {
-    std::memset(out, ' ', static_cast<size_t>(count));
-  }
-  return out + count;
-}
-
+// The settled screen's heading is put down as a disk file's is (fixed_stores.h), its line ends
+// in one store of fixed size where there are at most two.
 char* putLineEnds(char* out, int64_t count) {
   if (count <= 2) [[likely]] {  // the usual spacing: one fixed-size store
     std::memcpy(out, "\n\n", 2);
@@ -212,7 +171,7 @@ bool PlainScreen::showHeading(int level, std::string_view text, std::string_view
 bool PlainScreen::showSettledHeading(const HeadingFrame& frame) {
   // A line: its margin, continuation blanks and line ends, the line end of the fit rule, and
   // the overrun of the fixed-size stores.
-  const int64_t perLine = frame.margin + frame.prefix + 1 + frame.lineEnds + Overrun;
+  const int64_t perLine = frame.margin + frame.prefix + 1 + frame.lineEnds + StoreOverrun;
   const int64_t room = headingRoom(frame, perLine, 1, 1);
   if (room > roomLimit_) return false;
   char* next = sink_.room(static_cast<size_t>(room));
