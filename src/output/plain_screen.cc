@@ -179,13 +179,14 @@ bool PlainScreen::showSettledHeading(const HeadingFrame& frame) {
   // Every line starts in column 1, after the margin: a text longer than the rest of the row
   // (where there is a margin) starts on the next row, as the fit rule has it. The row stays the
   // last, and the line ends leave the cursor in column 1 again.
-  const int64_t fitsAfterMargin = frame.margin > 0 ? width_ - frame.margin : INT64_MAX;
   forEachHeadingLine(
       frame, [&next, heading = frame.heading, margin = frame.margin, lineEnds = frame.lineEnds,
-              fitsAfterMargin](int64_t blanks, int64_t from, int64_t to) {
+              width = width_](int64_t blanks, int64_t from, int64_t to) {
         char* at = putBlanks(next, margin);
         if (const int64_t length = blanks + to - from; length > 0) {
-          if (length > fitsAfterMargin) *at++ = '\n';
+          if (needsLineEndFirst(static_cast<size_t>(length), static_cast<int>(margin), width)) {
+            *at++ = '\n';
+          }
           at = putBlanks(at, blanks);
           at = heading.copyTo(from, to, at, copyShort, copyText);
         }
